@@ -1,0 +1,76 @@
+#include "astro/ephemeris.h"
+
+#include <cmath>
+
+#include "astro/angles.h"
+#include "astro/apparent.h"
+#include "astro/planets.h"
+
+namespace astro {
+namespace {
+
+// The Moon's daily motion is reported as its nominal value.
+constexpr double kMoonNominalMotion = 12.0;
+
+BodyPosition with_nutation(BodyPosition p, double dpsi) {
+  p.lon = norm360(p.lon + dpsi);
+  return p;
+}
+
+}  // namespace
+
+const HelioPlace& Ephemeris::earth(double t) {
+  if (!earth_valid_ || earth_t_ != t) {
+    earth_ = heliocentric_orbit(elements(t), kEarth);
+    earth_t_ = t;
+    earth_valid_ = true;
+  }
+  return earth_;
+}
+
+const MoonPlace& Ephemeris::moon(double t) {
+  if (!moon_valid_ || moon_t_ != t) {
+    moon_ = lunar_theory(elements(t));
+    moon_t_ = t;
+    moon_valid_ = true;
+  }
+  return moon_;
+}
+
+int Ephemeris::position(int code, double t, BodyPosition& out) {
+  const ElementSet& el = elements(t);
+  switch (code) {
+    case 0:
+      out = sun_apparent(earth(t), el.dpsi);
+      return 0;
+    case 1: {
+      const MoonPlace& m = moon(t);
+      out.lon = norm360(m.lon + el.dpsi);
+      out.dist = m.dist;
+      out.lat = std::asin(m.z / m.dist) * kRadToDeg;
+      out.speed = kMoonNominalMotion;
+      return 0;
+    }
+    case 2:
+    case 3:
+    case 4: {
+      const HelioPlace body = heliocentric_orbit(el, static_cast<ElementBlock>(code));
+      out = geocentric_apparent(body, earth(t), el.dpsi);
+      return 0;
+    }
+    case 10:
+      out = with_nutation(mean_node(el), el.dpsi);
+      return 0;
+    case 11: {
+      out = with_nutation(true_node(el, &moon(t)), el.dpsi);
+      return 0;
+    }
+    case 13:
+      out = with_nutation(lilith(el), el.dpsi);
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+}  // namespace astro
