@@ -6,5 +6,6 @@
 namespace cli {
 
 int cmd_positions(const std::vector<std::string>& args);
+int cmd_houses(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -11,7 +11,9 @@ namespace {
 void usage() {
   std::fputs(
       "Aufruf: tarvic-cli BEFEHL [ARGUMENTE]\n"
-      "  positions JD...   Positionen, Zeitgrößen und Nutation für Julianische Tage (Weltzeit)\n",
+      "  positions JD...   Positionen, Zeitgrößen und Nutation für Julianische Tage (Weltzeit)\n"
+      "  houses --ramc GRAD --obliquity GRAD --lat GRAD --system koch|placidus|equal\n"
+      "                    Häuserspitzen, Aszendent und MC\n",
       stderr);
 }
 
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 2, argv + argc);
   const std::string cmd = argv[1];
   if (cmd == "positions") return cli::cmd_positions(args);
+  if (cmd == "houses") return cli::cmd_houses(args);
   usage();
   return 2;
 }
