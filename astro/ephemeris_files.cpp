@@ -31,10 +31,10 @@ constexpr std::array<std::array<BodyLimits, 5>, 3> kLimits{{
       {28.5, 31.5, 1.0},    // Neptun
       {25.0, 55.0, 1.5}}},  // Pluto
     {{{6.0, 22.0, 6.0}}},   // Chiron
-    {{{2.1, 3.3, 12.0},     // Ceres
-      {1.7, 3.8, 14.0},     // Pallas
+    {{{2.0, 3.5, 12.0},     // Ceres
+      {1.4, 4.2, 20.0},     // Pallas
       {1.6, 3.8, 16.0},     // Juno
-      {1.9, 2.9, 12.0}}},   // Vesta
+      {1.8, 3.0, 12.0}}},   // Vesta
 }};
 
 std::int64_t floor_div(std::int64_t a, std::int64_t b) {
