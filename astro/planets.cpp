@@ -1,0 +1,152 @@
+#include "astro/planets.h"
+
+#include <cmath>
+
+#include "astro/angles.h"
+
+namespace astro {
+namespace {
+
+#include "astro/planet_terms.inc"
+
+// Newton steps stop at this size of the correction (degrees).
+constexpr double kKeplerTolerance = 3e-7 * kDegToRad;
+// Newton from E = M converges in a handful of steps for e < 0.3; the cap only keeps a
+// damaged input from looping forever.
+constexpr int kKeplerMaxSteps = 60;
+
+double solve_kepler(double M, double e) {
+  double E = M;
+  for (int step = 0; step < kKeplerMaxSteps; ++step) {
+    const double dE = (M + e * std::sin(E) - E) / (1.0 - e * std::cos(E));
+    E += dE;
+    if (!(std::fabs(dE) >= kKeplerTolerance)) break;  // also ends on NaN
+  }
+  return E;
+}
+
+struct Sums {
+  double S = 0;  // arcseconds
+  double R = 0;  // 1e-9 of log10 r
+};
+
+Sums lunar_terms(const ElementSet& el, double M) {
+  const MeanElements& moon = el.body[kMoon];
+  const MeanElements& earth = el.body[kEarth];
+  const double D = moon.L - earth.L + 180.0;
+  const double F2 = 2.0 * (earth.L - 180.0 - moon.node);
+  const double l = moon.M;
+  const double ls = M;
+  Sums s;
+  s.S = 0.013 * sind(3 * D) + 6.454 * sind(D) + 0.177 * sind(D + l) - 0.424 * sind(D - l) +
+        0.039 * sind(3 * D - l) - 0.064 * sind(D + ls) + 0.172 * sind(D - ls) -
+        0.013 * sind(D - l - ls) - 0.013 * sind(F2) + 0.202 * sind(315.6 + 893.3 * earth.T);
+  s.R = 30 * cosd(3 * D) + 13360 * cosd(D) + 370 * cosd(D + l) - 1330 * cosd(D - l) +
+        80 * cosd(3 * D - l) - 140 * cosd(D + ls) + 360 * cosd(D - ls) - 30 * cosd(D - l - ls) +
+        30 * cosd(F2);
+  return s;
+}
+
+Sums starting_sums(const ElementSet& el, ElementBlock block, double M) {
+  const double T = el.body[block].T;
+  switch (block) {
+    case kEarth:
+      return lunar_terms(el, M);
+    case kVenus:
+      return {(2.761 - 0.22 * T) * sind(237.24 + 150.27 * T) + 0.269 * sind(212.2 + 119.05 * T) -
+                  0.208 * sind(175.8 + 1223.5 * T),
+              0.0};
+    default:
+      return {};
+  }
+}
+
+}  // namespace
+
+std::span<const PerturbationTerm> perturbation_table(ElementBlock block) {
+  switch (block) {
+    case kEarth:
+      return kEarthTerms;
+    case kMercury:
+      return kMercuryTerms;
+    case kVenus:
+      return kVenusTerms;
+    case kMars:
+      return kMarsTerms;
+    default:
+      return {};
+  }
+}
+
+double corrected_mean_anomaly(const ElementSet& el, ElementBlock block) {
+  const MeanElements& m = el.body[block];
+  const double T = m.T;
+  double corr = 0;  // arcseconds
+  if (block == kEarth) {
+    corr = 6.4 * sind(231.19 + 20.2 * T) + 0.266 * sind(31.8 + 119.0 * T) +
+           (1.882 - 0.016 * T) * sind(57.24 + 150.27 * T);
+  } else if (block == kMars) {
+    corr = 0.606 * sind(212.87 + 119.051 * T) + 52.49 * sind(47.48 + 19.771 * T) +
+           0.319 * sind(116.88 + 773.444 * T) + 0.13 * sind(74 + 163 * T) +
+           0.28 * sind(300 + 40.8 * T) - (37.05 + 13.5 * T);
+  }
+  return norm360(m.M + corr * kArcsecToDeg);
+}
+
+HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block) {
+  return heliocentric_orbit(el, block, perturbation_table(block));
+}
+
+HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
+                              std::span<const PerturbationTerm> terms) {
+  const MeanElements& m = el.body[block];
+  const double e = m.e;
+  const double M = corrected_mean_anomaly(el, block);
+
+  const double E = solve_kepler(M * kDegToRad, e);
+  const double r = m.a * (1.0 - e * std::cos(E));
+  const double k = std::sqrt((1.0 + e) / (1.0 - e));
+  const bool at_aphelion = std::fabs(E - kPi) < 1e-10;
+  const double nu = at_aphelion ? E : 2.0 * std::atan(k * std::tan(E / 2.0));
+
+  const double u = norm360(nu * kRadToDeg + m.omega - m.node);
+  const double sin_i = sind(m.incl);
+  const double cos_i = cosd(m.incl);
+  double lon;
+  if (sin_i == 0.0 || std::fabs(u - 90.0) < 1e-10 || std::fabs(u - 270.0) < 1e-10) {
+    lon = u;
+  } else {
+    lon = std::atan(std::tan(u * kDegToRad) * cos_i) * kRadToDeg;
+    if (u > 90.0 && u < 270.0) lon += 180.0;
+  }
+  lon = norm360(lon + m.node);
+  const double sin_u = sind(u);
+  const double z = r * sin_u * sin_i;
+
+  // Daily changes of the unperturbed ellipse.
+  const double n = 360.0 / m.period;
+  const double dE = n / (1.0 - e * std::cos(E));  // degrees per day
+  const double dnu = at_aphelion ? dE / k : (std::cos(nu) + 1.0) * k * dE / (std::cos(E) + 1.0);
+  const double dr = m.a * e * std::sin(E) * dE * kDegToRad;
+  const double dz = r * dnu * kDegToRad * cosd(u) * sin_i + dr * sin_u * sin_i;
+  const double sin_b = sin_u * sin_i;
+  const double dlon = dnu * cos_i / (1.0 - sin_b * sin_b);
+
+  Sums sums = starting_sums(el, block, M);
+  for (const PerturbationTerm& term : terms) {
+    const double theta = term.j * el.arg[static_cast<std::size_t>(term.idx)] + term.k * M;
+    sums.S += term.a * cosd(term.phi_a - theta);
+    sums.R += term.c * cosd(term.phi_c - theta);
+  }
+
+  HelioPlace p;
+  p.lon = norm360(lon + sums.S * kArcsecToDeg);
+  p.r = r * std::pow(10.0, sums.R * 1e-9);
+  p.z = z;
+  p.dlon = dlon;
+  p.dr = dr;
+  p.dz = dz;
+  return p;
+}
+
+}  // namespace astro

@@ -1,0 +1,442 @@
+// Fits the perturbation tables of the Earth, Mercury, Venus and Mars against the reference
+// ephemeris and writes astro/planet_terms.inc.
+//
+// For each body the model is the Keplerian orbit of the mean elements with its fixed
+// starting sums and the leading table rows; the remaining rows are chosen by orthogonal
+// matching pursuit among terms j*A[idx] + k*M and fitted by weighted least squares to the
+// residual in heliocentric longitude (arcseconds) and log10 r (1e-9).
+//
+// usage: fit_planets [--ephe DIR] [--out FILE] [--core N] [--wide N] [--wide-weight W]
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numeric>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/elements.h"
+#include "astro/planets.h"
+#include "reference.h"
+
+namespace {
+
+using astro::PerturbationTerm;
+
+struct BodySetup {
+  const char* name;  // table name in the generated file
+  astro::ElementBlock block;
+  int ipl;    // reference body
+  int total;  // rows of the finished table
+  std::vector<PerturbationTerm> given;
+  double radius_weight;  // arcseconds of geocentric longitude per 1e-9 of log10 r
+  int jmax, kmax;
+};
+
+struct Settings {
+  std::string ephe = "/usr/share/libswe/ephe";
+  std::string out;
+  int core = 9000;            // moments in 1800..2200
+  int wide = 3000;            // moments in -1000..3000
+  double wide_weight = 0.05;  // weight of a wide moment relative to a core one
+  double geometry_power = 2;  // weight (r / geocentric distance)^power for the planets
+  std::string only;           // fit only this body (trial runs)
+};
+
+struct Candidate {
+  int idx, j, k;
+};
+
+struct Column {
+  std::vector<double> u, v;  // weighted cos and sin of the argument, orthogonalised
+  double norm_u = 0, norm_v = 0;
+  bool alive = true;
+};
+
+double dot(const std::vector<double>& a, const std::vector<double>& b) {
+  double s = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) s += a[i] * b[i];
+  return s;
+}
+
+void remove_component(std::vector<double>& a, const std::vector<double>& q) {
+  const double p = dot(a, q);
+  for (std::size_t i = 0; i < a.size(); ++i) a[i] -= p * q[i];
+}
+
+// Least squares by Householder QR: X is n x m (column major), solves for every rhs.
+std::vector<std::vector<double>> least_squares(std::vector<std::vector<double>> X,
+                                               std::vector<std::vector<double>> rhs) {
+  const std::size_t m = X.size();
+  const std::size_t n = X.empty() ? 0 : X[0].size();
+  std::vector<double> diag(m);
+  for (std::size_t c = 0; c < m; ++c) {
+    double norm = 0;
+    for (std::size_t i = c; i < n; ++i) norm += X[c][i] * X[c][i];
+    norm = std::sqrt(norm);
+    const double alpha = X[c][c] > 0 ? -norm : norm;
+    std::vector<double> v(X[c].begin() + static_cast<long>(c), X[c].end());
+    v[0] -= alpha;
+    const double vv = std::inner_product(v.begin(), v.end(), v.begin(), 0.0);
+    auto apply = [&](std::vector<double>& col) {
+      if (vv == 0) return;
+      double s = 0;
+      for (std::size_t i = c; i < n; ++i) s += v[i - c] * col[i];
+      s = 2 * s / vv;
+      for (std::size_t i = c; i < n; ++i) col[i] -= s * v[i - c];
+    };
+    for (std::size_t c2 = c; c2 < m; ++c2) apply(X[c2]);
+    for (auto& r : rhs) apply(r);
+    diag[c] = X[c][c];
+  }
+  std::vector<std::vector<double>> sol;
+  for (auto& r : rhs) {
+    std::vector<double> x(m);
+    for (std::size_t c = m; c-- > 0;) {
+      double s = r[c];
+      for (std::size_t c2 = c + 1; c2 < m; ++c2) s -= X[c2][c] * x[c2];
+      x[c] = diag[c] != 0 ? s / diag[c] : 0.0;
+    }
+    sol.push_back(x);
+  }
+  return sol;
+}
+
+struct Samples {
+  std::vector<double> t, sw;                 // moment and square root of its weight
+  std::vector<double> res_lon, res_r;        // reference minus base model
+  std::vector<double> M;                     // corrected mean anomaly, degrees
+  std::vector<std::array<double, 20>> args;  // perturbation arguments
+  std::vector<bool> core;
+};
+
+Samples make_samples(const BodySetup& body, const Settings& s) {
+  Samples out;
+  const int n = s.core + s.wide;
+  for (int i = 0; i < n; ++i) {
+    const bool core = i < s.core;
+    const double t = core ? fit::jittered_t(i, s.core, 1800.0, 2200.0, 11)
+                          : fit::jittered_t(i - s.core, s.wide, -1000.0, 3000.0, 23);
+    const astro::ElementSet el = astro::evaluate_elements(t);
+    const astro::HelioPlace base = astro::heliocentric_orbit(el, body.block, body.given);
+    double xx[6];
+    fit::reference_calc(t, body.ipl, fit::kHelioFlags, xx);
+    // An error of the heliocentric place shows in the geocentric longitude enlarged by
+    // r / distance: weight the moments by that geometry (the Earth is seen from everywhere).
+    double w = core ? 1.0 : s.wide_weight;
+    if (body.block != astro::kEarth) {
+      double geo[6];
+      fit::reference_calc(t, body.ipl, SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL, geo);
+      w *= std::pow(xx[2] / geo[2], s.geometry_power);
+    }
+    out.t.push_back(t);
+    out.sw.push_back(std::sqrt(w));
+    out.res_lon.push_back(astro::diff_180(xx[0], base.lon) * 3600.0);
+    out.res_r.push_back((std::log10(xx[2]) - std::log10(base.r)) * 1e9);
+    out.M.push_back(astro::corrected_mean_anomaly(el, body.block));
+    out.args.push_back(el.arg);
+    out.core.push_back(core);
+  }
+  return out;
+}
+
+double argument(const Samples& sm, std::size_t i, const Candidate& c) {
+  return c.j * sm.args[i][static_cast<std::size_t>(c.idx)] + c.k * sm.M[i];
+}
+
+void report(const char* what, const Samples& sm, std::span<const double> lon,
+            std::span<const double> r) {
+  double max_c = 0, ss_c = 0, max_w = 0, ss_w = 0, rmax_c = 0, rss_c = 0;
+  int nc = 0, nw = 0;
+  for (std::size_t i = 0; i < sm.t.size(); ++i) {
+    if (sm.core[i]) {
+      max_c = std::max(max_c, std::fabs(lon[i]));
+      ss_c += lon[i] * lon[i];
+      rmax_c = std::max(rmax_c, std::fabs(r[i]));
+      rss_c += r[i] * r[i];
+      ++nc;
+    } else {
+      max_w = std::max(max_w, std::fabs(lon[i]));
+      ss_w += lon[i] * lon[i];
+      ++nw;
+    }
+  }
+  std::fprintf(stderr,
+               "  %-10s lon 1800-2200 max %8.3f\" rms %7.3f\" | log r max %9.1f rms %8.1f | "
+               "lon -1000..3000 max %9.3f\" rms %8.3f\"\n",
+               what, max_c, std::sqrt(ss_c / std::max(nc, 1)), rmax_c,
+               std::sqrt(rss_c / std::max(nc, 1)), max_w, std::sqrt(ss_w / std::max(nw, 1)));
+}
+
+std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s) {
+  std::fprintf(stderr, "%s: sampling %d + %d moments\n", body.name, s.core, s.wide);
+  Samples sm = make_samples(body, s);
+  const std::size_t n = sm.t.size();
+  report("given rows", sm, sm.res_lon, sm.res_r);
+
+  std::vector<Candidate> cands;
+  for (int k = 0; k <= body.kmax; ++k) cands.push_back({0, 0, k});
+  for (int idx = 0; idx < 20; ++idx)
+    for (int j = 1; j <= body.jmax; ++j)
+      for (int k = -body.kmax; k <= body.kmax; ++k) {
+        bool given = false;
+        for (const auto& g : body.given)
+          if (g.idx == idx && std::abs(g.j) == j && (g.j > 0 ? g.k : -g.k) == k) given = true;
+        if (!given) cands.push_back({idx, j, k});
+      }
+
+  std::vector<Column> cols(cands.size());
+  for (std::size_t c = 0; c < cands.size(); ++c) {
+    Column& col = cols[c];
+    col.u.resize(n);
+    col.v.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double th = argument(sm, i, cands[c]) * astro::kDegToRad;
+      col.u[i] = sm.sw[i] * std::cos(th);
+      col.v[i] = sm.sw[i] * std::sin(th);
+    }
+    col.norm_u = dot(col.u, col.u);
+    col.norm_v = dot(col.v, col.v);
+  }
+
+  std::vector<double> yl(n), yr(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    yl[i] = sm.sw[i] * sm.res_lon[i];
+    yr[i] = sm.sw[i] * sm.res_r[i];
+  }
+  const double wr2 = body.radius_weight * body.radius_weight;
+  const int wanted = body.total - static_cast<int>(body.given.size());
+  std::vector<Candidate> chosen;
+
+  for (int step = 0; step < wanted; ++step) {
+    double best = -1;
+    std::size_t best_c = 0;
+    for (std::size_t c = 0; c < cands.size(); ++c) {
+      Column& col = cols[c];
+      if (!col.alive) continue;
+      const double uu = dot(col.u, col.u), vv = dot(col.v, col.v), uv = dot(col.u, col.v);
+      const bool use_u = uu > 1e-8 * col.norm_u, use_v = vv > 1e-8 * col.norm_v;
+      if (!use_u && !use_v) {
+        col.alive = false;
+        continue;
+      }
+      const double bl_u = dot(col.u, yl), bl_v = dot(col.v, yl);
+      const double br_u = dot(col.u, yr), br_v = dot(col.v, yr);
+      double gain;
+      const double det = uu * vv - uv * uv;
+      if (use_u && use_v && det > 1e-8 * uu * vv) {
+        auto quad = [&](double bu, double bv) {
+          return (vv * bu * bu - 2 * uv * bu * bv + uu * bv * bv) / det;
+        };
+        gain = quad(bl_u, bl_v) + wr2 * quad(br_u, br_v);
+      } else if (use_u && (!use_v || uu >= vv)) {
+        gain = (bl_u * bl_u + wr2 * br_u * br_u) / uu;
+      } else {
+        gain = (bl_v * bl_v + wr2 * br_v * br_v) / vv;
+      }
+      if (gain > best) {
+        best = gain;
+        best_c = c;
+      }
+    }
+    chosen.push_back(cands[best_c]);
+    // New orthonormal directions from the chosen columns.
+    Column& ch = cols[best_c];
+    std::vector<std::vector<double>> basis;
+    for (std::vector<double>* vec : {&ch.u, &ch.v}) {
+      std::vector<double> q = *vec;
+      for (const auto& b : basis) remove_component(q, b);
+      const double nq = std::sqrt(dot(q, q));
+      const double orig = vec == &ch.u ? ch.norm_u : ch.norm_v;
+      if (nq * nq > 1e-8 * orig && nq > 0) {
+        for (double& x : q) x /= nq;
+        basis.push_back(std::move(q));
+      }
+    }
+    ch.alive = false;
+    for (const auto& q : basis) {
+      remove_component(yl, q);
+      remove_component(yr, q);
+      for (auto& col : cols)
+        if (col.alive) {
+          remove_component(col.u, q);
+          remove_component(col.v, q);
+        }
+    }
+    const Candidate& cc = chosen.back();
+    std::fprintf(stderr, "  + idx %2d j %2d k %3d  gain %.4g\n", cc.idx, cc.j, cc.k, best);
+  }
+  cols.clear();
+
+  // Final weighted least squares on the chosen terms.
+  std::vector<std::vector<double>> X;
+  for (const Candidate& c : chosen) {
+    std::vector<double> cu(n), cv(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      const double th = argument(sm, i, c) * astro::kDegToRad;
+      cu[i] = sm.sw[i] * std::cos(th);
+      cv[i] = sm.sw[i] * std::sin(th);
+    }
+    X.push_back(std::move(cu));
+    if (c.j != 0 || c.k != 0) X.push_back(std::move(cv));
+  }
+  std::vector<double> l(n), r(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    l[i] = sm.sw[i] * sm.res_lon[i];
+    r[i] = sm.sw[i] * sm.res_r[i];
+  }
+  const auto sol = least_squares(std::move(X), {l, r});
+
+  std::vector<PerturbationTerm> table = body.given;
+  std::size_t p = 0;
+  for (const Candidate& c : chosen) {
+    const double al = sol[0][p], ar = sol[1][p];
+    const bool two = c.j != 0 || c.k != 0;
+    const double bl = two ? sol[0][p + 1] : 0.0, br = two ? sol[1][p + 1] : 0.0;
+    p += two ? 2 : 1;
+    // a cos(phi - theta) = a cos(phi) cos(theta) + a sin(phi) sin(theta)
+    auto rnd = [](double x, double unit) { return std::round(x / unit) * unit; };
+    PerturbationTerm term{c.j,
+                          c.k,
+                          rnd(std::hypot(al, bl), 1e-6),
+                          rnd(astro::norm360(std::atan2(bl, al) * astro::kRadToDeg), 1e-6),
+                          rnd(std::hypot(ar, br), 1e-4),
+                          rnd(astro::norm360(std::atan2(br, ar) * astro::kRadToDeg), 1e-6),
+                          c.j == 0 ? 0 : c.idx};
+    if (term.phi_a >= 360.0) term.phi_a = 0.0;
+    if (term.phi_c >= 360.0) term.phi_c = 0.0;
+    table.push_back(term);
+  }
+
+  // Residual of the finished (rounded) table.
+  std::vector<double> el(n), er(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const astro::ElementSet set = astro::evaluate_elements(sm.t[i]);
+    const astro::HelioPlace h = astro::heliocentric_orbit(set, body.block, table);
+    double xx[6];
+    fit::reference_calc(sm.t[i], body.ipl, fit::kHelioFlags, xx);
+    el[i] = astro::diff_180(xx[0], h.lon) * 3600.0;
+    er[i] = (std::log10(xx[2]) - std::log10(h.r)) * 1e9;
+  }
+  report("fitted", sm, el, er);
+  return table;
+}
+
+std::string format_table(const BodySetup& body, const std::vector<PerturbationTerm>& table) {
+  std::string s = "constexpr PerturbationTerm k" + std::string(body.name) + "Terms[] = {\n";
+  char line[200];
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const PerturbationTerm& t = table[i];
+    if (i == 0) s += "    // leading rows, fixed\n";
+    if (i == body.given.size()) s += "    // fitted rows\n";
+    const bool given = i < body.given.size();
+    std::snprintf(line, sizeof line,
+                  given ? "    {%d, %d, %.3f, %.2f, %.0f, %.2f, %d},\n"
+                        : "    {%d, %d, %.6f, %.6f, %.4f, %.6f, %d},\n",
+                  t.j, t.k, t.a, t.phi_a, t.c, t.phi_c, t.idx);
+    s += line;
+  }
+  s += "};\n";
+  return s;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Settings s;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> std::string {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "missing value after %s\n", a.c_str());
+        std::exit(1);
+      }
+      return argv[++i];
+    };
+    if (a == "--ephe")
+      s.ephe = next();
+    else if (a == "--out")
+      s.out = next();
+    else if (a == "--core")
+      s.core = std::stoi(next());
+    else if (a == "--wide")
+      s.wide = std::stoi(next());
+    else if (a == "--wide-weight")
+      s.wide_weight = std::stod(next());
+    else if (a == "--geometry-power")
+      s.geometry_power = std::stod(next());
+    else if (a == "--only")
+      s.only = next();
+    else {
+      std::fprintf(stderr, "unknown argument %s\n", a.c_str());
+      return 1;
+    }
+  }
+  fit::open_reference(s.ephe);
+
+  // Weights of the radius: 1e-9 of log10 r moves a geocentric longitude by about
+  // ln(10) * 1e-9 * r / distance radians; taken at a typical close approach.
+  const std::vector<BodySetup> bodies = {
+      {"Earth",
+       astro::kEarth,
+       SE_EARTH,
+       86,
+       {{-1, 1, 0.013, 243.0, 28, 335.0, 8},
+        {-1, 3, 0.015, 357.0, 18, 267.0, 8},
+        {-1, 4, 0.023, 326.0, 5, 239.0, 8}},
+       1.0e-3,
+       6,
+       8},
+      {"Mercury",
+       astro::kMercury,
+       SE_MERCURY,
+       24,
+       {{1, -1, 0.711, 35.47, 491, 305.28, 4}, {2, -3, 0.552, 161.15, 712, 71.12, 4}},
+       4.0e-4,
+       6,
+       8},
+      {"Venus",
+       astro::kVenus,
+       SE_VENUS,
+       22,
+       {{-1, 2, 0.264, -19.2, 175, 251.1, 8}, {1, -1, 4.889, 119.11, 2246, 29.11, 9}},
+       1.2e-3,
+       6,
+       8},
+      {"Mars",
+       astro::kMars,
+       SE_MARS,
+       62,
+       {{-1, 1, 0.115, 65.84, 684, 156.14, 12}, {-1, 3, 6.368, 57.6, 556, -32.06, 12}},
+       1.5e-3,
+       6,
+       8},
+  };
+
+  std::string text =
+      "// Perturbation tables of the heliocentric orbits: {j, k, a, phi_a, c, phi_c, idx}.\n"
+      "// Generated by datagen/fit_planets (target regen-planet-terms); do not edit by hand.\n";
+  char head[300];
+  std::snprintf(head, sizeof head,
+                "// Fit: %d moments 1800..2200, %d moments -1000..3000 at weight %g.\n", s.core,
+                s.wide, s.wide_weight);
+  text += head;
+  for (const BodySetup& b : bodies)
+    if (s.only.empty() || s.only == b.name) text += "\n" + format_table(b, fit_body(b, s));
+
+  if (s.out.empty()) {
+    std::fputs(text.c_str(), stdout);
+  } else {
+    std::FILE* f = std::fopen(s.out.c_str(), "w");
+    if (!f || std::fputs(text.c_str(), f) < 0 || std::fclose(f) != 0) {
+      std::fprintf(stderr, "cannot write %s\n", s.out.c_str());
+      return 1;
+    }
+  }
+  swe_close();
+  return 0;
+}
