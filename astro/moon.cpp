@@ -1,0 +1,196 @@
+#include "astro/moon.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "astro/angles.h"
+
+namespace astro {
+namespace {
+
+// The telling rows come first and last; the rows between are fitted against a modern
+// ephemeris by datagen/fit_moon.
+constexpr std::array<LunarTerm, kLunarTermCount> kTerms{{
+    {0, 0, 0, 4, 13.902, 14.06, 0.2607},
+    {0, 0, 0, 2, 2369.912, 2373.36, 28.2333},
+    {1, 0, 0, 4, 1.979, 6.98, 0.0433},
+    {1, 0, 0, 2, 191.953, 192.72, 3.0861},
+    {1, 0, 0, 0, 22639.5, 22609.1, 186.5398},
+    {1, 0, 0, -2, -4586.465, -4578.13, 34.3117},
+#include "astro/lunar_terms.inc"
+    {2, -1, 0, -1, -0.352, -0.37, -0.0028},
+}};
+
+constexpr double kArcsecToRad = kDegToRad / 3600.0;
+
+double revolutions(double x) {
+  return kTwoPi * x;
+}
+
+}  // namespace
+
+std::span<const LunarTerm> lunar_terms() {
+  return kTerms;
+}
+
+LunarArguments lunar_arguments(const ElementSet& el) {
+  const MeanElements& moon = el.body[kMoon];
+  const MeanElements& earth = el.body[kEarth];
+  LunarArguments a;
+  const double d = moon.T * kDaysPerCentury;
+  a.d = d;
+  const double s = d * 1e-12;
+  const double q = 43.0 * d * d * 1e-16;
+  const double qp = 191.0 * d * d * 1e-16;
+
+  const double A1 = revolutions(0.71995354 - 147094228.0 * s + q);
+  const double A2 = revolutions(0.14222222 + 1536238.0 * s);
+  const double A3 = revolutions(0.48398132 - 147269147.0 * s + q);
+  const double A4 = revolutions(0.84536324 - 11459387.0 * s);
+  const double A5 = revolutions(0.53733431 - 10104982.0 * s + qp);
+  const double A6 = revolutions(0.23363774 + 1232723.0 * s + qp);
+  const double A7 = revolutions(0.61043085 - 67718733.0 * s);
+  const double A8 = revolutions(0.5875 + 9050118.0 * s);
+  const double A9 = revolutions(0.52453688 - 147162675.0 * s + q);
+
+  const double C = 14.27 * std::sin(A5) + 0.31 * std::sin(A6) + 0.84 * std::sin(A2) +
+                   7.261 * std::sin(A1) + 0.282 * std::sin(A3) + 0.237 * std::sin(A4);
+  const double Cp =
+      0.2 * std::sin(A7) - 0.27 * std::sin(A8) - 6.4 * std::sin(A2) - 1.89 * std::sin(A4);
+  a.C = C;
+  a.f = 1.000002708 + 139.978 * (-4.318 * std::cos(A1) - 0.698 * std::cos(A3)) / 3600.0 / 360.0;
+
+  const double l = moon.M + (C + 2.1 * std::sin(A2) + 2.076 * std::sin(A1) + 0.84 * std::sin(A3) +
+                             0.593 * std::sin(A4)) /
+                                3600.0;
+  const double lp = earth.M + Cp / 3600.0;
+  const double F = moon.L - moon.node +
+                   (C - 1.86 * std::sin(A9) - 95.96 * std::sin(A1) - 0.63 * std::sin(A2) -
+                    15.58 * std::sin(A3)) /
+                       3600.0;
+  const double D = moon.L + 180.0 - earth.L + (C - Cp) / 3600.0;
+  a.l = norm360(l) * kDegToRad;
+  a.lp = norm360(lp) * kDegToRad;
+  a.F = norm360(F) * kDegToRad;
+  a.D = norm360(D) * kDegToRad;
+  a.secular = 1.0 - 6.832e-8 * d;
+  a.L = moon.L;
+
+  a.extra = 0.822 * std::sin(revolutions(0.3248 - 0.0017125594 * d)) +
+            0.307 * std::sin(revolutions(0.14905 - 0.0034251187 * d)) +
+            0.348 * std::sin(revolutions(0.68266 - 0.0006873156 * d)) +
+            0.662 * std::sin(revolutions(0.65162 + 0.0365724168 * d)) +
+            0.643 * std::sin(revolutions(0.88098 - 0.0025069941 * d)) +
+            1.137 * std::sin(revolutions(0.85823 + 0.036448727 * d)) +
+            0.436 * std::sin(revolutions(0.71892 + 0.036217918 * d)) +
+            0.327 * std::sin(revolutions(0.97639 + 0.000173491 * d));
+  return a;
+}
+
+double lunar_term_sine(const LunarTerm& row, const LunarArguments& a) {
+  const double theta = row.l * a.l + row.lp * a.lp + row.F * a.F + row.D * a.D;
+  double s = std::sin(theta);
+  for (int k = row.lp < 0 ? -row.lp : row.lp; k > 0; --k) s *= a.secular;
+  if (row.F != 0) s *= a.f * a.f;
+  return s;
+}
+
+double lunar_latitude_arcsec(const LunarArguments& a, double Fp) {
+  const double l = a.l, lp = a.lp, F = a.F, D = a.D, f = a.f;
+  const double W = 18519.7 - 0.725 * std::cos(D) + 0.601 * std::cos(2 * D) +
+                   0.394 * std::cos(3 * D) - 0.445 * std::cos(4 * D + l) + 0.455 * std::cos(D + l) +
+                   5.679 * std::cos(2 * l - 2 * D) - 1.3 * std::cos(3 * l) - 1.302 * std::cos(lp) -
+                   0.416 * std::cos(lp - 4 * D) - 0.74 * std::cos(2 * lp - 2 * D) +
+                   0.787 * std::cos(l + lp + 2 * D) + 0.461 * std::cos(l + lp) +
+                   2.056 * std::cos(l + lp - 2 * D) - 0.471 * std::cos(l + lp - 4 * D) -
+                   0.443 * std::cos(2 * D + lp - l) + 0.679 * std::cos(lp - l) -
+                   1.54 * std::cos(lp - l - 2 * D);
+  const double small = -526.069 * std::sin(F - 2 * D) - 3.352 * std::sin(F - 4 * D) +
+                       44.297 * std::sin(F - 2 * D + l) - 6.0 * std::sin(F - 4 * D + l) +
+                       20.599 * std::sin(F - l) - 30.598 * std::sin(F - 2 * D - l) -
+                       24.649 * std::sin(F - 2 * l) - 2.0 * std::sin(F - 2 * D - 2 * l) -
+                       22.571 * std::sin(F - 2 * D + lp) + 10.985 * std::sin(F - 2 * D - lp);
+  return W * f * std::sin(Fp) - 0.000336992 * W * f * f * f * std::sin(3 * Fp) +
+         (W / 18519.7) * small;
+}
+
+MoonPlace lunar_theory(const ElementSet& el, std::span<const LunarTerm> terms) {
+  const LunarArguments a = lunar_arguments(el);
+  double sum_lon = 0, sum_lat = 0, sum_par = 0;
+  for (const LunarTerm& row : terms) {
+    const double s = lunar_term_sine(row, a);
+    sum_lon += row.lon * s;
+    sum_lat += row.lat * s;
+    sum_par += row.par * std::cos(row.l * a.l + row.lp * a.lp + row.F * a.F + row.D * a.D);
+  }
+  MoonPlace p;
+  p.lon = norm360(a.L + (sum_lon + a.C + a.extra) / 3600.0);
+  p.dist = 8.794 / (3422.451 + sum_par);
+  const double beta = lunar_latitude_arcsec(a, a.F + sum_lat * kArcsecToRad);
+  p.z = p.dist * std::sin(beta * kArcsecToRad);
+  return p;
+}
+
+MoonPlace lunar_theory(const ElementSet& el) {
+  return lunar_theory(el, kTerms);
+}
+
+BodyPosition mean_node(const ElementSet& el) {
+  const MeanElements& moon = el.body[kMoon];
+  return {moon.node, 0.0, moon.a, -0.053};
+}
+
+namespace {
+
+double guarded(double v) {
+  if (std::fabs(v) < 1e-16) return v < 0 ? -1e-16 : 1e-16;
+  return v;
+}
+
+struct Rect {
+  double x, y, z;
+};
+
+Rect rectangular(const MoonPlace& p) {
+  const double rho = std::sqrt(std::max(p.dist * p.dist - p.z * p.z, 0.0));
+  return {rho * cosd(p.lon), rho * sind(p.lon), p.z};
+}
+
+// Longitude (degrees, -180..180) of the ascending node of the plane through a, then b.
+double plane_node(const Rect& a, const Rect& b) {
+  const double den = guarded(a.x * b.y - a.y * b.x);
+  const double num_y = (a.y * b.z - b.y * a.z) / den;
+  const double num_x = guarded((a.x * b.z - b.x * a.z) / den);
+  return std::atan2(num_y, num_x) * kRadToDeg;
+}
+
+}  // namespace
+
+BodyPosition true_node(const ElementSet& el, const MoonPlace* at_t) {
+  constexpr double kStep = 0.005;
+  const MoonPlace p0 = at_t ? *at_t : lunar_theory(el);
+  const Rect r0 = rectangular(p0);
+  const Rect r1 = rectangular(lunar_theory(evaluate_elements(el.t + kStep)));
+  const Rect r2 = rectangular(lunar_theory(evaluate_elements(el.t - kStep)));
+  const double n1 = plane_node(r0, r1);
+  const double n2 = plane_node(r2, r0);
+  const double motion = diff_180_half_open(n1, n2);
+  // The mean is taken along the short arc: near 180 degrees the two nodes can lie on
+  // either side of the atan2 cut, and their plain average would point the other way.
+  const double lon = norm360(n2 + motion / 2.0);
+  return {lon, 0.0, el.body[kMoon].a, motion / kStep};
+}
+
+BodyPosition lilith(const ElementSet& el) {
+  const MeanElements& moon = el.body[kMoon];
+  const double x = norm360(moon.omega - moon.node + 180.0);
+  double xp = x;
+  if (moon.incl != 0.0 && std::fabs(x - 90.0) >= 1e-10 && std::fabs(x - 270.0) >= 1e-10) {
+    xp = std::atan(std::tan(x * kDegToRad) * cosd(moon.incl)) * kRadToDeg;
+    if (x > 90.0 && x < 270.0) xp += 180.0;
+  }
+  return {norm360(xp + moon.node), 0.0, 2.0 * moon.a * moon.e, 0.111404};
+}
+
+}  // namespace astro
