@@ -53,6 +53,7 @@ void span(double y0, double y1) {
   const double step = (jd1 - jd0) / kMoments;
   Acc moon{"Mond, apparent longitude"};
   Acc moon_geo{"Mond, longitude before nutation"};
+  Acc moon_modern{"Mond, apparent, modern mean long."};
   Acc nut{"nutation (ours - reference)"};
   Acc moon_lat{"Mond, latitude"};
   Acc moon_dist{"Mond, distance", " km"};
@@ -68,6 +69,9 @@ void span(double y0, double y1) {
     const fitmoon::RefPlace mean = fitmoon::reference(jd, SE_MOON, SEFLG_NONUT);
     moon.add(arcsec(p.lon + el.dpsi, app.lon), jd);
     moon_geo.add(arcsec(p.lon, mean.lon), jd);
+    // The same with the drift of the mean longitude taken out: what the series achieve.
+    const double drift_deg = astro::diff_180(modern_mean_longitude(jd), el.body[astro::kMoon].L);
+    moon_modern.add(arcsec(p.lon + el.dpsi + drift_deg, app.lon), jd);
     nut.add(el.dpsi * 3600.0 - arcsec(app.lon, mean.lon), jd);
     moon_lat.add(std::asin(p.z / p.dist) * astro::kRadToDeg * 3600.0 - mean.lat * 3600.0, jd);
     moon_dist.add((p.dist - mean.dist) * 149597870.7, jd);
@@ -82,7 +86,8 @@ void span(double y0, double y1) {
             jd);
   }
   std::printf("%.0f..%.0f, %d moments evenly spread, ephemeris time:\n", y0, y1, kMoments);
-  for (const Acc* a : {&moon, &moon_geo, &nut, &moon_lat, &moon_dist, &drift, &mnode, &tnode, &lil})
+  for (const Acc* a :
+       {&moon, &moon_geo, &moon_modern, &nut, &moon_lat, &moon_dist, &drift, &mnode, &tnode, &lil})
     a->print();
 }
 
