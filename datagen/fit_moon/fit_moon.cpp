@@ -2,6 +2,7 @@
 // writes them to astro/lunar_terms.inc.
 //
 //   fit_moon EPHE_PATH OUTPUT.inc
+//   (FIT_MOON_DIAGNOSE=1 also lists the strongest arguments left in the residual.)
 //
 // Rows are chosen by orthogonal matching pursuit on the longitude over candidate argument
 // multipliers; for the chosen rows the longitude and parallax coefficients are linear
