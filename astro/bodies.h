@@ -7,11 +7,31 @@
 namespace astro {
 
 namespace body {
-enum : int {
-  Sonne = 0, Mond, Merkur, Venus, Mars, Jupiter, Saturn, Uranus, Neptun, Pluto, Mknoten,
-  TrueNode, Chiron, Lilith, TrPluto, Vesta, Ceres, Pallas, Juno, ErMond, Erde, Apex, GaCent,
-  Asc, MC
-};
+inline constexpr int Sonne = 0;
+inline constexpr int Mond = 1;
+inline constexpr int Merkur = 2;
+inline constexpr int Venus = 3;
+inline constexpr int Mars = 4;
+inline constexpr int Jupiter = 5;
+inline constexpr int Saturn = 6;
+inline constexpr int Uranus = 7;
+inline constexpr int Neptun = 8;
+inline constexpr int Pluto = 9;
+inline constexpr int Mknoten = 10;
+inline constexpr int TrueNode = 11;
+inline constexpr int Chiron = 12;
+inline constexpr int Lilith = 13;
+inline constexpr int TrPluto = 14;
+inline constexpr int Vesta = 15;
+inline constexpr int Ceres = 16;
+inline constexpr int Pallas = 17;
+inline constexpr int Juno = 18;
+inline constexpr int ErMond = 19;
+inline constexpr int Erde = 20;
+inline constexpr int Apex = 21;
+inline constexpr int GaCent = 22;
+inline constexpr int Asc = 23;
+inline constexpr int MC = 24;
 }  // namespace body
 
 inline constexpr int kBodyCount = 25;

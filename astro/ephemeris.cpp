@@ -68,8 +68,12 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
     case 13:
       out = with_nutation(lilith(el), el.dpsi);
       return 0;
-    default:
-      return -1;
+    default: {
+      HelioPlace body;
+      if (!files_.helio(code, t, body)) return -1;
+      out = geocentric_apparent(body, earth(t), el.dpsi);
+      return 0;
+    }
   }
 }
 

@@ -3,7 +3,11 @@
 // readers. One instance serves the whole program; a second thread would take its own.
 #pragma once
 
+#include <string>
+#include <utility>
+
 #include "astro/elements.h"
+#include "astro/ephemeris_files.h"
 #include "astro/helio.h"
 #include "astro/moon.h"
 
@@ -11,7 +15,12 @@ namespace astro {
 
 class Ephemeris {
  public:
-  Ephemeris() = default;
+  explicit Ephemeris(std::string directory = "..\\ephem") : files_(std::move(directory)) {}
+
+  // The ephemeris directory; later file opens use a new one.
+  void set_directory(std::string directory) { files_.set_directory(std::move(directory)); }
+  const std::string& directory() const { return files_.directory(); }
+  EphemerisFiles& files() { return files_; }
 
   const ElementSet& elements(double t) { return elements_.get(t); }
 
@@ -32,6 +41,7 @@ class Ephemeris {
   MoonPlace moon_{};
   double moon_t_ = 0;
   bool moon_valid_ = false;
+  EphemerisFiles files_;
 };
 
 }  // namespace astro

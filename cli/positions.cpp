@@ -1,3 +1,4 @@
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -7,7 +8,7 @@
 #include "astro/bodies.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
-#include "astro/trpluto.h"
+#include "astro/fill.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 
@@ -22,64 +23,68 @@ bool parse_jd(const std::string& text, double& jd) {
          jd > -106000.0 && jd < 2817000.0;  // the calendar's range, -5000..3000
 }
 
-std::string body_json(int index, const astro::BodyPosition& p) {
-  return "{\"index\":" + std::to_string(index) + ",\"name\":" +
-         json_string(astro::body_names[index]) + ",\"lon\":" + json_number(p.lon) +
-         ",\"lat\":" + json_number(p.lat) + ",\"dist\":" + json_number(p.dist) +
-         ",\"speed\":" + json_number(p.speed) + "}";
-}
-
-// The bodies computed from analytic theories.
-namespace b = astro::body;
-constexpr int kBodies[] = {b::Sonne, b::Mond,     b::Merkur, b::Venus,  b::Mars,
-                           b::Mknoten, b::TrueNode, b::Lilith, b::TrPluto};
-
 }  // namespace
 
 int cmd_positions(const std::vector<std::string>& args) {
-  if (args.empty()) {
-    std::fputs("positions: mindestens ein Julianischer Tag (Weltzeit) erwartet\n", stderr);
-    return 2;
-  }
-  astro::Ephemeris eph;
+  std::string ephem_dir = "ephem";
+  std::vector<double> jds;
   int status = 0;
-  for (const std::string& arg : args) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--ephem" && i + 1 < args.size()) {
+      ephem_dir = args[++i];
+      continue;
+    }
     double jd = 0;
-    if (!parse_jd(arg, jd)) {
-      std::fprintf(stderr, "positions: ungültiger Julianischer Tag '%s'\n", arg.c_str());
+    if (!parse_jd(args[i], jd)) {
+      std::fprintf(stderr, "positions: ungültiger Julianischer Tag '%s'\n", args[i].c_str());
       status = 2;
       continue;
     }
+    jds.push_back(jd);
+  }
+  if (jds.empty()) {
+    std::fputs("positions: mindestens ein Julianischer Tag (Weltzeit) erwartet\n", stderr);
+    return 2;
+  }
+  astro::Ephemeris eph(ephem_dir);
+  for (double jd : jds) {
     const double d = jd - astro::kJdDayCountOrigin;
     const double dt = astro::delta_t_days(d);
-    const double t = d + dt;
-    const double T = astro::century_count(jd);
-    const astro::ElementSet& el = eph.elements(t);
+    std::array<double, 25> lon{};
+    std::array<double, 19> lat{}, radius{}, daymot{};
+    const astro::CalendarDate date = astro::calendar_from_jd(jd, jd >= 2299160.5);
+    const std::string date_text = astro::date_text(date, jd >= 2299160.5);
+    astro::FillTarget target{astro::century_count(jd), d + dt, lon, lat, radius, daymot,
+                             date_text};
+    std::string missing;
+    // Without a user to ask, the answer is "no": go on and name what was missing.
+    astro::fill_positions(eph, target, 0, astro::body::GaCent,
+                          [&](int body, const std::string&) {
+                            missing += missing.empty() ? "" : ", ";
+                            missing += astro::body_names[body];
+                            return false;
+                          });
+    const astro::ElementSet& el = eph.elements(target.t);
     std::string line = "{\"jd_ut\":" + json_number(jd) + ",\"delta_t\":" +
-                       json_number(dt * 86400.0, 3) + ",\"t_eph\":" + json_number(t) +
-                       ",\"t_1900\":" + json_number(T, 12) + ",\"obliquity\":" +
+                       json_number(dt * 86400.0, 3) + ",\"t_eph\":" + json_number(target.t) +
+                       ",\"t_1900\":" + json_number(target.T, 12) + ",\"obliquity\":" +
                        json_number(el.eps) + ",\"nutation\":" + json_number(el.dpsi) +
                        ",\"sid_time\":" + json_number(astro::sidereal_time(d, el.eps, el.dpsi)) +
                        ",\"bodies\":[";
-    bool first = true;
-    std::string missing;
-    for (int index : kBodies) {
-      astro::BodyPosition p;
-      if (index == b::TrPluto) {
-        p = astro::trpluto_place(T).trpluto;
-      } else {
-        const int code = astro::body_code[index];
-        if (eph.position(code, t, p) != 0) {
-          missing += missing.empty() ? "" : ", ";
-          missing += astro::body_names[index];
-          continue;
-        }
-      }
-      line += (first ? "" : ",") + body_json(index, p);
-      first = false;
+    for (int i = 0; i <= astro::body::GaCent; ++i) {
+      const bool full = i < 19;
+      line += (i ? ",{" : "{");
+      line += "\"index\":" + std::to_string(i) + ",\"name\":" + json_string(astro::body_names[i]) +
+              ",\"lon\":" + json_number(lon[i]) + ",\"lat\":" + json_number(full ? lat[i] : 0) +
+              ",\"dist\":" + json_number(full ? radius[i] : 0) +
+              ",\"speed\":" + json_number(full ? daymot[i] : 0) + "}";
     }
     line += "]";
-    if (!missing.empty()) line += ",\"missing\":" + json_string(missing);
+    if (!missing.empty()) {
+      line += ",\"missing\":" + json_string(missing);
+      std::fprintf(stderr, "positions: Ephemeriden-Daten fehlen für %s (JD %.5f)\n",
+                   missing.c_str(), jd);
+    }
     line += "}";
     std::puts(line.c_str());
   }
