@@ -156,8 +156,8 @@ TEST_F(EphemerisFilesTest, TabulationDayGivesTheTabulatedValueExactly) {
 // Everett with second differences is exact for cubics, with fourth differences for quintics;
 // integer polynomials keep the tabulated values free of rounding.
 TEST_F(EphemerisFilesTest, EverettReproducesPolynomialsAndTheirRates) {
-  const std::int64_t mc = 2440000 / 80;
-  auto poly = [mc](int body, double m) {
+  constexpr std::int64_t mc = 2440000 / 80;
+  auto poly = [](int body, double m) {
     const double x = m - static_cast<double>(mc);
     // Jupiter (fourth differences) gets a quintic, Uranus (second) a cubic.
     const double lon = body == 0 ? 100e6 + 20e6 * x + 3e4 * x * x + 900 * x * x * x +
