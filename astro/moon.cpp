@@ -115,14 +115,61 @@ double lunar_latitude_arcsec(const LunarArguments& a, double Fp) {
          (W / 18519.7) * small;
 }
 
+namespace {
+
+// cos and sin of k x for |k| <= kMaxMultiple, by the addition theorem: the series then
+// needs no trigonometric call per row.
+constexpr int kMaxMultiple = 8;
+
+struct Multiples {
+  std::array<double, 2 * kMaxMultiple + 1> c{}, s{};
+  explicit Multiples(double x) {
+    const double cx = std::cos(x), sx = std::sin(x);
+    c[kMaxMultiple] = 1.0;
+    s[kMaxMultiple] = 0.0;
+    for (int k = 1; k <= kMaxMultiple; ++k) {
+      const double ck = c[kMaxMultiple + k - 1] * cx - s[kMaxMultiple + k - 1] * sx;
+      const double sk = s[kMaxMultiple + k - 1] * cx + c[kMaxMultiple + k - 1] * sx;
+      c[kMaxMultiple + k] = ck;
+      s[kMaxMultiple + k] = sk;
+      c[kMaxMultiple - k] = ck;
+      s[kMaxMultiple - k] = -sk;
+    }
+  }
+  bool holds(int k) const { return k >= -kMaxMultiple && k <= kMaxMultiple; }
+  // (c, s) *= (cos kx, sin kx)
+  void rotate(int k, double& cr, double& sr) const {
+    const double ck = c[kMaxMultiple + k], sk = s[kMaxMultiple + k];
+    const double cn = cr * ck - sr * sk;
+    sr = sr * ck + cr * sk;
+    cr = cn;
+  }
+};
+
+}  // namespace
+
 MoonPlace lunar_theory(const ElementSet& el, std::span<const LunarTerm> terms) {
   const LunarArguments a = lunar_arguments(el);
+  const Multiples ml(a.l), mlp(a.lp), mF(a.F), mD(a.D);
+  const double ff = a.f * a.f;
   double sum_lon = 0, sum_lat = 0, sum_par = 0;
   for (const LunarTerm& row : terms) {
-    const double s = lunar_term_sine(row, a);
-    sum_lon += row.lon * s;
-    sum_lat += row.lat * s;
-    sum_par += row.par * std::cos(row.l * a.l + row.lp * a.lp + row.F * a.F + row.D * a.D);
+    double c = 1.0, sn = 0.0;
+    if (ml.holds(row.l) && mlp.holds(row.lp) && mF.holds(row.F) && mD.holds(row.D)) {
+      ml.rotate(row.l, c, sn);
+      mlp.rotate(row.lp, c, sn);
+      mF.rotate(row.F, c, sn);
+      mD.rotate(row.D, c, sn);
+    } else {
+      const double theta = row.l * a.l + row.lp * a.lp + row.F * a.F + row.D * a.D;
+      c = std::cos(theta);
+      sn = std::sin(theta);
+    }
+    sum_par += row.par * c;
+    for (int k = row.lp < 0 ? -row.lp : row.lp; k > 0; --k) sn *= a.secular;
+    if (row.F != 0) sn *= ff;
+    sum_lon += row.lon * sn;
+    sum_lat += row.lat * sn;
   }
   MoonPlace p;
   p.lon = norm360(a.L + (sum_lon + a.C + a.extra) / 3600.0);

@@ -1,0 +1,58 @@
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "astro/angles.h"
+#include "astro/calendar.h"
+#include "astro/ephemeris.h"
+#include "astro/fill.h"
+#include "astro/houses.h"
+#include "astro/moment.h"
+#include "cli/commands.h"
+
+namespace cli {
+
+// N charts with all 23 bodies and Koch houses at 52°N 13°E, from 1 January 1900 in steps
+// of 1.37 days; prints only the elapsed time, so whole processes can be compared.
+int cmd_bench_chart(const std::vector<std::string>& args) {
+  std::string ephem_dir = "ephem";
+  long n = -1;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "--ephem" && i + 1 < args.size())
+      ephem_dir = args[++i];
+    else
+      n = std::strtol(args[i].c_str(), nullptr, 10);
+  }
+  if (n <= 0) {
+    std::fputs("bench-chart: Anzahl der Horoskope erwartet\n", stderr);
+    return 2;
+  }
+  astro::Ephemeris eph(ephem_dir);
+  std::array<double, 25> lon{};
+  std::array<double, 19> lat{}, radius{}, daymot{};
+  double check = 0;
+  long missing = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const double jd0 = astro::julian_day(1, 1, 1900, 0.0, true);
+  for (long i = 0; i < n; ++i) {
+    const double jd = jd0 + 1.37 * static_cast<double>(i);
+    const double T = astro::century_count(jd);
+    const astro::Moment m = astro::prepare_moment(T, 13.0);
+    astro::FillTarget target{T, m.t_eph, lon, lat, radius, daymot, {}};
+    astro::fill_positions(eph, target, 0, 22, [&](int, const std::string&) {
+      ++missing;
+      return false;
+    });
+    double geolat = 52.0 * astro::kDegToRad;
+    const astro::Houses h = astro::compute_houses(m.ramc, m.obliquity, geolat, astro::kKoch);
+    check += lon[9] + h.haus[1];
+  }
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  std::printf("%.6f\n", elapsed.count());
+  if (missing) std::fprintf(stderr, "bench-chart: %ld fehlende Positionen\n", missing);
+  return check == 12345.6789 ? 1 : 0;  // keeps the work observable
+}
+
+}  // namespace cli
