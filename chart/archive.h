@@ -44,6 +44,8 @@ class Archive {
   Archive() = default;
   // A loading archive over bytes that must outlive it.
   explicit Archive(std::span<const std::uint8_t> bytes) : loading_(true), in_(bytes) {}
+  // Not over a temporary buffer that dies before the archive.
+  explicit Archive(std::vector<std::uint8_t>&&) = delete;
 
   bool is_storing() const noexcept { return !loading_; }
   bool is_loading() const noexcept { return loading_; }

@@ -187,7 +187,8 @@ TEST(HoroskopArchive, ReadingReplacesEveryArchivedField) {
   EXPECT_EQ(target, source);
 
   horoskop fresh;
-  Archive ar2(store(fresh));
+  const Bytes fresh_bytes = store(fresh);
+  Archive ar2(fresh_bytes);
   ar2.io(target);
   EXPECT_EQ(target, fresh);
 }
