@@ -348,7 +348,7 @@ TEST(HoroskopCopy, ResetKeepsBaseDataAndSuffix) {
 TEST(Titles, SuffixRules) {
   const auto selected = selected_bodies(BodySwitches{});
   horoskop h;
-  h.daten.Datum = "05.03.1995 ";
+  h.input_from_julian_day(astro::julian_day(3, 5, 1995, 7.0, true));  // the return's moment
   h.set_type(typ::Lunar, selected, BodySwitches{});
   h.add_lunar_title();
   EXPECT_EQ(h.Bezeichnung, "Lunar 05.03.1995  ");
