@@ -6,7 +6,13 @@
 // matching pursuit among terms j*A[idx] + k*M and fitted by weighted least squares to the
 // residual in heliocentric longitude (arcseconds) and log10 r (1e-9).
 //
+// The moments of 1800..2200 carry the fit; a lighter sprinkling over -1000..3000 keeps the
+// long-period terms from running away outside it. For the planets each moment is weighted
+// by a power of r / geocentric distance, since that factor enlarges a heliocentric error
+// in the geocentric longitude (most at Mars' perihelic oppositions).
+//
 // usage: fit_planets [--ephe DIR] [--out FILE] [--core N] [--wide N] [--wide-weight W]
+//                    [--geometry-power P] [--only Earth|Mercury|Venus|Mars]
 
 #include <algorithm>
 #include <array>
@@ -33,18 +39,21 @@ struct BodySetup {
   int ipl;    // reference body
   int total;  // rows of the finished table
   std::vector<PerturbationTerm> given;
-  double radius_weight;  // arcseconds of geocentric longitude per 1e-9 of log10 r
-  int jmax, kmax;
+  double radius_weight;      // arcseconds of geocentric longitude per 1e-9 of log10 r
+  int jmax, kmax;            // all combinations up to these orders
+  int jmax_long, kmax_long;  // higher orders only for long periods
+  double long_rate;          // degrees per year below which a combination is long-period
+  double geometry_power;     // moments weighted by (r / geocentric distance)^power
 };
 
 struct Settings {
   std::string ephe = "/usr/share/libswe/ephe";
   std::string out;
-  int core = 9000;            // moments in 1800..2200
-  int wide = 3000;            // moments in -1000..3000
-  double wide_weight = 0.05;  // weight of a wide moment relative to a core one
-  double geometry_power = 2;  // weight (r / geocentric distance)^power for the planets
-  std::string only;           // fit only this body (trial runs)
+  int core = 9000;             // moments in 1800..2200
+  int wide = 3000;             // moments in -1000..3000
+  double wide_weight = 0.05;   // weight of a wide moment relative to a core one
+  double geometry_power = -1;  // overrides each body's own power when >= 0
+  std::string only;            // fit only this body (trial runs)
 };
 
 struct Candidate {
@@ -131,7 +140,7 @@ Samples make_samples(const BodySetup& body, const Settings& s) {
     if (body.block != astro::kEarth) {
       double geo[6];
       fit::reference_calc(t, body.ipl, SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL, geo);
-      w *= std::pow(xx[2] / geo[2], s.geometry_power);
+      w *= std::pow(xx[2] / geo[2], s.geometry_power >= 0 ? s.geometry_power : body.geometry_power);
     }
     out.t.push_back(t);
     out.sw.push_back(std::sqrt(w));
@@ -178,16 +187,31 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
   const std::size_t n = sm.t.size();
   report("given rows", sm, sm.res_lon, sm.res_r);
 
+  // Rates (degrees per year) of the arguments and of the body's mean anomaly, so that
+  // long-period combinations of higher order can join the candidates; none moves 180
+  // degrees in ten days.
+  const astro::ElementSet e0 = astro::evaluate_elements(0.0);
+  const astro::ElementSet e1 = astro::evaluate_elements(10.0);
+  std::array<double, 20> arg_rate{};
+  for (std::size_t i = 0; i < 20; ++i) arg_rate[i] = astro::diff_180(e1.arg[i], e0.arg[i]) * 36.525;
+  const double m_rate = astro::diff_180(astro::corrected_mean_anomaly(e1, body.block),
+                                        astro::corrected_mean_anomaly(e0, body.block)) *
+                        36.525;
+
   std::vector<Candidate> cands;
   for (int k = 0; k <= body.kmax; ++k) cands.push_back({0, 0, k});
   for (int idx = 0; idx < 20; ++idx)
-    for (int j = 1; j <= body.jmax; ++j)
-      for (int k = -body.kmax; k <= body.kmax; ++k) {
+    for (int j = 1; j <= body.jmax_long; ++j)
+      for (int k = -body.kmax_long; k <= body.kmax_long; ++k) {
+        const bool low = j <= body.jmax && std::abs(k) <= body.kmax;
+        const double f = j * arg_rate[static_cast<std::size_t>(idx)] + k * m_rate;
+        if (!low && std::fabs(f) > body.long_rate) continue;
         bool given = false;
         for (const auto& g : body.given)
           if (g.idx == idx && std::abs(g.j) == j && (g.j > 0 ? g.k : -g.k) == k) given = true;
         if (!given) cands.push_back({idx, j, k});
       }
+  std::fprintf(stderr, "  %zu candidates\n", cands.size());
 
   std::vector<Column> cols(cands.size());
   for (std::size_t c = 0; c < cands.size(); ++c) {
@@ -380,42 +404,29 @@ int main(int argc, char** argv) {
 
   // Weights of the radius: 1e-9 of log10 r moves a geocentric longitude by about
   // ln(10) * 1e-9 * r / distance radians; taken at a typical close approach.
+  // clang-format off
+  // name, block, reference body, rows, leading rows, radius weight, orders j and k of all
+  // candidates, orders of the long-period ones and their rate limit, geometry power.
   const std::vector<BodySetup> bodies = {
-      {"Earth",
-       astro::kEarth,
-       SE_EARTH,
-       86,
+      {"Earth", astro::kEarth, SE_EARTH, 86,
        {{-1, 1, 0.013, 243.0, 28, 335.0, 8},
         {-1, 3, 0.015, 357.0, 18, 267.0, 8},
         {-1, 4, 0.023, 326.0, 5, 239.0, 8}},
-       1.0e-3,
-       6,
-       8},
-      {"Mercury",
-       astro::kMercury,
-       SE_MERCURY,
-       24,
-       {{1, -1, 0.711, 35.47, 491, 305.28, 4}, {2, -3, 0.552, 161.15, 712, 71.12, 4}},
-       4.0e-4,
-       6,
-       8},
-      {"Venus",
-       astro::kVenus,
-       SE_VENUS,
-       22,
-       {{-1, 2, 0.264, -19.2, 175, 251.1, 8}, {1, -1, 4.889, 119.11, 2246, 29.11, 9}},
-       1.2e-3,
-       6,
-       8},
-      {"Mars",
-       astro::kMars,
-       SE_MARS,
-       62,
-       {{-1, 1, 0.115, 65.84, 684, 156.14, 12}, {-1, 3, 6.368, 57.6, 556, -32.06, 12}},
-       1.5e-3,
-       6,
-       8},
+       1.0e-3, 6, 8, 16, 16, 3.6, 0},
+      {"Mercury", astro::kMercury, SE_MERCURY, 24,
+       {{1, -1, 0.711, 35.47, 491, 305.28, 4},
+        {2, -3, 0.552, 161.15, 712, 71.12, 4}},
+       4.0e-4, 6, 8, 16, 16, 3.6, 2},
+      {"Venus", astro::kVenus, SE_VENUS, 22,
+       {{-1, 2, 0.264, -19.2, 175, 251.1, 8},
+        {1, -1, 4.889, 119.11, 2246, 29.11, 9}},
+       1.2e-3, 6, 8, 16, 16, 3.6, 2},
+      {"Mars", astro::kMars, SE_MARS, 62,
+       {{-1, 1, 0.115, 65.84, 684, 156.14, 12},
+        {-1, 3, 6.368, 57.6, 556, -32.06, 12}},
+       1.5e-3, 6, 8, 16, 16, 3.6, 3},
   };
+  // clang-format on
 
   std::string text =
       "// Perturbation tables of the heliocentric orbits: {j, k, a, phi_a, c, phi_c, idx}.\n"
