@@ -153,6 +153,7 @@ std::optional<DateParts> parse_date_text(std::string& text, bool gregorian) {
   if (!scan.read_int(p.day) || !scan.read_char(sep) || !scan.read_int(p.month) ||
       !scan.read_char(sep) || !scan.read_int(p.year))
     return std::nullopt;
+  if (!date_tail_ok(std::string_view(t).substr(scan.pos()))) return std::nullopt;
   if (p.day < 1 || p.day > 31 || p.month < 1 || p.month > 12 || p.year < kMinYear ||
       p.year > kMaxYear)
     return std::nullopt;

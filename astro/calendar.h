@@ -36,11 +36,12 @@ struct DateParts {
   int year = 2000;
 };
 
-// Reads a date text "day, separator, month, separator, year, optional marker". Blanks
+// Reads a date text "day, separator, month, separator, year, optional character". Blanks
 // around it are removed from the text and its trailing "j" is brought in line with the
-// calendar flag. Fails on empty or malformed text and on values out of range (day 1..31,
-// month 1..12, year -5000..3000); the text is left unchanged then. A day beyond the
-// month's length is accepted (31.02. counts as 3 March).
+// calendar flag. Fails on empty or malformed text, on more than one character after the
+// year besides the "j", and on values out of range (day 1..31, month 1..12, year -5000..3000); the
+// text is left unchanged then. A day beyond the month's length is accepted (31.02. counts as
+// 3 March).
 std::optional<DateParts> parse_date_text(std::string& text, bool gregorian);
 
 inline constexpr int kMinYear = -5000;

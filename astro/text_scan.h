@@ -104,4 +104,17 @@ class TextScan {
   std::size_t pos_ = 0;
 };
 
+// What may follow the year of a date text: blanks, at most one other character, and the
+// calendar marker "j" at the end.
+inline bool date_tail_ok(std::string_view rest) {
+  auto trim = [](std::string_view v) {
+    while (!v.empty() && TextScan::is_space(v.front())) v.remove_prefix(1);
+    while (!v.empty() && TextScan::is_space(v.back())) v.remove_suffix(1);
+    return v;
+  };
+  rest = trim(rest);
+  if (!rest.empty() && rest.back() == 'j') rest = trim(rest.substr(0, rest.size() - 1));
+  return rest.empty() || (rest.size() == 1 && rest[0] != 'j');
+}
+
 }  // namespace astro

@@ -60,6 +60,7 @@ std::optional<DateField> read_date_field(std::string_view text, const Today& tod
   const std::size_t year_start = scan.pos();
   if (!scan.read_int(f.year)) return std::nullopt;
   const std::size_t year_digits = digits_in(t.substr(year_start, scan.pos() - year_start));
+  if (!date_tail_ok(t.substr(scan.pos()))) return std::nullopt;
   if (f.day < 1 || f.day > 31 || f.month < 1 || f.month > 12 || f.year < kMinYear ||
       f.year > kMaxYear)
     return std::nullopt;

@@ -194,6 +194,12 @@ TEST(DateText, Parsing) {
       {"1.1", true, false, 0, 0, 0, "1.1"},
       {"1..2000", true, false, 0, 0, 0, "1..2000"},
       {"heute", true, false, 0, 0, 0, "heute"},
+      {"1.1.2000jj", true, false, 0, 0, 0, "1.1.2000jj"},
+      {"01.01.2000 12:00", true, false, 0, 0, 0, "01.01.2000 12:00"},
+      {"1.1.2000 x", false, true, 1, 1, 2000, "1.1.2000 xj"},
+      {"1.1.2000.j", true, true, 1, 1, 2000, "1.1.2000."},
+      {"1.1.2000 x j", false, true, 1, 1, 2000, "1.1.2000 x j"},
+      {"1.1.2000xy", false, false, 0, 0, 0, "1.1.2000xy"},
   };
   for (const ParseCase& c : cases) {
     std::string text = c.text;

@@ -41,6 +41,7 @@ TEST(DateField, ReadsAndRewrites) {
       {"1.1", false, 0, 0, 0, true, ""},
       {"1.1.", false, 0, 0, 0, true, ""},
       {"a.b.c", false, 0, 0, 0, true, ""},
+      {"1.1.2000 12", false, 0, 0, 0, true, ""},
       {"1.1.4294967297", false, 0, 0, 0, true, ""},
   };
   for (const DateCase& c : cases) {
