@@ -25,7 +25,7 @@ std::string missing_data_message(int body, std::string_view date_text) {
   m += date_text;
   m += "' fehlen oder sind beschädigt!\n";
   m += "\nFalls das Datum nicht außerhalb des berechenbaren Zeitraums liegt\n";
-  m += "(etwa 2795 v. Chr. bis 2952 n. Chr.),\n";
+  m += "(berechenbar sind etwa 5000 v. Chr. bis 3000 n. Chr., Chiron 675 bis 3000 n. Chr.),\n";
   m += "\nsollten Sie das Programm verlassen und die Daten erneut installieren.\n\n";
   m += "Berechnung abbrechen?";
   return m;

@@ -6,9 +6,12 @@ bash scripts/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build -j "$(nproc)"
 prefix=install
-mkdir -p "$prefix/program"
+mkdir -p "$prefix/program" "$prefix/ephem"
 cp build/cli/tarvic-cli "$prefix/"
+# The ephemeris data files of the outer planets, Chiron and the asteroids: generated once
+# (about 35 MB, a few seconds); later starts find them present.
+./build/datagen/ephemfiles/tarvic-ephemgen "$prefix/ephem"
 cd "$prefix"
 # Until the desktop program exists, the start command shows the positions of a sample moment.
 echo "Tarvic: Positionen für 1. Januar 2000, 12 Uhr Weltzeit (JD 2451545.0):"
-./tarvic-cli positions 2451545.0
+./tarvic-cli positions --ephem ephem 2451545.0
