@@ -19,8 +19,8 @@ bool parse_jd(const std::string& text, double& jd) {
   errno = 0;
   char* end = nullptr;
   jd = std::strtod(text.c_str(), &end);
-  return errno == 0 && end != text.c_str() && *end == '\0' && std::isfinite(jd) &&
-         jd > -106000.0 && jd < 2817000.0;  // the calendar's range, -5000..3000
+  return errno == 0 && end != text.c_str() && *end == '\0' && std::isfinite(jd) && jd > -106000.0 &&
+         jd < 2817000.0;  // the calendar's range, -5000..3000
 }
 
 }  // namespace
@@ -54,23 +54,20 @@ int cmd_positions(const std::vector<std::string>& args) {
     std::array<double, 19> lat{}, radius{}, daymot{};
     const astro::CalendarDate date = astro::calendar_from_jd(jd, jd >= 2299160.5);
     const std::string date_text = astro::date_text(date, jd >= 2299160.5);
-    astro::FillTarget target{astro::century_count(jd), d + dt, lon, lat, radius, daymot,
-                             date_text};
+    astro::FillTarget target{astro::century_count(jd), d + dt, lon, lat, radius, daymot, date_text};
     std::string missing;
     // Without a user to ask, the answer is "no": go on and name what was missing.
-    astro::fill_positions(eph, target, 0, astro::body::GaCent,
-                          [&](int body, const std::string&) {
-                            missing += missing.empty() ? "" : ", ";
-                            missing += astro::body_names[body];
-                            return false;
-                          });
+    astro::fill_positions(eph, target, 0, astro::body::GaCent, [&](int body, const std::string&) {
+      missing += missing.empty() ? "" : ", ";
+      missing += astro::body_names[body];
+      return false;
+    });
     const astro::ElementSet& el = eph.elements(target.t);
-    std::string line = "{\"jd_ut\":" + json_number(jd) + ",\"delta_t\":" +
-                       json_number(dt * 86400.0, 3) + ",\"t_eph\":" + json_number(target.t) +
-                       ",\"t_1900\":" + json_number(target.T, 12) + ",\"obliquity\":" +
-                       json_number(el.eps) + ",\"nutation\":" + json_number(el.dpsi) +
-                       ",\"sid_time\":" + json_number(astro::sidereal_time(d, el.eps, el.dpsi)) +
-                       ",\"bodies\":[";
+    std::string line =
+        "{\"jd_ut\":" + json_number(jd) + ",\"delta_t\":" + json_number(dt * 86400.0, 3) +
+        ",\"t_eph\":" + json_number(target.t) + ",\"t_1900\":" + json_number(target.T, 12) +
+        ",\"obliquity\":" + json_number(el.eps) + ",\"nutation\":" + json_number(el.dpsi) +
+        ",\"sid_time\":" + json_number(astro::sidereal_time(d, el.eps, el.dpsi)) + ",\"bodies\":[";
     for (int i = 0; i <= astro::body::GaCent; ++i) {
       const bool full = i < 19;
       line += (i ? ",{" : "{");

@@ -31,26 +31,36 @@ struct Stat {
 };
 
 struct Target {
-  int code;         // our ephemeris code
-  int ref;          // reference body
+  int code;  // our ephemeris code
+  int ref;   // reference body
   const char* name;
-  double bar;       // arcseconds, 0 = reported only
+  double bar;  // arcseconds, 0 = reported only
 };
 
 constexpr Target kTargets[] = {
-    {0, SE_SUN, "Sonne", 2},          {1, SE_MOON, "Mond", 10},
-    {2, SE_MERCURY, "Merkur", 5},     {3, SE_VENUS, "Venus", 5},
-    {4, SE_MARS, "Mars", 5},          {5, SE_JUPITER, "Jupiter", 1},
-    {6, SE_SATURN, "Saturn", 1},      {7, SE_URANUS, "Uranus", 1},
-    {8, SE_NEPTUNE, "Neptun", 1},     {9, SE_PLUTO, "Pluto", 1},
-    {12, SE_CHIRON, "Chiron", 2},     {14, SE_CERES, "Ceres", 5},
-    {15, SE_PALLAS, "Pallas", 5},     {16, SE_JUNO, "Juno", 5},
-    {17, SE_VESTA, "Vesta", 5},       {10, SE_MEAN_NODE, "Mknoten (mittl. Knoten)", 0},
+    {0, SE_SUN, "Sonne", 2},
+    {1, SE_MOON, "Mond", 10},
+    {2, SE_MERCURY, "Merkur", 5},
+    {3, SE_VENUS, "Venus", 5},
+    {4, SE_MARS, "Mars", 5},
+    {5, SE_JUPITER, "Jupiter", 1},
+    {6, SE_SATURN, "Saturn", 1},
+    {7, SE_URANUS, "Uranus", 1},
+    {8, SE_NEPTUNE, "Neptun", 1},
+    {9, SE_PLUTO, "Pluto", 1},
+    {12, SE_CHIRON, "Chiron", 2},
+    {14, SE_CERES, "Ceres", 5},
+    {15, SE_PALLAS, "Pallas", 5},
+    {16, SE_JUNO, "Juno", 5},
+    {17, SE_VESTA, "Vesta", 5},
+    {10, SE_MEAN_NODE, "Mknoten (mittl. Knoten)", 0},
     {11, SE_TRUE_NODE, "TrueNode (oskul. Knoten)", 0},
     {13, SE_MEAN_APOG, "Lilith (mittl. Apogäum)", 0},
 };
 
-double jd_of_year(int y) { return astro::julian_day(1, 1, y, 0.0, y >= 1583); }
+double jd_of_year(int y) {
+  return astro::julian_day(1, 1, y, 0.0, y >= 1583);
+}
 
 void positions(int y0, int y1, int moments, bool files_available) {
   astro::Ephemeris eph;
@@ -118,8 +128,9 @@ void sidereal(int moments) {
     if (diff < -12) diff += 24;
     s.add(diff * 3600.0);
   }
-  std::printf("\n### Sternzeit 1800..2200, %d Zeitpunkte (Zeitsekunden)\n\nmax %.4f s, RMS %.4f s\n",
-              moments, s.max, s.rms());
+  std::printf(
+      "\n### Sternzeit 1800..2200, %d Zeitpunkte (Zeitsekunden)\n\nmax %.4f s, RMS %.4f s\n",
+      moments, s.max, s.rms());
 }
 
 }  // namespace

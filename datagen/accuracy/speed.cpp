@@ -48,8 +48,8 @@ double ours(const std::string& dir, long n, double jd0) {
 double reference(long n, double jd0) {
   // The bodies the reference serves of our 23: Sun..Pluto, both nodes, Chiron, the mean
   // apogee and the four asteroids, each with its speed, apparent.
-  constexpr int bodies[] = {SE_SUN,       SE_MOON,      SE_MERCURY, SE_VENUS,  SE_MARS,
-                            SE_JUPITER,   SE_SATURN,    SE_URANUS,  SE_NEPTUNE, SE_PLUTO,
+  constexpr int bodies[] = {SE_SUN,       SE_MOON,      SE_MERCURY, SE_VENUS,     SE_MARS,
+                            SE_JUPITER,   SE_SATURN,    SE_URANUS,  SE_NEPTUNE,   SE_PLUTO,
                             SE_MEAN_NODE, SE_TRUE_NODE, SE_CHIRON,  SE_MEAN_APOG, SE_VESTA,
                             SE_CERES,     SE_PALLAS,    SE_JUNO};
   char err[AS_MAXCH];
@@ -82,10 +82,11 @@ int main(int argc, char** argv) {
   const double jd0 = astro::julian_day(1, 1, 1900, 0.0, true);
   const double t_ours = ours(argv[1], n, jd0);
   const double t_ref = reference(n, jd0);
-  std::printf("moments %ld\nours %.3f s (%.2f us per chart)\nreference %.3f s (%.2f us per chart)\n"
-              "ratio ours/reference %.3f\n",
-              n, t_ours, 1e6 * t_ours / static_cast<double>(n), t_ref,
-              1e6 * t_ref / static_cast<double>(n), t_ours / t_ref);
+  std::printf(
+      "moments %ld\nours %.3f s (%.2f us per chart)\nreference %.3f s (%.2f us per chart)\n"
+      "ratio ours/reference %.3f\n",
+      n, t_ours, 1e6 * t_ours / static_cast<double>(n), t_ref, 1e6 * t_ref / static_cast<double>(n),
+      t_ours / t_ref);
   swe_close();
   return 0;
 }
