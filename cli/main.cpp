@@ -16,7 +16,11 @@ void usage() {
       "  houses --ramc GRAD --obliquity GRAD --lat GRAD --system koch|placidus|equal\n"
       "                    Häuserspitzen, Aszendent und MC\n"
       "  bench-chart [--ephem VERZ] N\n"
-      "                    N Horoskope berechnen, nur die verstrichene Zeit ausgeben\n",
+      "                    N Horoskope berechnen, nur die verstrichene Zeit ausgeben\n"
+      "  atlas --country LAND --place ORT [--date TT.MM.JJJJ --time HH.MM] [--root VERZ] [--json]\n"
+      "                    Orte im Atlas (höchstens 80) mit Koordinaten, Zone und Zeit-Diff\n"
+      "  countries [--list DATEI] [--root VERZ] [--all] [--json]\n"
+      "                    die Länderliste des Atlas\n",
       stderr);
 }
 
@@ -32,6 +36,8 @@ int main(int argc, char** argv) {
   if (cmd == "positions") return cli::cmd_positions(args);
   if (cmd == "houses") return cli::cmd_houses(args);
   if (cmd == "bench-chart") return cli::cmd_bench_chart(args);
+  if (cmd == "atlas") return cli::cmd_atlas(args);
+  if (cmd == "countries") return cli::cmd_countries(args);
   usage();
   return 2;
 }
