@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
   } else {
     measure(1800.0, 2200.0, n, budget);
     measure(-1000.0, 3000.0, n, budget);
+    measure(-2800.0, 3000.0, n, false);  // the whole computable range of the program
   }
   swe_close();
   return 0;
