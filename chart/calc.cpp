@@ -406,13 +406,16 @@ int create_chart(horoskop& h, int type, CalcContext& ctx,
       if (h.record_kind == kEventRecord) count = 1;
     }
     h.h_anzahl = 0;
+    const int first_year = h.jahr;
     if (!calculate_new(h, type, ctx)) return 0;
     hand_over(h);
     horoskop previous = h;
     for (unsigned i = 1; i < count; ++i) {
       horoskop next = previous;
       if (solar) {
-        next.jahr = static_cast<std::int16_t>(previous.jahr + 1);
+        // Counted from the year asked for: a birthday at the turn of the year can leave a
+        // calendar year without a return, and the previous chart's year would repeat it.
+        next.jahr = static_cast<std::int16_t>(first_year + static_cast<int>(i));
       } else {
         next.t_1900 = previous.t_1900 + kLunarSeriesStep;
         next.input_from_moment();
