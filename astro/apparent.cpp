@@ -1,6 +1,7 @@
 #include "astro/apparent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "astro/angles.h"
@@ -22,6 +23,51 @@ Geocentric to_geocentric(double lon, double r, double z, double lon_e, double r_
   return {norm360(std::atan2(y, x) * kRadToDeg), dist};
 }
 
+// The Sun bends the light of a body seen close to it (2 mu / c^2 in AU over the Earth's
+// distance); modern apparent places include this, up to 1.75" at the solar limb.
+constexpr double kSchwarzschildAu = 1.97412574336e-8;
+constexpr double kSolarRadiusArcsec = 959.63;  // at 1 AU
+
+// Fraction of the Sun's mass within a fraction of its radius (standard solar model).
+double solar_mass_within(double b) {
+  static constexpr std::array<double, 11> kMass{0.0,  0.23,  0.52,  0.74,   0.87, 0.935,
+                                                0.97, 0.987, 0.996, 0.9995, 1.0};
+  if (!(b > 0.0)) return 0.0;
+  if (b >= 1.0) return 1.0;
+  const double x = b * 10.0;
+  const auto i = static_cast<std::size_t>(x);
+  return kMass[i] + (kMass[i + 1] - kMass[i]) * (x - static_cast<double>(i));
+}
+
+double light_deflection_deg(double lon, double r, double z, double lon_e, double r_e) {
+  const double rho = std::sqrt(std::max(0.0, r * r - z * z));
+  const double Q[3] = {rho * cosd(lon), rho * sind(lon), z};
+  const double E[3] = {r_e * cosd(lon_e), r_e * sind(lon_e), 0.0};
+  const double U[3] = {Q[0] - E[0], Q[1] - E[1], Q[2] - E[2]};
+  const double nu = std::sqrt(U[0] * U[0] + U[1] * U[1] + U[2] * U[2]);
+  const double nq = std::sqrt(Q[0] * Q[0] + Q[1] * Q[1] + Q[2] * Q[2]);
+  if (nu == 0.0 || nq == 0.0 || r_e == 0.0) return 0.0;
+  double u[3], q[3], e[3];
+  for (int i = 0; i < 3; ++i) {
+    u[i] = U[i] / nu;
+    q[i] = Q[i] / nq;
+    e[i] = E[i] / r_e;
+  }
+  const double uq = u[0] * q[0] + u[1] * q[1] + u[2] * q[2];
+  const double eu = e[0] * u[0] + e[1] * u[1] + e[2] * u[2];
+  const double qe = q[0] * e[0] + q[1] * e[1] + q[2] * e[2];
+  const double g = kSchwarzschildAu / r_e / (1.0 + qe);
+  if (!std::isfinite(g) || 1.0 + qe < 1e-12) return 0.0;
+  const double x = u[0] + g * (uq * e[0] - eu * q[0]);
+  const double y = u[1] + g * (uq * e[1] - eu * q[1]);
+  double shift = diff_180(std::atan2(y, x) * kRadToDeg, std::atan2(u[1], u[0]) * kRadToDeg);
+  // Behind the solar disc only the mass inside the ray's distance from the centre bends it.
+  const double elongation = std::acos(std::clamp(-eu, -1.0, 1.0)) * kRadToDeg;
+  const double disc = kSolarRadiusArcsec / 3600.0 / r_e;
+  if (elongation < disc) shift *= solar_mass_within(elongation / disc);
+  return shift;
+}
+
 double apparent_longitude(double lon, double dist, double motion, double dpsi_deg) {
   return norm360(lon - dist * kLightTimePerAu * motion + dpsi_deg);
 }
@@ -36,7 +82,9 @@ BodyPosition geocentric_apparent(const HelioPlace& body, const HelioPlace& earth
   p.speed = diff_180_half_open(later.lon, now.lon);
   p.dist = now.dist;
   p.lat = now.dist > 0.0 ? std::asin(std::clamp(body.z / now.dist, -1.0, 1.0)) * kRadToDeg : 0.0;
-  p.lon = apparent_longitude(now.lon, now.dist, p.speed, dpsi_deg);
+  p.lon = apparent_longitude(now.lon, now.dist, p.speed, dpsi_deg) +
+          light_deflection_deg(body.lon, body.r, body.z, earth.lon, earth.r);
+  p.lon = norm360(p.lon);
   return p;
 }
 

@@ -151,23 +151,28 @@ struct Multiples {
 MoonPlace lunar_theory(const ElementSet& el, std::span<const LunarTerm> terms) {
   const LunarArguments a = lunar_arguments(el);
   const Multiples ml(a.l), mlp(a.lp), mF(a.F), mD(a.D);
-  const double ff = a.f * a.f;
+  // The factor of a row's sine: (1 - 6.832e-8 d) once per unit of |l'|, f^2 when F is used.
+  std::array<std::array<double, 2>, kMaxMultiple + 1> factor{};
+  for (int k = 0; k <= kMaxMultiple; ++k) {
+    factor[k][0] = k == 0 ? 1.0 : factor[k - 1][0] * a.secular;
+    factor[k][1] = factor[k][0] * a.f * a.f;
+  }
   double sum_lon = 0, sum_lat = 0, sum_par = 0;
   for (const LunarTerm& row : terms) {
     double c = 1.0, sn = 0.0;
+    const int alp = row.lp < 0 ? -row.lp : row.lp;
     if (ml.holds(row.l) && mlp.holds(row.lp) && mF.holds(row.F) && mD.holds(row.D)) {
       ml.rotate(row.l, c, sn);
       mlp.rotate(row.lp, c, sn);
       mF.rotate(row.F, c, sn);
       mD.rotate(row.D, c, sn);
+      sn *= factor[alp][row.F != 0];
     } else {
       const double theta = row.l * a.l + row.lp * a.lp + row.F * a.F + row.D * a.D;
       c = std::cos(theta);
-      sn = std::sin(theta);
+      sn = lunar_term_sine(row, a);
     }
     sum_par += row.par * c;
-    for (int k = row.lp < 0 ? -row.lp : row.lp; k > 0; --k) sn *= a.secular;
-    if (row.F != 0) sn *= ff;
     sum_lon += row.lon * sn;
     sum_lat += row.lat * sn;
   }

@@ -1,6 +1,10 @@
 #include "astro/planets.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <vector>
 
 #include "astro/angles.h"
 
@@ -61,6 +65,83 @@ Sums starting_sums(const ElementSet& el, ElementBlock block, double M) {
   }
 }
 
+// The built-in tables in the form the evaluation wants: amplitudes split into cosine and
+// sine parts, so that each term needs cos and sin of its argument only, and those come
+// from multiple-angle recurrences instead of a trigonometric call per term.
+constexpr int kMaxMultiple = 24;
+
+struct PreparedTerm {
+  int j, k, idx;
+  double ac, as, cc, cs;  // a cos(phi_a), a sin(phi_a), c cos(phi_c), c sin(phi_c)
+};
+
+struct PreparedTable {
+  std::vector<PreparedTerm> terms;
+  std::array<int, 20> max_j{};
+  int max_k = 0;
+  bool fast = true;  // every multiple within kMaxMultiple
+};
+
+PreparedTable prepare(std::span<const PerturbationTerm> table) {
+  PreparedTable p;
+  for (const PerturbationTerm& t : table) {
+    p.terms.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
+                       t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
+    const int j = std::abs(t.j), k = std::abs(t.k);
+    if (t.idx < 0 || t.idx >= 20 || j > kMaxMultiple || k > kMaxMultiple) {
+      p.fast = false;
+      continue;
+    }
+    p.max_j[static_cast<std::size_t>(t.idx)] =
+        std::max(p.max_j[static_cast<std::size_t>(t.idx)], j);
+    p.max_k = std::max(p.max_k, k);
+  }
+  return p;
+}
+
+const PreparedTable& prepared_table(ElementBlock block) {
+  static const std::array<PreparedTable, 5> tables{prepare(kEarthTerms), PreparedTable{},
+                                                   prepare(kMercuryTerms), prepare(kVenusTerms),
+                                                   prepare(kMarsTerms)};
+  return tables[block];
+}
+
+// cos and sin of m x for m = 0..count.
+struct Multiples {
+  std::array<double, kMaxMultiple + 1> c{}, s{};
+  void fill(double x_deg, int count) {
+    const double cx = cosd(x_deg), sx = sind(x_deg);
+    c[0] = 1.0;
+    s[0] = 0.0;
+    for (int m = 1; m <= count; ++m) {
+      c[m] = c[m - 1] * cx - s[m - 1] * sx;
+      s[m] = s[m - 1] * cx + c[m - 1] * sx;
+    }
+  }
+  void get(int m, double& cm, double& sm) const {
+    const int a = m < 0 ? -m : m;
+    cm = c[a];
+    sm = m < 0 ? -s[a] : s[a];
+  }
+};
+
+void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double M, Sums& sums) {
+  std::array<Multiples, 20> args;
+  for (std::size_t i = 0; i < 20; ++i)
+    if (table.max_j[i] > 0) args[i].fill(el.arg[i], table.max_j[i]);
+  Multiples mm;
+  mm.fill(M, table.max_k);
+  for (const PreparedTerm& t : table.terms) {
+    double cj, sj, ck, sk;
+    args[static_cast<std::size_t>(t.idx)].get(t.j, cj, sj);
+    mm.get(t.k, ck, sk);
+    const double c = cj * ck - sj * sk;  // cos(theta), theta = j A + k M
+    const double s = sj * ck + cj * sk;
+    sums.S += t.ac * c + t.as * s;  // a cos(phi_a - theta)
+    sums.R += t.cc * c + t.cs * s;
+  }
+}
+
 }  // namespace
 
 std::span<const PerturbationTerm> perturbation_table(ElementBlock block) {
@@ -93,12 +174,10 @@ double corrected_mean_anomaly(const ElementSet& el, ElementBlock block) {
   return norm360(m.M + corr * kArcsecToDeg);
 }
 
-HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block) {
-  return heliocentric_orbit(el, block, perturbation_table(block));
-}
+namespace {
 
-HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
-                              std::span<const PerturbationTerm> terms) {
+HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const PerturbationTerm> terms,
+                 const PreparedTable* prepared) {
   const MeanElements& m = el.body[block];
   const double e = m.e;
   const double M = corrected_mean_anomaly(el, block);
@@ -133,10 +212,14 @@ HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
   const double dlon = dnu * cos_i / (1.0 - sin_b * sin_b);
 
   Sums sums = starting_sums(el, block, M);
-  for (const PerturbationTerm& term : terms) {
-    const double theta = term.j * el.arg[static_cast<std::size_t>(term.idx)] + term.k * M;
-    sums.S += term.a * cosd(term.phi_a - theta);
-    sums.R += term.c * cosd(term.phi_c - theta);
+  if (prepared && prepared->fast) {
+    add_prepared_terms(*prepared, el, M, sums);
+  } else {
+    for (const PerturbationTerm& term : terms) {
+      const double theta = term.j * el.arg[static_cast<std::size_t>(term.idx)] + term.k * M;
+      sums.S += term.a * cosd(term.phi_a - theta);
+      sums.R += term.c * cosd(term.phi_c - theta);
+    }
   }
 
   HelioPlace p;
@@ -147,6 +230,17 @@ HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
   p.dr = dr;
   p.dz = dz;
   return p;
+}
+
+}  // namespace
+
+HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block) {
+  return orbit(el, block, perturbation_table(block), &prepared_table(block));
+}
+
+HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
+                              std::span<const PerturbationTerm> terms) {
+  return orbit(el, block, terms, nullptr);
 }
 
 }  // namespace astro

@@ -2,7 +2,7 @@
 // Positions are compared at the same ephemeris time, so that Delta T does not blur them:
 // apparent geocentric longitude of the true equinox of date.
 //
-//   tarvic-accuracy [--moments N] [--markdown]
+//   tarvic-accuracy [--moments N] [--ephem DIR] [--analytic-only]
 #include <swephexp.h>
 
 #include <algorithm>
@@ -62,9 +62,9 @@ double jd_of_year(int y) {
   return astro::julian_day(1, 1, y, 0.0, y >= 1583);
 }
 
-void positions(int y0, int y1, int moments, bool files_available) {
-  astro::Ephemeris eph;
-  std::vector<Stat> stats(std::size(kTargets));
+void positions(int y0, int y1, int moments, bool files_available, const std::string& dir) {
+  astro::Ephemeris eph(dir);
+  std::vector<Stat> stats(std::size(kTargets)), clear(std::size(kTargets));
   const double j0 = jd_of_year(y0), j1 = jd_of_year(y1);
   char err[AS_MAXCH];
   for (int i = 0; i < moments; ++i) {
@@ -85,18 +85,28 @@ void positions(int y0, int y1, int moments, bool files_available) {
         ++stats[k].failed;
         continue;
       }
-      stats[k].add(astro::diff_180(ours.lon, xx[0]) * 3600.0);
+      const double err_arcsec = astro::diff_180(ours.lon, xx[0]) * 3600.0;
+      stats[k].add(err_arcsec);
+      // Behind and just beside the solar disc the light deflection is a matter of the
+      // Sun's inner mass model; the second column leaves those moments out.
+      astro::BodyPosition sun;
+      eph.position(0, t, sun);
+      const double elong =
+          std::acos(astro::cosd(ours.lat) * astro::cosd(ours.lon - sun.lon)) * astro::kRadToDeg;
+      if (tg.code == 0 || tg.code == 1 || elong > 0.5) clear[k].add(err_arcsec);
     }
   }
   std::printf("\n### Positionen %d..%d, %d Zeitpunkte (Bogensekunden)\n\n", y0, y1, moments);
-  std::printf("| Körper | max | RMS | Grenze | ohne Daten |\n|---|---|---|---|---|\n");
+  std::printf(
+      "| Körper | max | RMS | max ohne Sonnennähe (< 0,5°) | Grenze | ohne Daten |\n"
+      "|---|---|---|---|---|---|\n");
   for (std::size_t k = 0; k < std::size(kTargets); ++k) {
     const Stat& s = stats[k];
     if (s.n == 0 && s.failed == 0) continue;
     char bar[32] = "-";
     if (kTargets[k].bar > 0) std::snprintf(bar, sizeof bar, "%.0f\"", kTargets[k].bar);
-    std::printf("| %s | %.3f | %.3f | %s | %ld |\n", kTargets[k].name, s.max, s.rms(), bar,
-                s.failed);
+    std::printf("| %s | %.3f | %.3f | %.3f | %s | %ld |\n", kTargets[k].name, s.max, s.rms(),
+                clear[k].max, bar, s.failed);
   }
 }
 
@@ -138,13 +148,15 @@ void sidereal(int moments) {
 int main(int argc, char** argv) {
   int moments = 20000;
   bool files = true;
+  std::string dir = "ephem";
   for (int i = 1; i < argc; ++i) {
     if (!std::strcmp(argv[i], "--moments") && i + 1 < argc) moments = std::atoi(argv[++i]);
     if (!std::strcmp(argv[i], "--analytic-only")) files = false;
+    if (!std::strcmp(argv[i], "--ephem") && i + 1 < argc) dir = argv[++i];
   }
   swe_set_ephe_path(const_cast<char*>(SWE_EPHE_PATH));
-  positions(1800, 2200, moments, files);
-  positions(-1000, 3000, moments, files);
+  positions(1800, 2200, moments, files, dir);
+  positions(-1000, 3000, moments, files, dir);
   delta_t();
   sidereal(moments);
   swe_close();
