@@ -20,7 +20,11 @@ void usage() {
       "  atlas --country LAND --place ORT [--date TT.MM.JJJJ --time HH.MM] [--root VERZ] [--json]\n"
       "                    Orte im Atlas (höchstens 80) mit Koordinaten, Zone und Zeit-Diff\n"
       "  countries [--list DATEI] [--root VERZ] [--all] [--json]\n"
-      "                    die Länderliste des Atlas\n",
+      "                    die Länderliste des Atlas\n"
+      "  chart --date TT.MM.JJJJ[j] --time HH:MM[:SS] --zone ±H:MM --lon LÄNGE --lat BREITE\n"
+      "        [--name NAME] [--houses koch|placidus|equal] [--ephem VERZ] [--json]\n"
+      "        [--type radix|solar JAHR|lunar DATUM|personar KÖRPER|transit DATUM ZEIT|...]\n"
+      "                    ein Radix oder ein davon abgeleitetes Horoskop\n",
       stderr);
 }
 
@@ -38,6 +42,7 @@ int main(int argc, char** argv) {
   if (cmd == "bench-chart") return cli::cmd_bench_chart(args);
   if (cmd == "atlas") return cli::cmd_atlas(args);
   if (cmd == "countries") return cli::cmd_countries(args);
+  if (cmd == "chart") return cli::cmd_chart(args);
   usage();
   return 2;
 }

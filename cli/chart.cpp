@@ -1,0 +1,438 @@
+// tarvic-cli chart: a radix from typed input data, or a chart derived from it, as a German
+// text table or as JSON.
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "astro/angles.h"
+#include "astro/bodies.h"
+#include "astro/calendar.h"
+#include "astro/ephemeris.h"
+#include "astro/houses.h"
+#include "astro/textforms.h"
+#include "astro/typed_input.h"
+#include "chart/calc.h"
+#include "chart/horoskop.h"
+#include "cli/commands.h"
+#include "cli/json.h"
+
+namespace cli {
+namespace {
+
+using chart::horoskop;
+
+// The radix is the whole document: the source of every derived chart and the current chart.
+class RadixOnly : public chart::ChartSource {
+ public:
+  explicit RadixOnly(const horoskop& r) : radix_(r) {}
+  std::vector<const horoskop*> document_charts() const override { return {&radix_}; }
+  std::optional<horoskop> read_stored(int, std::uint32_t) override { return std::nullopt; }
+  void add_to_document(const horoskop&) override {}
+  const horoskop* current_first() const override { return &radix_; }
+  const horoskop* current_second() const override { return nullptr; }
+
+ private:
+  const horoskop& radix_;
+};
+
+astro::Today today() {
+  const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  const std::chrono::year_month_day ymd{now};
+  return {static_cast<int>(static_cast<unsigned>(ymd.day())),
+          static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
+}
+
+std::optional<astro::DateField> read_date(const std::string& text) {
+  return astro::read_date_field(text, today());
+}
+
+// A derived chart as its dialog leaves it: a copy of the radix naming it as its source.
+horoskop derived(const horoskop& radix, int type) {
+  horoskop h = radix;
+  h.calc_typ = static_cast<std::int8_t>(type);
+  h.src_calctyp = radix.calc_typ;
+  h.src_ID = radix.VR_ID;
+  return h;
+}
+
+// Makes the chart of one kind from the radix and the kind's target arguments. Returns the
+// calculation's result; a target that does not read sets `error` and returns 0.
+using Maker = int (*)(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
+                      chart::CalcContext& ctx, std::string& error);
+
+int make_solar(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
+               chart::CalcContext& ctx, std::string& error) {
+  char* end = nullptr;
+  const long year = std::strtol(targets[0].c_str(), &end, 10);
+  if (end == targets[0].c_str() || *end != '\0' || year < astro::kMinYear ||
+      year >= astro::kMaxYear) {
+    error = "ungültiges Solar-Jahr '" + targets[0] + "'";
+    return 0;
+  }
+  out = derived(radix, chart::typ::Solar);
+  out.jahr = static_cast<std::int16_t>(year);
+  out.h_anzahl = 1;
+  return chart::create_chart(out, chart::typ::Solar, ctx, nullptr);
+}
+
+int make_lunar(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
+               chart::CalcContext& ctx, std::string& error) {
+  const auto date = read_date(targets[0]);
+  if (!date) {
+    error = "ungültiges Datum '" + targets[0] + "'";
+    return 0;
+  }
+  out = derived(radix, chart::typ::Lunar);
+  out.daten.Datum = date->text;
+  out.daten.Gregorianisch = date->gregorian ? 1 : 0;
+  out.h_anzahl = 1;
+  return chart::create_chart(out, chart::typ::Lunar, ctx, nullptr);
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+int make_personar(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
+                  chart::CalcContext& ctx, std::string& error) {
+  int body = -1;
+  for (int k = 1; k < astro::kBodyCount; ++k) {
+    if (same_name(targets[0], astro::body_names[static_cast<std::size_t>(k)]) ||
+        same_name(targets[0], astro::body_abbrev[static_cast<std::size_t>(k)]) ||
+        targets[0] == std::to_string(k))
+      body = k;
+  }
+  if (body < 0) {
+    error = "unbekannter Körper '" + targets[0] + "' (Name, Kürzel oder Nummer 1..24)";
+    return 0;
+  }
+  out = derived(radix, chart::typ::Personar);
+  out.personar_mask = std::uint32_t{1} << body;
+  return chart::create_chart(out, chart::typ::Personar, ctx, nullptr);
+}
+
+// A chart from its own data at the radix's place and zone, for a date and a clock time.
+int make_transit(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
+                 chart::CalcContext& ctx, std::string& error) {
+  const auto date = read_date(targets[0]);
+  const auto time = astro::read_time_field(targets[1], astro::kClockTimeLimit);
+  if (!date || !time) {
+    error = "ungültiges Datum oder ungültige Zeit '" + targets[0] + " " + targets[1] + "'";
+    return 0;
+  }
+  out = derived(radix, chart::typ::Transit);
+  out.daten.Datum = date->text;
+  out.daten.Gregorianisch = date->gregorian ? 1 : 0;
+  out.daten.Zeit = time->value;
+  return chart::create_chart(out, chart::typ::Transit, ctx, nullptr);
+}
+
+// The progressed and directed charts: the date of interest as the chart's own date.
+template <int Type>
+int make_at_date(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
+                 chart::CalcContext& ctx, std::string& error) {
+  const auto date = read_date(targets[0]);
+  if (!date) {
+    error = "ungültiges Datum '" + targets[0] + "'";
+    return 0;
+  }
+  out = derived(radix, Type);
+  out.daten.Datum = date->text;
+  out.daten.Gregorianisch = date->gregorian ? 1 : 0;
+  return chart::create_chart(out, Type, ctx, nullptr);
+}
+
+struct ChartKind {
+  std::string_view name;   // value of --type
+  int targets;             // arguments after the name
+  std::string_view usage;  // their names in the usage line
+  Maker make;
+};
+
+// One row per chart kind; a directed kind is {"name", 1, "DATUM", make_at_date<typ::...>}.
+// The radix itself has no maker.
+constexpr ChartKind kKinds[] = {
+    {"radix", 0, "", nullptr},
+    {"solar", 1, "JAHR", make_solar},
+    {"lunar", 1, "DATUM", make_lunar},
+    {"personar", 1, "KÖRPER", make_personar},
+    {"transit", 2, "DATUM ZEIT", make_transit},
+};
+
+const ChartKind* find_kind(std::string_view name) {
+  for (const ChartKind& k : kKinds)
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+std::string kinds_usage() {
+  std::string s;
+  for (const ChartKind& k : kKinds) {
+    s += s.empty() ? "" : " | ";
+    s += k.name;
+    if (!k.usage.empty()) {
+      s += ' ';
+      s += k.usage;
+    }
+  }
+  return s;
+}
+
+void chart_usage() {
+  std::fprintf(stderr,
+               "Aufruf: tarvic-cli chart --date TT.MM.JJJJ[j] --time HH:MM[:SS] --zone ±H:MM\n"
+               "          --lon LÄNGE --lat BREITE [--name NAME] [--ort ORT] [--land LAND]\n"
+               "          [--houses koch|placidus|equal] [--ephem VERZ] [--json]\n"
+               "          [--type %s]\n",
+               kinds_usage().c_str());
+}
+
+struct Options {
+  std::string name, date, time = "00:00", zone = "0:00", lon, lat, ort, land;
+  std::string ephem = "ephem";
+  int houses = astro::kKoch;
+  bool json = false;
+  const ChartKind* kind = &kKinds[0];
+  std::vector<std::string> targets;
+};
+
+// Reads the arguments; an error text when they do not fit.
+std::optional<std::string> read_options(const std::vector<std::string>& args, Options& o) {
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) return false;
+      into = args[++i];
+      return true;
+    };
+    bool ok = true;
+    if (a == "--json") {
+      o.json = true;
+    } else if (a == "--name") {
+      ok = value(o.name);
+    } else if (a == "--date") {
+      ok = value(o.date);
+    } else if (a == "--time") {
+      ok = value(o.time);
+    } else if (a == "--zone") {
+      ok = value(o.zone);
+    } else if (a == "--lon") {
+      ok = value(o.lon);
+    } else if (a == "--lat") {
+      ok = value(o.lat);
+    } else if (a == "--ort") {
+      ok = value(o.ort);
+    } else if (a == "--land") {
+      ok = value(o.land);
+    } else if (a == "--ephem") {
+      ok = value(o.ephem);
+    } else if (a == "--houses") {
+      std::string s;
+      ok = value(s);
+      if (s == "koch") {
+        o.houses = astro::kKoch;
+      } else if (s == "placidus") {
+        o.houses = astro::kPlacidus;
+      } else if (s == "equal") {
+        o.houses = astro::kEqual;
+      } else {
+        return "unbekanntes Häusersystem '" + s + "'";
+      }
+    } else if (a == "--type") {
+      std::string s;
+      ok = value(s);
+      o.kind = find_kind(s);
+      if (!o.kind) return "unbekannter Horoskoptyp '" + s + "'";
+      o.targets.clear();
+      for (int n = 0; n < o.kind->targets; ++n) {
+        if (i + 1 >= args.size()) return "zu --type " + s + " fehlt " + std::string(o.kind->usage);
+        o.targets.push_back(args[++i]);
+      }
+    } else {
+      return "unbekanntes Argument '" + a + "'";
+    }
+    if (!ok) return "zu " + a + " fehlt der Wert";
+  }
+  if (o.date.empty() || o.lon.empty() || o.lat.empty()) return "--date, --lon und --lat fehlen";
+  return std::nullopt;
+}
+
+// The radix's input data from the typed fields.
+std::optional<std::string> input_data(const Options& o, horoskop& h) {
+  const auto date = read_date(o.date);
+  if (!date) return "ungültiges Datum '" + o.date + "'";
+  const auto time = astro::read_time_field(o.time, astro::kClockTimeLimit);
+  if (!time) return "ungültige Zeit '" + o.time + "'";
+  const auto zone = astro::read_time_field(o.zone, astro::kZoneLimit);
+  if (!zone) return "ungültige Zeit-Diff '" + o.zone + "'";
+  const auto lon = astro::read_long_lat_field(o.lon, astro::kLongitudeLimit);
+  if (!lon) return "ungültige Länge '" + o.lon + "'";
+  const auto lat = astro::read_long_lat_field(o.lat, astro::kLatitudeLimit);
+  if (!lat) return "ungültige Breite '" + o.lat + "'";
+  h.daten.Name = o.name;
+  h.daten.Datum = date->text;
+  h.daten.Gregorianisch = date->gregorian ? 1 : 0;
+  h.daten.Zeit = time->value;
+  h.daten.Zeit_Diff = zone->value;
+  h.daten.geo.Laenge = lon->value;
+  h.daten.geo.Breite = lat->value;
+  h.daten.geo.Ort = o.ort;
+  h.daten.geo.Land = o.land;
+  h.hausflg = static_cast<std::uint8_t>(o.houses);
+  h.VR_ID = 1;  // the radix's id, which the derived chart names as its source
+  return std::nullopt;
+}
+
+std::string fmt(const char* f, double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, f, v);
+  return buf;
+}
+
+std::string padded(std::string_view s, std::size_t width) {
+  std::size_t chars = 0;
+  for (unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+  std::string out(s);
+  if (chars < width) out.append(width - chars, ' ');
+  return out;
+}
+
+std::string sign_position(double lon, double speed) {
+  const astro::SignPositionText p = astro::sign_position_dms_text(lon, speed);
+  return padded(astro::sign_names[static_cast<std::size_t>(p.sign % 12)], 11) + p.text;
+}
+
+void print_table(const horoskop& h, bool fallback) {
+  std::string out = h.Bezeichnung + "\n";
+  if (!h.daten.Name.empty()) out += "Name: " + h.daten.Name + "\n";
+  std::string datum = h.daten.Datum;
+  while (!datum.empty() && datum.back() == ' ') datum.pop_back();
+  out += astro::date_time_line(datum, h.daten.Zeit) + "\n";
+  out +=
+      astro::greenwich_time_line(h.gr_time) + "  " + astro::sidereal_time_line(h.sid_time) + "\n";
+  std::string place = astro::place_coordinates_text(h.daten.geo.Ort, h.daten.geo.Land,
+                                                    h.daten.geo.Laenge, h.daten.geo.Breite);
+  if (place.starts_with(", ")) place.erase(0, 2);
+  out += "Ort: " + place + "\n";
+  out += "Häuser: " + std::string(astro::house_system_names[h.hausflg <= 2 ? h.hausflg : 0]);
+  if (fallback) out += " (im Polarkreis: gleiche Häuser ab dem Aszendenten)";
+  out += "\n\n";
+  out += padded("Körper", 10) + padded("Position", 28) + "  Geschw.     Breite\n";
+  for (int k = 0; k < astro::kBodyCount; ++k) {
+    const bool details = k < static_cast<int>(chart::kDetailCount);
+    const double speed = details ? h.daymot[static_cast<std::size_t>(k)] : 0.0;
+    out += padded(astro::body_names[static_cast<std::size_t>(k)], 10) +
+           padded(sign_position(h.lon[static_cast<std::size_t>(k)], speed), 28);
+    if (details) out += fmt("%9.4f", speed) + fmt("%11.4f", h.lat[static_cast<std::size_t>(k)]);
+    out += "\n";
+  }
+  out += "\nHäuserspitzen\n";
+  for (std::size_t n = 1; n <= 12; ++n) {
+    char label[16];
+    std::snprintf(label, sizeof label, "Haus %2zu  ", n);
+    out += label + sign_position(h.haus[n], 0.0) + "\n";
+  }
+  std::fputs(out.c_str(), stdout);
+}
+
+void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback,
+                const std::string& missing) {
+  const double d = h.julian_day - astro::kJdDayCountOrigin;
+  const astro::ElementSet& el = eph.elements(h.t_eph);
+  std::string s =
+      "{\"title\":" + json_string(h.Bezeichnung) + ",\"calc_typ\":" + std::to_string(h.calc_typ) +
+      ",\"name\":" + json_string(h.daten.Name) + ",\"datum\":" + json_string(h.daten.Datum) +
+      ",\"zeit\":" + json_string(astro::clock_time_text(h.daten.Zeit)) +
+      ",\"julian_day\":" + json_number(h.julian_day) + ",\"jd_ut\":" + json_number(h.julian_day) +
+      ",\"delta_t\":" + json_number((h.t_eph - d) * 86400.0, 3) +
+      ",\"t_eph\":" + json_number(h.t_eph) + ",\"t_1900\":" + json_number(h.t_1900, 12) +
+      ",\"gr_time\":" + json_number(h.gr_time) + ",\"geo_long\":" + json_number(h.GeoLong) +
+      ",\"geo_lat\":" + json_number(h.GeoLat * astro::kRadToDeg) +
+      ",\"obliquity\":" + json_number(h.obliquity * astro::kRadToDeg) +
+      ",\"nutation\":" + json_number(el.dpsi) + ",\"sid_time\":" + json_number(h.sid_time) +
+      ",\"ramc\":" + json_number(astro::norm360(h.ramc * astro::kRadToDeg)) + ",\"bodies\":[";
+  for (int i = 0; i < astro::kBodyCount; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    const bool full = k < chart::kDetailCount;
+    s += (i ? ",{" : "{");
+    s += "\"index\":" + std::to_string(i) + ",\"name\":" + json_string(astro::body_names[k]) +
+         ",\"lon\":" + json_number(h.lon[k]) + ",\"lat\":" + json_number(full ? h.lat[k] : 0) +
+         ",\"dist\":" + json_number(full ? h.radius[k] : 0) +
+         ",\"speed\":" + json_number(full ? h.daymot[k] : 0) + "}";
+  }
+  s += "],\"cusps\":[";
+  for (std::size_t n = 1; n <= 12; ++n) s += (n > 1 ? "," : "") + json_number(h.haus[n]);
+  s += "],\"asc\":" + json_number(h.lon[astro::body::Asc]) +
+       ",\"mc\":" + json_number(h.lon[astro::body::MC]) +
+       ",\"houses_fallback\":" + (fallback ? "true" : "false");
+  if (!missing.empty()) s += ",\"missing\":" + json_string(missing);
+  s += "}\n";
+  std::fputs(s.c_str(), stdout);
+}
+
+}  // namespace
+
+int cmd_chart(const std::vector<std::string>& args) {
+  Options o;
+  if (const auto err = read_options(args, o)) {
+    std::fprintf(stderr, "chart: %s\n", err->c_str());
+    chart_usage();
+    return 2;
+  }
+  horoskop radix;
+  if (const auto err = input_data(o, radix)) {
+    std::fprintf(stderr, "chart: %s\n", err->c_str());
+    return 2;
+  }
+
+  astro::Ephemeris eph(o.ephem);
+  chart::CalcContext ctx(eph);
+  std::string missing;
+  // Without a user to ask, the answer is "no": go on and name what was missing.
+  ctx.ask = [&](int body, const std::string&) {
+    const std::string_view name = astro::body_names[static_cast<std::size_t>(body)];
+    if (("," + missing + ",").find("," + std::string(name) + ",") == std::string::npos)
+      missing += (missing.empty() ? "" : ",") + std::string(name);
+    return false;
+  };
+  std::string message;
+  ctx.message = [&](const std::string& m) { message = m; };
+
+  if (!chart::calculate(radix, chart::kFromInput, chart::typ::Radix, ctx)) {
+    std::fputs("chart: das Radix ließ sich nicht berechnen\n", stderr);
+    return 1;
+  }
+  RadixOnly source(radix);
+  ctx.source = &source;
+  horoskop derived_chart;
+  std::string error;
+  if (o.kind->make && !o.kind->make(radix, derived_chart, o.targets, ctx, error)) {
+    if (!error.empty()) {
+      std::fprintf(stderr, "chart: %s\n", error.c_str());
+      return 2;
+    }
+    std::fprintf(stderr, "chart: %s ließ sich nicht berechnen%s%s\n",
+                 std::string(o.kind->name).c_str(), message.empty() ? "" : ": ", message.c_str());
+    return 1;
+  }
+  if (!missing.empty())
+    std::fprintf(stderr, "chart: Ephemeriden-Daten fehlen für %s\n", missing.c_str());
+  // The radix is shown as it is: a copy would leave out the details of Ceres, Pallas and Juno.
+  const horoskop& result = o.kind->make ? derived_chart : radix;
+  const bool fallback = chart::houses_fell_back(result);
+  if (o.json)
+    print_json(result, eph, fallback, missing);
+  else
+    print_table(result, fallback);
+  return 0;
+}
+
+}  // namespace cli
