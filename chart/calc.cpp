@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string_view>
 
 #include "astro/angles.h"
@@ -253,6 +254,9 @@ int personar_chart(horoskop& h, CalcContext& ctx) {
 
 double composite_longitude(std::vector<double> values) {
   if (values.empty()) return 0.0;
+  // Sorting values that are not numbers would break the ordering the sort relies on.
+  for (double v : values)
+    if (!std::isfinite(v)) return std::numeric_limits<double>::quiet_NaN();
   for (double& v : values) v = astro::norm360(v);
   std::sort(values.begin(), values.end());
   const std::size_t n = values.size();
@@ -401,10 +405,9 @@ int create_chart(horoskop& h, int type, CalcContext& ctx,
   if (type == typ::Solar || type == typ::Lunar) {
     const bool solar = type == typ::Solar;
     unsigned count = std::clamp<unsigned>(h.h_anzahl, 1, solar ? kMaxSolarSeries : kMaxLunarSeries);
-    if (solar) {
-      h.partner_bit = 0;
-      if (h.record_kind == kEventRecord) count = 1;
-    }
+    // A return belongs to no partnership group, whatever its source did.
+    h.partner_bit = 0;
+    if (solar && h.record_kind == kEventRecord) count = 1;
     h.h_anzahl = 0;
     const int first_year = h.jahr;
     if (!calculate_new(h, type, ctx)) return 0;

@@ -194,6 +194,7 @@ TEST_F(Calc, LunarReturnBeforeTheDateAndItsSeries) {
   horoskop l = derived_from(src.doc.back(), typ::Lunar);
   l.daten.Datum = "05.03.1995 ";
   l.h_anzahl = 4;
+  l.partner_bit = 2;
   const double before = astro::julian_day(3, 5, 1995, -1.0, true);  // local midnight
   std::vector<horoskop> made;
   ASSERT_EQ(create_chart(l, typ::Lunar, ctx, [&](const horoskop& c) { made.push_back(c); }), 1);
@@ -204,6 +205,8 @@ TEST_F(Calc, LunarReturnBeforeTheDateAndItsSeries) {
     SCOPED_TRACE(i);
     EXPECT_LE(astro::arc_distance(made[i].lon[1], src.doc.back().lon[1]), 1e-5);
     EXPECT_EQ(made[i].Bezeichnung, "Lunar " + made[i].daten.Datum + " ");
+    EXPECT_EQ(made[i].partner_bit, 0u);
+    EXPECT_EQ(made[i].h_anzahl, 0);
     if (i) {
       EXPECT_NEAR(made[i].julian_day - made[i - 1].julian_day, 27.32, 0.4);
     }
@@ -355,6 +358,7 @@ TEST(CompositeLongitude, MeanOnTheSideOfTheTightestGroup) {
     EXPECT_NEAR(astro::arc_distance(composite_longitude(c.values), c.mean), 0.0, 1e-9)
         << c.values.size() << " " << c.values[0];
   }
+  EXPECT_TRUE(std::isnan(composite_longitude({10.0, std::nan(""), 20.0, 30.0})));
 }
 
 TEST_F(Calc, CompositeOfTheTwoCurrentCharts) {
