@@ -165,6 +165,14 @@ constexpr ChartKind kKinds[] = {
     {"lunar", 1, "DATUM", make_lunar},
     {"personar", 1, "KÖRPER", make_personar},
     {"transit", 2, "DATUM ZEIT", make_transit},
+    {"sonnenbogen", 1, "DATUM", make_at_date<chart::typ::Sonnenbogen>},
+    {"sekundaer", 1, "DATUM", make_at_date<chart::typ::Sekundaer>},
+    {"tertiaer", 1, "DATUM", make_at_date<chart::typ::Tertiaer>},
+    {"pa-direkt", 1, "DATUM", make_at_date<chart::typ::PADirekt>},
+    {"pa-konvers", 1, "DATUM", make_at_date<chart::typ::PAKonvers>},
+    {"multiple", 1, "DATUM", make_at_date<chart::typ::MultipleI>},
+    {"alterspunkt", 1, "DATUM", make_at_date<chart::typ::Alterspunkt1>},
+    {"rhythmus", 1, "DATUM", make_at_date<chart::typ::Rhythmus>},
 };
 
 const ChartKind* find_kind(std::string_view name) {
