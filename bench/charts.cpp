@@ -1,6 +1,7 @@
 // Whole charts: a radix from typed input data (fields read, moment, houses, 23 bodies, type),
-// a solar return and a lunar return. The ephemeris data files are taken from the directory in
-// TARVIC_EPHEM; without it the file bodies are missing and answered "no" (the label says so).
+// a solar return, a lunar return and a secondary progression. The ephemeris data files are
+// taken from the directory in TARVIC_EPHEM; without it the file bodies are missing and
+// answered "no" (the label says so).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "astro/ephemeris.h"
 #include "astro/typed_input.h"
 #include "chart/calc.h"
+#include "chart/progress.h"
 
 namespace {
 
@@ -134,5 +136,34 @@ BENCHMARK(BM_Return)
     ->Arg(chart::typ::Solar)
     ->Arg(chart::typ::Lunar)
     ->Unit(benchmark::kMicrosecond);
+
+// A secondary progression of a radix of 1970 (progressed moment, moment, 23 bodies, the
+// interpolated axes) for a date of interest that moves on with every iteration.
+void BM_Secondary(benchmark::State& state) {
+  Setup s;
+  OneRadix doc;
+  doc.radix.VR_ID = 1;
+  if (!radix_from_typed({"15.05.1970", "14:30", "-1:00", "13e24", "52n31"}, doc.radix, s.ctx)) {
+    state.SkipWithError("Radix");
+    return;
+  }
+  s.ctx.source = &doc;
+  horoskop base = doc.radix;
+  base.src_calctyp = chart::typ::Radix;
+  base.src_ID = 1;
+  int k = 0;
+  for (auto _ : state) {
+    horoskop h = base;
+    char date[16];
+    std::snprintf(date, sizeof date, "%02d.%02d.%04d ", 1 + k % 28, 1 + k % 12, 1971 + k % 80);
+    ++k;
+    h.daten.Datum = date;
+    if (!chart::calculate_directed(h, chart::typ::Sekundaer, s.ctx))
+      state.SkipWithError("Sekundär");
+    benchmark::DoNotOptimize(h.lon);
+  }
+  s.finish(state);
+}
+BENCHMARK(BM_Secondary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
