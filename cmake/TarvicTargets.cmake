@@ -1,7 +1,9 @@
 # Warnings are errors in our own code only.
 function(tarvic_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion
-                         -Wno-sign-conversion -Werror)
+                         -Wno-sign-conversion -Werror
+                         # GCC 12 reports false overlaps inside std::string at -O3
+                         $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 endfunction()
 
 # A core library made of every .cpp in its folder.
