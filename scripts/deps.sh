@@ -5,10 +5,14 @@ packages=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libswe-dev swe-basic-data swe-extra-data
-  libsqlite3-dev qt6-base-dev libgl-dev
-  lhasa tzdata nodejs npm
-  fonts-noto-core fonts-dejavu-core xvfb xauth
+  libsqlite3-dev
+  lhasa tzdata
 )
+# Node.js with npm runs the atlas generator's package scripts; a machine that already has a
+# Node.js with npm keeps it (Debian's npm package would conflict with other Node.js builds).
+if ! command -v npm >/dev/null 2>&1; then
+  packages+=(nodejs npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
