@@ -12,7 +12,10 @@ double dm_to_deg(double x) {
   const double s = (x > 0.0) - (x < 0.0);
   const double y = x + s * 1e-12;  // 7.30 is stored as 7.2999...
   const double w = std::trunc(y);
-  return w + (y - w) * 5.0 / 3.0;
+  // Minutes rounded to a millionth, so that the nudge does not leak into the result:
+  // 5.00 is exactly 5 degrees and a deviation of exactly the orb stays outside it.
+  const double minutes = std::round((y - w) * 100.0 * 1e6) / 1e6;
+  return w + minutes / 60.0;
 }
 
 int orb_row(int body) {
