@@ -38,10 +38,13 @@ int asp_pair(AspMatrix& m, const OrbSetup& orbs, const chart::horoskop& A, const
   const double d = astro::arc_distance(A.lon[body_size(a)], B.lon[body_size(b)]);
   const orben_para& table = orbs.tables[static_cast<std::size_t>(method)];
   for (int k = first; k < end; ++k) {
-    double orb = effective_orb(table.at(ra, k), table.at(rb, k), orbs.rule);
-    if (orb == 0.0) continue;
-    orb = std::min(orb, kMaxCodedDeviation);
+    const double oa = table.at(ra, k);
+    const double ob = table.at(rb, k);
+    if (oa == 0.0 || ob == 0.0) continue;
     const double dev = d - aspects[static_cast<std::size_t>(k)].angle;
+    // A D.MM value converts to less than itself + 2/3: far deviations need no conversion.
+    if (std::fabs(dev) >= std::max(std::fabs(oa), std::fabs(ob)) + 1.0) continue;
+    const double orb = std::min(effective_orb(oa, ob, orbs.rule), kMaxCodedDeviation);
     if (orb > std::fabs(dev)) {
       const asp_code c = make_asp_code(k, deviation_units(dev));
       m.code[body_size(a)][body_size(b)] = c;

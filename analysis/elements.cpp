@@ -124,8 +124,7 @@ std::vector<TensionEntry> tension_ruler(const chart::horoskop& h, std::span<cons
       if (j == i || !present(j) || selected[j] == astro::body::Mknoten) continue;
       const double a = astro::arc_distance(li, h.lon[idx(selected[j])]);
       if (!std::isfinite(a)) continue;
-      // a / (90/7) written as a * 7 / 90, so that 90° and 180° land on 7 and 14 exactly.
-      score += static_cast<int>(std::floor(a * 7.0 / 90.0)) + 1;
+      score += static_cast<int>(std::floor(a / 12.857142857142858)) + 1;  // 90/7 per step
     }
     entries[i].score = score;
   }

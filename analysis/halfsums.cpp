@@ -1,6 +1,7 @@
 #include "analysis/halfsums.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "astro/angles.h"
@@ -23,6 +24,14 @@ std::vector<hs_tree> hs_trees(const chart::horoskop& A, const chart::horoskop& B
   const std::size_t n = std::min(selected.size(), chart::kBodyCount);
   const bool same = &A == &B;
   auto valid = [&](std::size_t k) { return selected[k] >= 0 && selected[k] < 25; };
+  // The midpoints of B's pairs do not depend on the root: each is computed once.
+  std::array<std::array<double, chart::kBodyCount>, chart::kBodyCount> mid{};
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (B.body_slot[i] < 0 || !valid(i)) continue;
+    for (std::size_t j = i + 1; j < n; ++j) {
+      if (B.body_slot[j] >= 0 && valid(j)) mid[i][j] = hs_point(B, selected[i], B, selected[j]);
+    }
+  }
   std::vector<hs_tree> trees;
   trees.reserve(n);
   for (std::size_t x = 0; x < n; ++x) {
@@ -34,8 +43,7 @@ std::vector<hs_tree> hs_trees(const chart::horoskop& A, const chart::horoskop& B
       if (B.body_slot[i] < 0 || !valid(i) || (same && i == x)) continue;
       for (std::size_t j = i + 1; j < n; ++j) {
         if (B.body_slot[j] < 0 || !valid(j) || (same && j == x)) continue;
-        const double h = hs_point(B, selected[i], B, selected[j]);
-        const double a = astro::arc_distance(root, h);
+        const double a = astro::arc_distance(root, mid[i][j]);
         if (hs_orb > a || hs_orb > 180.0 - a) {
           tree.push_back(static_cast<std::uint16_t>((j << 8) | i));
         }
