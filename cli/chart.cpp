@@ -16,6 +16,7 @@
 #include "astro/typed_input.h"
 #include "chart/calc.h"
 #include "chart/horoskop.h"
+#include "cli/analysis.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 
@@ -199,7 +200,9 @@ void chart_usage() {
                "Aufruf: tarvic-cli chart --date TT.MM.JJJJ[j] --time HH:MM[:SS] --zone ±H:MM\n"
                "          --lon LÄNGE --lat BREITE [--name NAME] [--ort ORT] [--land LAND]\n"
                "          [--houses koch|placidus|equal] [--ephem VERZ] [--json]\n"
-               "          [--type %s]\n",
+               "          [--type %s]\n"
+               "          [--aspects] [--halfsums] [--trees] [--elements]\n"
+               "          [--with --date ... (zweites Horoskop, dieselben Angaben)]\n",
                kinds_usage().c_str());
 }
 
@@ -210,6 +213,9 @@ struct Options {
   bool json = false;
   const ChartKind* kind = &kKinds[0];
   std::vector<std::string> targets;
+  AnalysisShow show;
+  bool with = false;
+  std::vector<std::string> with_args;  // the second chart's options, after --with
 };
 
 // Reads the arguments; an error text when they do not fit.
@@ -224,6 +230,18 @@ std::optional<std::string> read_options(const std::vector<std::string>& args, Op
     bool ok = true;
     if (a == "--json") {
       o.json = true;
+    } else if (a == "--aspects") {
+      o.show.aspects = true;
+    } else if (a == "--halfsums") {
+      o.show.halfsums = true;
+    } else if (a == "--trees") {
+      o.show.trees = true;
+    } else if (a == "--elements") {
+      o.show.elements = true;
+    } else if (a == "--with") {
+      o.with = true;
+      o.with_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+      break;
     } else if (a == "--name") {
       ok = value(o.name);
     } else if (a == "--date") {
@@ -351,8 +369,8 @@ void print_table(const horoskop& h, bool fallback) {
   std::fputs(out.c_str(), stdout);
 }
 
-void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback,
-                const std::string& missing) {
+void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback, const std::string& missing,
+                const std::string& extra) {
   const double d = h.julian_day - astro::kJdDayCountOrigin;
   const astro::ElementSet& el = eph.elements(h.t_eph);
   std::string s =
@@ -382,8 +400,43 @@ void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback,
        ",\"mc\":" + json_number(h.lon[astro::body::MC]) +
        ",\"houses_fallback\":" + (fallback ? "true" : "false");
   if (!missing.empty()) s += ",\"missing\":" + json_string(missing);
-  s += "}\n";
+  s += extra + "}\n";
   std::fputs(s.c_str(), stdout);
+}
+
+// The program parameters of the analysis as shipped, with the derived element rows shown.
+analysis::AnalysisParams cli_analysis_params() {
+  analysis::AnalysisParams p;
+  p.extended_elements = true;
+  return p;
+}
+
+// The radix of o and, for a derived kind, the chart made from it. 0, or the exit code.
+int build_chart(const Options& o, chart::CalcContext& ctx, const std::string& message,
+                horoskop& radix, horoskop& derived_chart) {
+  if (const auto err = input_data(o, radix)) {
+    std::fprintf(stderr, "chart: %s\n", err->c_str());
+    return 2;
+  }
+  if (!chart::calculate(radix, chart::kFromInput, chart::typ::Radix, ctx)) {
+    std::fputs("chart: das Radix ließ sich nicht berechnen\n", stderr);
+    return 1;
+  }
+  RadixOnly source(radix);
+  ctx.source = &source;
+  std::string error;
+  const bool made = !o.kind->make || o.kind->make(radix, derived_chart, o.targets, ctx, error);
+  ctx.source = nullptr;
+  if (!made) {
+    if (!error.empty()) {
+      std::fprintf(stderr, "chart: %s\n", error.c_str());
+      return 2;
+    }
+    std::fprintf(stderr, "chart: %s ließ sich nicht berechnen%s%s\n",
+                 std::string(o.kind->name).c_str(), message.empty() ? "" : ": ", message.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -395,10 +448,15 @@ int cmd_chart(const std::vector<std::string>& args) {
     chart_usage();
     return 2;
   }
-  horoskop radix;
-  if (const auto err = input_data(o, radix)) {
-    std::fprintf(stderr, "chart: %s\n", err->c_str());
-    return 2;
+  Options second;
+  if (o.with) {
+    if (const auto err = read_options(o.with_args, second)) {
+      std::fprintf(stderr, "chart --with: %s\n", err->c_str());
+      chart_usage();
+      return 2;
+    }
+    o.json |= second.json;
+    o.show.merge(second.show);
   }
 
   astro::Ephemeris eph(o.ephem);
@@ -414,32 +472,32 @@ int cmd_chart(const std::vector<std::string>& args) {
   std::string message;
   ctx.message = [&](const std::string& m) { message = m; };
 
-  if (!chart::calculate(radix, chart::kFromInput, chart::typ::Radix, ctx)) {
-    std::fputs("chart: das Radix ließ sich nicht berechnen\n", stderr);
-    return 1;
-  }
-  RadixOnly source(radix);
-  ctx.source = &source;
+  horoskop radix;
   horoskop derived_chart;
-  std::string error;
-  if (o.kind->make && !o.kind->make(radix, derived_chart, o.targets, ctx, error)) {
-    if (!error.empty()) {
-      std::fprintf(stderr, "chart: %s\n", error.c_str());
-      return 2;
-    }
-    std::fprintf(stderr, "chart: %s ließ sich nicht berechnen%s%s\n",
-                 std::string(o.kind->name).c_str(), message.empty() ? "" : ": ", message.c_str());
-    return 1;
+  if (const int rc = build_chart(o, ctx, message, radix, derived_chart)) return rc;
+  horoskop radix2;
+  horoskop derived2;
+  if (o.with) {
+    if (const int rc = build_chart(second, ctx, message, radix2, derived2)) return rc;
   }
   if (!missing.empty())
     std::fprintf(stderr, "chart: Ephemeriden-Daten fehlen für %s\n", missing.c_str());
   // The radix is shown as it is: a copy would leave out the details of Ceres, Pallas and Juno.
   const horoskop& result = o.kind->make ? derived_chart : radix;
   const bool fallback = chart::houses_fell_back(result);
-  if (o.json)
-    print_json(result, eph, fallback, missing);
-  else
+  // Without --with the chart is analysed with itself (the same object).
+  const horoskop& other = !o.with ? result : second.kind->make ? derived2 : radix2;
+  const analysis::AnalysisParams params = cli_analysis_params();
+  if (o.json) {
+    const std::string extra =
+        o.show.any() || o.with ? analysis_json(o.show, result, other, ctx.selected, params) : "";
+    print_json(result, eph, fallback, missing, extra);
+  } else {
     print_table(result, fallback);
+    if (o.show.any()) {
+      std::fputs(analysis_text(o.show, result, other, ctx.selected, params).c_str(), stdout);
+    }
+  }
   return 0;
 }
 

@@ -24,7 +24,10 @@ void usage() {
       "  chart --date TT.MM.JJJJ[j] --time HH:MM[:SS] --zone ±H:MM --lon LÄNGE --lat BREITE\n"
       "        [--name NAME] [--houses koch|placidus|equal] [--ephem VERZ] [--json]\n"
       "        [--type radix|solar JAHR|lunar DATUM|personar KÖRPER|transit DATUM ZEIT|...]\n"
-      "                    ein Radix oder ein davon abgeleitetes Horoskop\n",
+      "        [--aspects] [--halfsums] [--trees] [--elements] [--with --date ... (zweites "
+      "Horoskop)]\n"
+      "                    ein Radix oder ein davon abgeleitetes Horoskop, mit Aspekten,\n"
+      "                    Halbsummen, Halbsummen-Bäumen, Elementen und Spannungs-Herrscher\n",
       stderr);
 }
 
