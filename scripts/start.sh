@@ -15,6 +15,8 @@ cp build/cli/tarvic-cli "$prefix/"
 # IANA zone histories; about 4 MB, a few seconds, made once).
 cp build/lib/libtrva.so "$prefix/"
 bash datagen/atlas/build_atlas.sh "$prefix" build/datagen/atlas/tarvic-atlasgen
+# The shipped settings files; files already there (the user's own settings) stay as they are.
+./build/datagen/defaults/tarvic-defaultsgen --missing-only "$prefix/program"
 cd "$prefix"
 # Until the desktop program exists, the start command shows the positions of a sample moment.
 echo "Tarvic: Positionen für 1. Januar 2000, 12 Uhr Weltzeit (JD 2451545.0):"

@@ -1,0 +1,108 @@
+#include "storage/settings_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace storage {
+namespace {
+
+// A descriptor closed on every path out.
+class fd_guard {
+ public:
+  explicit fd_guard(int fd) : fd_(fd) {}
+  ~fd_guard() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  fd_guard(const fd_guard&) = delete;
+  fd_guard& operator=(const fd_guard&) = delete;
+  int get() const noexcept { return fd_; }
+  // Closes now and reports whether the close succeeded.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool alles_schreiben(int fd, std::span<const std::uint8_t> inhalt) {
+  std::size_t done = 0;
+  while (done < inhalt.size()) {
+    const ssize_t n = ::write(fd, inhalt.data() + done, inhalt.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// The directory entry of the rename reaches the disk too.
+void verzeichnis_sichern(const std::filesystem::path& verzeichnis) {
+  const int fd = ::open(verzeichnis.empty() ? "." : verzeichnis.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::filesystem::path datei_pfad(std::string_view gespeichert) {
+  std::string p(gespeichert);
+  for (char& c : p) {
+    if (c == '\\') c = '/';
+  }
+  return std::filesystem::path(p);
+}
+
+std::optional<std::vector<std::uint8_t>> datei_lesen(const std::filesystem::path& pfad) {
+  fd_guard fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC));
+  if (fd.get() < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  if (static_cast<std::uintmax_t>(st.st_size) > kMaxEinstellungsDatei) return std::nullopt;
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  std::uint8_t buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.insert(bytes.end(), buffer, buffer + n);
+    if (bytes.size() > kMaxEinstellungsDatei) return std::nullopt;
+  }
+  return bytes;
+}
+
+bool datei_ersetzen(const std::filesystem::path& pfad, std::span<const std::uint8_t> inhalt) {
+  // A name of our own beside the target: same file system, so the rename is atomic.
+  std::filesystem::path neu;
+  int fd = -1;
+  for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
+    neu = pfad;
+    neu += "." + std::to_string(::getpid()) + "-" + std::to_string(versuch) + ".neu";
+    fd = ::open(neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
+  if (fd < 0) return false;
+  fd_guard datei(fd);
+  const bool geschrieben = alles_schreiben(datei.get(), inhalt) && ::fsync(datei.get()) == 0;
+  if (!datei.close() || !geschrieben || ::rename(neu.c_str(), pfad.c_str()) != 0) {
+    ::unlink(neu.c_str());
+    return false;
+  }
+  verzeichnis_sichern(pfad.parent_path());
+  return true;
+}
+
+}  // namespace storage

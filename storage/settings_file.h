@@ -1,0 +1,73 @@
+// The settings files: each is the archive form of one object, without header or version.
+// Reading fills the existing object field by field; writing replaces the file as a whole.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chart/archive.h"
+
+namespace storage {
+
+// The program directory as the program names it; opened with '/' separators.
+inline constexpr std::string_view kProgrammVerzeichnis = "./program/";
+
+// A stored path ('\\' or '/' separators) as a path to open.
+std::filesystem::path datei_pfad(std::string_view gespeichert);
+
+// A file larger than this is no settings file of ours.
+inline constexpr std::uintmax_t kMaxEinstellungsDatei = 16u << 20;
+
+// The whole file, or nullopt when it cannot be opened or read (or is implausibly large).
+std::optional<std::vector<std::uint8_t>> datei_lesen(const std::filesystem::path& pfad);
+
+// Writes a new file beside the old one, flushes it to the disk and renames it over the old
+// one, so a crash leaves either the old or the new file, never a truncated one. False, with
+// the old file untouched, when anything fails.
+bool datei_ersetzen(const std::filesystem::path& pfad, std::span<const std::uint8_t> inhalt);
+
+enum class lade_status {
+  gelesen,     // read to the end of the object
+  fehlt,       // cannot be opened
+  beschaedigt  // ends early or holds values outside the layout; the object keeps what was read
+};
+
+struct lade_ergebnis {
+  lade_status status = lade_status::fehlt;
+  std::string fehler;  // the archive's message when damaged
+
+  bool ok() const noexcept { return status == lade_status::gelesen; }
+};
+
+// Reads an object from bytes already in memory.
+template <chart::ArchiveObject T>
+lade_ergebnis aus_bytes_laden(T& objekt, std::span<const std::uint8_t> bytes) {
+  try {
+    chart::load_object(objekt, bytes);
+  } catch (const chart::ArchiveError& e) {
+    return {lade_status::beschaedigt, e.what()};
+  }
+  return {lade_status::gelesen, {}};
+}
+
+// `einstellungen_laden`: reads a settings file into its object.
+template <chart::ArchiveObject T>
+lade_ergebnis einstellungen_laden(const std::filesystem::path& pfad, T& objekt) {
+  const auto bytes = datei_lesen(pfad);
+  if (!bytes) return {lade_status::fehlt, {}};
+  return aus_bytes_laden(objekt, *bytes);
+}
+
+// `einstellungen_schreiben`: writes a settings file; false when it cannot be created.
+template <chart::ArchiveObject T>
+bool einstellungen_schreiben(const std::filesystem::path& pfad, const T& objekt) {
+  T kopie = objekt;  // the archive operation takes its object by reference in both directions
+  return datei_ersetzen(pfad, chart::store_object(kopie));
+}
+
+}  // namespace storage

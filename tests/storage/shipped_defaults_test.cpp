@@ -1,0 +1,145 @@
+// The settings shipped with the installation: what an astrologer expects and what the program
+// can use.
+#include "shipped_defaults.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "chart/horoskop.h"
+#include "storage/lr_listen.h"
+#include "storage/orb_datei.h"
+#include "storage/settings_file.h"
+#include "test_support.h"
+
+namespace defaultsgen {
+namespace {
+
+using analysis::dm_to_deg;
+
+// The packed aspect code holds deviations up to 10°14'.
+constexpr double kLimit = 10.0 + 14.0 / 60.0;
+
+bool is_dm(double x) {
+  const double minutes = std::round((std::fabs(x) - std::trunc(std::fabs(x))) * 100.0);
+  return minutes < 60.0;
+}
+
+TEST(ShippedOrbs, WithinTheLimitInDegreesAndMinutes) {
+  const auto t = orben();
+  for (std::size_t m = 0; m < t.size(); ++m) {
+    for (std::size_t r = 0; r < 18; ++r) {
+      for (std::size_t k = 0; k < 14; ++k) {
+        const double v = t[m].orb[r][k];
+        EXPECT_LT(std::fabs(dm_to_deg(v)), kLimit) << m << " " << r << " " << k;
+        EXPECT_TRUE(is_dm(v)) << v;
+      }
+    }
+    EXPECT_EQ(t[m].orb[11], t[m].orb[10]) << "TrueNode follows Mknoten, as the dialog keeps it";
+  }
+}
+
+TEST(ShippedOrbs, WideForTheLightsWithinOneChartAboutOneDegreeForTiming) {
+  const auto t = orben();
+  for (std::size_t k = 0; k < 14; ++k) {
+    for (std::size_t r = 2; r < 18; ++r) {
+      EXPECT_GE(std::fabs(t[0].orb[0][k]), std::fabs(t[0].orb[r][k])) << r << " " << k;
+      EXPECT_GE(std::fabs(t[0].orb[1][k]), std::fabs(t[0].orb[r][k])) << r << " " << k;
+    }
+  }
+  EXPECT_EQ(t[0].orb[0][0], 10.0);
+  for (std::size_t m = 3; m < 8; ++m) {
+    for (std::size_t r = 0; r < 18; ++r) {
+      for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_GE(dm_to_deg(t[m].orb[r][k]), 1.0);
+        EXPECT_LE(dm_to_deg(t[m].orb[r][k]), 1.5);
+      }
+      for (std::size_t k = 5; k < 14; ++k) EXPECT_LE(dm_to_deg(t[m].orb[r][k]), 1.0);
+    }
+  }
+  // Minor aspects are narrower than the major ones in every table.
+  for (const auto& table : t) {
+    for (const auto& row : table.orb) {
+      for (std::size_t k = 5; k < 14; ++k) EXPECT_LE(std::fabs(row[k]), std::fabs(row[3]));
+    }
+  }
+}
+
+TEST(ShippedProgrammPara, KochAllBodiesBerlinAndTheInstalledData) {
+  const storage::programm_para p = programm_parameter();
+  EXPECT_EQ(p.haus_system, 0);
+  for (auto v : p.verwendet) EXPECT_EQ(v, 1);
+  EXPECT_EQ(chart::selected_bodies(p.body_switches()).size(), 18u);
+  EXPECT_EQ(p.standort.Ort, "Berlin");
+  EXPECT_EQ(p.standort.Land, "D");
+  EXPECT_EQ(p.zeit_diff, -1.0) << "CET is one hour east of Greenwich";
+  EXPECT_TRUE(storage::ort_gueltig(p.standort)) << "a usable place";
+  EXPECT_EQ(storage::datei_pfad(p.ephem_pfad), std::filesystem::path("ephem/"));
+  EXPECT_EQ(storage::datei_pfad(p.atlas_pfad), std::filesystem::path("atlas/"));
+  // Bodies the planet page does not show hold what it would set.
+  storage::programm_para applied = p;
+  storage::planeten_werte_ergaenzen(applied);
+  EXPECT_EQ(applied, p);
+  // Even weights where the houses should count (half the weight, twice).
+  for (int b : {0, 1, 23}) EXPECT_EQ(p.element_werte[b] % 2, 0);
+}
+
+TEST(ShippedBildPara, ElementColoursAndEverySizeSet) {
+  const storage::bildschirm_para b = darstellung();
+  for (std::size_t s = 0; s < 12; ++s) EXPECT_EQ(b.zeichen_farben[s], b.zeichen_farben[s % 4]);
+  EXPECT_NE(b.zeichen_farben[0], b.zeichen_farben[1]);
+  EXPECT_NE(b.zeichen_farben[2], b.zeichen_farben[3]);
+  for (auto c : b.planeten_farben) EXPECT_NE(c, storage::rgb(255, 255, 255));
+  EXPECT_GE(b.hauslinie_bildschirm, 1);
+  EXPECT_LE(b.hauslinie_bildschirm, 3);
+  EXPECT_GE(b.hauslinie_drucker, 1);
+  EXPECT_LE(b.hauslinie_drucker, 10);
+  EXPECT_EQ(b.wirksamer_multiplikator(), b.aspekt_multiplikator);
+  for (const auto& a : b.aspekte) {
+    EXPECT_TRUE(a.breite == 1 || a.stil == 0) << "wider lines are drawn solid";
+  }
+  // The switches are those of a new object.
+  const storage::bildschirm_para fresh;
+  EXPECT_EQ(b.ein_grad, fresh.ein_grad);
+  EXPECT_EQ(b.aspekte_zeichnen, fresh.aspekte_zeichnen);
+  EXPECT_EQ(b.hauptachsen_aussen, fresh.hauptachsen_aussen);
+}
+
+TEST(ShippedKorrPara, AllMethodsOnTwoHoursAndTheOrbsOfTheMatchingOrbMethod) {
+  const storage::korrektur_para k = korrektur();
+  for (auto v : k.methode_ein) EXPECT_EQ(v, 1);
+  EXPECT_EQ(k.max_aenderung, 2.0);
+  const auto o = orben();
+  chart::horoskop radix;
+  radix.calc_typ = chart::typ::Radix;
+  for (std::size_t m = 0; m < storage::kKorrekturMethoden; ++m) {
+    chart::horoskop directed;
+    directed.calc_typ = static_cast<std::int8_t>(storage::korrektur_calc_typ[m]);
+    const int method = analysis::orb_method(radix, directed);
+    EXPECT_EQ(k.orben[m], o[static_cast<std::size_t>(method)]) << m;
+    EXPECT_EQ(k.koerper_ein[m][0], 1);
+    for (std::size_t r = 18; r < 25; ++r) EXPECT_EQ(k.koerper_ein[m][r], 0);
+  }
+}
+
+TEST(ShippedFiles, SizesAndTheyStartTheProgram) {
+  storage_test::temp_dir dir;
+  auto p = programm_parameter();
+  auto b = darstellung();
+  auto o = orben();
+  auto k = korrektur();
+  ASSERT_TRUE(storage::einstellungen_schreiben(dir.path() / "pparam.ini", p));
+  ASSERT_TRUE(storage::einstellungen_schreiben(dir.path() / "bild_par.ini", b));
+  ASSERT_TRUE(storage::orb_tabellen_schreiben(dir.path() / "orb_par.ini", o));
+  ASSERT_TRUE(storage::einstellungen_schreiben(dir.path() / "korr_par.ini", k));
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "orb_par.ini"), 16128u);
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "bild_par.ini"), 374u + 1 + 5);
+  EXPECT_EQ(std::filesystem::file_size(dir.path() / "korr_par.ini"), 18620u);
+
+  storage::korrektur_para k2;
+  ASSERT_TRUE(storage::einstellungen_laden(dir.path() / "korr_par.ini", k2).ok());
+  EXPECT_EQ(k2, k);
+}
+
+}  // namespace
+}  // namespace defaultsgen
