@@ -1,8 +1,12 @@
 // Accuracy of the apparent geocentric longitudes of the Sun, Mercury, Venus and Mars
 // against the reference ephemeris at the same ephemeris time, with an error budget.
 //
-// usage: check_planets [--ephe DIR] [--n N] [--table]
-//   --table  prints a C++ table of reference values for the unit tests instead
+// usage: check_planets [--ephe DIR] [--n N] [--no-budget] [--given-only] [--profile] [--table]
+//   --given-only  uses only the leading (fixed) rows of each perturbation table: the
+//                 baseline that the fitted rows must never make worse
+//   --explicit    evaluates the tables term by term (checks the prepared evaluation)
+//   --profile     adds the maximum error per 500 years over -5000..3000
+//   --table       prints a C++ table of reference values for the unit tests instead
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +37,26 @@ struct Body {
   const char* name;
   int ipl;
   astro::ElementBlock block;
+  std::size_t leading;  // fixed rows at the head of the table
 };
 
-constexpr Body kBodies[] = {{"Sonne", SE_SUN, astro::kEarth},
-                            {"Merkur", SE_MERCURY, astro::kMercury},
-                            {"Venus", SE_VENUS, astro::kVenus},
-                            {"Mars", SE_MARS, astro::kMars}};
+constexpr Body kBodies[] = {{"Sonne", SE_SUN, astro::kEarth, 3},
+                            {"Merkur", SE_MERCURY, astro::kMercury, 2},
+                            {"Venus", SE_VENUS, astro::kVenus, 2},
+                            {"Mars", SE_MARS, astro::kMars, 2}};
+
+bool g_given_only = false;  // set once from the command line
+bool g_explicit = false;    // the term-by-term evaluation instead of the prepared one
+
+astro::HelioPlace helio(const astro::ElementSet& el, astro::ElementBlock block) {
+  if (g_explicit) return astro::heliocentric_orbit(el, block, astro::perturbation_table(block));
+  if (!g_given_only) return astro::heliocentric_orbit(el, block);
+  for (const Body& b : kBodies)
+    if (b.block == block)
+      return astro::heliocentric_orbit(el, block,
+                                       astro::perturbation_table(block).first(b.leading));
+  return astro::heliocentric_orbit(el, block);
+}
 
 astro::BodyPosition ours(const Body& b, const astro::HelioPlace& body,
                          const astro::HelioPlace& earth, double dpsi) {
@@ -69,9 +87,8 @@ void measure(double y0, double y1, int n, bool budget) {
     for (int i = 0; i < n; ++i) {
       const double t = fit::even_t(i, n, y0, y1);
       const astro::ElementSet el = astro::evaluate_elements(t);
-      const astro::HelioPlace earth = astro::heliocentric_orbit(el, astro::kEarth);
-      const astro::HelioPlace body =
-          b.block == astro::kEarth ? earth : astro::heliocentric_orbit(el, b.block);
+      const astro::HelioPlace earth = helio(el, astro::kEarth);
+      const astro::HelioPlace body = b.block == astro::kEarth ? earth : helio(el, b.block);
       double xx[6];
       fit::reference_calc(t, b.ipl, SEFLG_SPEED, xx);
       const double ref = xx[0];
@@ -103,6 +120,34 @@ void measure(double y0, double y1, int n, bool budget) {
   }
 }
 
+// Maximum error per 500 years: shows how the error grows away from the fitted span.
+void profile(int per_bin) {
+  constexpr double kFirst = -5000.0, kStep = 500.0;
+  constexpr int kBins = 16;
+  std::printf("\nmaximum error per 500 years, %d moments each (arcseconds)\n%-12s", per_bin,
+              "from");
+  for (const Body& b : kBodies) std::printf(" %9s", b.name);
+  std::printf("\n");
+  for (int bin = 0; bin < kBins; ++bin) {
+    const double y0 = kFirst + bin * kStep;
+    std::printf("%-12g", y0);
+    for (const Body& b : kBodies) {
+      Stat st;
+      for (int i = 0; i < per_bin; ++i) {
+        const double t = fit::even_t(i, per_bin, y0, y0 + kStep);
+        const astro::ElementSet el = astro::evaluate_elements(t);
+        const astro::HelioPlace earth = helio(el, astro::kEarth);
+        const astro::HelioPlace body = b.block == astro::kEarth ? earth : helio(el, b.block);
+        double xx[6];
+        fit::reference_calc(t, b.ipl, SEFLG_SPEED, xx);
+        st.add(astro::diff_180(ours(b, body, earth, el.dpsi).lon, xx[0]) * 3600.0);
+      }
+      std::printf(" %9.3f", st.max);
+    }
+    std::printf("\n");
+  }
+}
+
 void print_table(int n) {
   // Evenly spread moments, then close approaches where errors are enlarged: perihelic
   // oppositions of Mars, inferior conjunctions of Venus and Mercury, J2000.
@@ -128,7 +173,7 @@ void print_table(int n) {
 int main(int argc, char** argv) {
   std::string ephe = "/usr/share/libswe/ephe";
   int n = 20000;
-  bool table = false, budget = true;
+  bool table = false, budget = true, with_profile = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--ephe" && i + 1 < argc)
@@ -139,8 +184,16 @@ int main(int argc, char** argv) {
       table = true;
     else if (a == "--no-budget")
       budget = false;
+    else if (a == "--given-only")
+      g_given_only = true;
+    else if (a == "--explicit")
+      g_explicit = true;
+    else if (a == "--profile")
+      with_profile = true;
     else {
-      std::fprintf(stderr, "usage: check_planets [--ephe DIR] [--n N] [--no-budget] [--table]\n");
+      std::fprintf(stderr,
+                   "usage: check_planets [--ephe DIR] [--n N] [--no-budget] [--given-only] "
+                   "[--explicit] [--profile] [--table]\n");
       return 1;
     }
   }
@@ -150,7 +203,9 @@ int main(int argc, char** argv) {
   } else {
     measure(1800.0, 2200.0, n, budget);
     measure(-1000.0, 3000.0, n, budget);
-    measure(-2800.0, 3000.0, n, false);  // the whole computable range of the program
+    measure(-3000.0, 3000.0, n, false);
+    measure(-5000.0, 3000.0, n, false);  // the whole computable range of the program
+    if (with_profile) profile(n / 10);
   }
   swe_close();
   return 0;

@@ -6,13 +6,28 @@
 // matching pursuit among terms j*A[idx] + k*M and fitted by weighted least squares to the
 // residual in heliocentric longitude (arcseconds) and log10 r (1e-9).
 //
-// The moments of 1800..2200 carry the fit; a lighter sprinkling over -1000..3000 keeps the
-// long-period terms from running away outside it. For the planets each moment is weighted
-// by a power of r / geocentric distance, since that factor enlarges a heliocentric error
-// in the geocentric longitude (most at Mars' perihelic oppositions).
+// The moments of 1800..2200 carry the fit; a lighter sprinkling over the whole computable
+// range -5000..3000 pins down what the core span cannot tell apart. For the planets each
+// moment is weighted by a power of r / geocentric distance, since that factor enlarges a
+// heliocentric error in the geocentric longitude (most at Mars' perihelic oppositions).
+//
+// The mean elements drift against the reference over millennia (mostly the equinox of
+// date, common to all bodies, growing about as T^3). Within 400 years every very slow
+// argument looks alike (a constant plus a slope), so a free fit pairs them with huge
+// cancelling amplitudes that run away outside. Hence:
+//  - the first rows are a few drift terms (arguments slower than --drift-rate degrees a
+//    year, at most --drift-terms of them), fitted to the whole range and held to modest
+//    amplitudes by their own ridge penalty (--drift-ridge); no slow argument after them;
+//  - a candidate whose column is nearly a combination of the chosen ones (less than
+//    --min-fraction of its weighted energy left) is refused;
+//  - every other amplitude carries a ridge penalty (--ridge, relative to the total weight);
+//  - the wide moments weigh less with their distance from 2000 (--wide-scale), so that the
+//    error grows smoothly away from the core span.
 //
 // usage: fit_planets [--ephe DIR] [--out FILE] [--core N] [--wide N] [--wide-weight W]
-//                    [--geometry-power P] [--only Earth|Mercury|Venus|Mars]
+//                    [--wide-from Y] [--wide-to Y] [--ridge R] [--min-fraction F]
+//                    [--drift-rate D] [--drift-terms N] [--drift-ridge R] [--wide-scale Y]
+//                    [--diagnose] [--geometry-power P] [--only Earth|Mercury|Venus|Mars]
 
 #include <algorithm>
 #include <array>
@@ -49,15 +64,24 @@ struct BodySetup {
 struct Settings {
   std::string ephe = "/usr/share/libswe/ephe";
   std::string out;
-  int core = 9000;             // moments in 1800..2200
-  int wide = 3000;             // moments in -1000..3000
-  double wide_weight = 0.05;   // weight of a wide moment relative to a core one
+  int core = 9000;  // moments in 1800..2200
+  int wide = 6000;  // moments in wide_from..wide_to
+  double wide_from = -5000, wide_to = 3000;
+  double wide_weight = 0.01;   // weight of a wide moment relative to a core one
+  double ridge = 1e-3;         // penalty per squared amplitude / total weight
+  double min_fraction = 0.05;  // least energy a new column keeps after projection
+  double drift_rate = 0.05;    // degrees per year: slower arguments are drift terms
+  int drift_terms = 3;         // how many of them at most
+  double wide_scale = 2000;    // years: wide weight / (1 + (dy / scale)^2) when > 0
+  double drift_ridge = 1e-8;   // their penalty per squared amplitude / total weight
   double geometry_power = -1;  // overrides each body's own power when >= 0
   std::string only;            // fit only this body (trial runs)
+  bool diagnose = false;       // print the secular parts of the residuals
 };
 
 struct Candidate {
   int idx, j, k;
+  bool drift = false;  // argument slower than the drift rate
 };
 
 struct Column {
@@ -77,10 +101,18 @@ void remove_component(std::vector<double>& a, const std::vector<double>& q) {
   for (std::size_t i = 0; i < a.size(); ++i) a[i] -= p * q[i];
 }
 
-// Least squares by Householder QR: X is n x m (column major), solves for every rhs.
+// Least squares by Householder QR: X is n x m (column major), solves for every rhs. A
+// column c with penalty[c] > 0 gets the extra row sqrt(penalty[c]) * x_c = 0 (ridge).
 std::vector<std::vector<double>> least_squares(std::vector<std::vector<double>> X,
-                                               std::vector<std::vector<double>> rhs) {
+                                               std::vector<std::vector<double>> rhs,
+                                               const std::vector<double>& penalty) {
   const std::size_t m = X.size();
+  for (std::size_t c = 0; c < m; ++c) {
+    const std::size_t rows = X[c].size();
+    X[c].resize(rows + m, 0.0);
+    X[c][rows + c] = std::sqrt(penalty[c]);
+  }
+  for (auto& r : rhs) r.resize(r.size() + m, 0.0);
   const std::size_t n = X.empty() ? 0 : X[0].size();
   std::vector<double> diag(m);
   for (std::size_t c = 0; c < m; ++c) {
@@ -129,7 +161,7 @@ Samples make_samples(const BodySetup& body, const Settings& s) {
   for (int i = 0; i < n; ++i) {
     const bool core = i < s.core;
     const double t = core ? fit::jittered_t(i, s.core, 1800.0, 2200.0, 11)
-                          : fit::jittered_t(i - s.core, s.wide, -1000.0, 3000.0, 23);
+                          : fit::jittered_t(i - s.core, s.wide, s.wide_from, s.wide_to, 23);
     const astro::ElementSet el = astro::evaluate_elements(t);
     const astro::HelioPlace base = astro::heliocentric_orbit(el, body.block, body.given);
     double xx[6];
@@ -137,6 +169,11 @@ Samples make_samples(const BodySetup& body, const Settings& s) {
     // An error of the heliocentric place shows in the geocentric longitude enlarged by
     // r / distance: weight the moments by that geometry (the Earth is seen from everywhere).
     double w = core ? 1.0 : s.wide_weight;
+    if (!core && s.wide_scale > 0) {
+      const double year = 2000.0 + (t + astro::kJdDayCountOrigin - fit::kJ2000) / 365.25;
+      const double x = (year - 2000.0) / s.wide_scale;
+      w /= 1.0 + x * x;
+    }
     if (body.block != astro::kEarth) {
       double geo[6];
       fit::reference_calc(t, body.ipl, SEFLG_TRUEPOS | SEFLG_NOABERR | SEFLG_NOGDEFL, geo);
@@ -161,6 +198,8 @@ void report(const char* what, const Samples& sm, std::span<const double> lon,
             std::span<const double> r) {
   double max_c = 0, ss_c = 0, max_w = 0, ss_w = 0, rmax_c = 0, rss_c = 0;
   int nc = 0, nw = 0;
+  constexpr int kBins = 8;  // thousand years each from -5000
+  double bin_max[kBins] = {};
   for (std::size_t i = 0; i < sm.t.size(); ++i) {
     if (sm.core[i]) {
       max_c = std::max(max_c, std::fabs(lon[i]));
@@ -172,13 +211,39 @@ void report(const char* what, const Samples& sm, std::span<const double> lon,
       max_w = std::max(max_w, std::fabs(lon[i]));
       ss_w += lon[i] * lon[i];
       ++nw;
+      const double year = 2000.0 + (sm.t[i] + astro::kJdDayCountOrigin - fit::kJ2000) / 365.25;
+      const int b =
+          std::clamp(static_cast<int>(std::floor((year + 5000.0) / 1000.0)), 0, kBins - 1);
+      bin_max[b] = std::max(bin_max[b], std::fabs(lon[i]));
     }
   }
   std::fprintf(stderr,
                "  %-10s lon 1800-2200 max %8.3f\" rms %7.3f\" | log r max %9.1f rms %8.1f | "
-               "lon -1000..3000 max %9.3f\" rms %8.3f\"\n",
+               "lon wide max %9.3f\" rms %8.3f\"\n    per millennium from -5000:",
                what, max_c, std::sqrt(ss_c / std::max(nc, 1)), rmax_c,
                std::sqrt(rss_c / std::max(nc, 1)), max_w, std::sqrt(ss_w / std::max(nw, 1)));
+  for (double b : bin_max) std::fprintf(stderr, " %.1f", b);
+  std::fprintf(stderr, "\n");
+}
+
+// Secular part of a residual: per 500 years the mean and the parts along cos M and sin M
+// (twice the mean of residual * cos M, * sin M), which show drifts of L, e and the perihelion.
+void diagnose(const Samples& sm, std::span<const double> lon) {
+  constexpr int kBins = 16;
+  double n[kBins] = {}, mean[kBins] = {}, cm[kBins] = {}, smm[kBins] = {};
+  for (std::size_t i = 0; i < sm.t.size(); ++i) {
+    if (sm.core[i]) continue;
+    const double year = 2000.0 + (sm.t[i] + astro::kJdDayCountOrigin - fit::kJ2000) / 365.25;
+    const int b = std::clamp(static_cast<int>(std::floor((year + 5000.0) / 500.0)), 0, kBins - 1);
+    n[b] += 1;
+    mean[b] += lon[i];
+    cm[b] += 2 * lon[i] * astro::cosd(sm.M[i]);
+    smm[b] += 2 * lon[i] * astro::sind(sm.M[i]);
+  }
+  for (int b = 0; b < kBins; ++b)
+    if (n[b] > 0)
+      std::fprintf(stderr, "    %6d: mean %9.2f  cos M %9.2f  sin M %9.2f\n", -5000 + 500 * b,
+                   mean[b] / n[b], cm[b] / n[b], smm[b] / n[b]);
 }
 
 std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s) {
@@ -186,6 +251,7 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
   Samples sm = make_samples(body, s);
   const std::size_t n = sm.t.size();
   report("given rows", sm, sm.res_lon, sm.res_r);
+  if (s.diagnose) diagnose(sm, sm.res_lon);
 
   // Rates (degrees per year) of the arguments and of the body's mean anomaly, so that
   // long-period combinations of higher order can join the candidates; none moves 180
@@ -209,7 +275,7 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
         bool given = false;
         for (const auto& g : body.given)
           if (g.idx == idx && std::abs(g.j) == j && (g.j > 0 ? g.k : -g.k) == k) given = true;
-        if (!given) cands.push_back({idx, j, k});
+        if (!given) cands.push_back({idx, j, k, std::fabs(f) < s.drift_rate});
       }
   std::fprintf(stderr, "  %zu candidates\n", cands.size());
 
@@ -235,6 +301,7 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
   const double wr2 = body.radius_weight * body.radius_weight;
   const int wanted = body.total - static_cast<int>(body.given.size());
   std::vector<Candidate> chosen;
+  int secular_steps = 1 + s.drift_terms;
 
   for (int step = 0; step < wanted; ++step) {
     double best = -1;
@@ -242,10 +309,24 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
     for (std::size_t c = 0; c < cands.size(); ++c) {
       Column& col = cols[c];
       if (!col.alive) continue;
-      const double uu = dot(col.u, col.u), vv = dot(col.v, col.v), uv = dot(col.u, col.v);
-      const bool use_u = uu > 1e-8 * col.norm_u, use_v = vv > 1e-8 * col.norm_v;
-      if (!use_u && !use_v) {
+      // The first rows are the secular correction: the constant and the drift terms;
+      // after them no slow argument may enter.
+      const bool constant = cands[c].j == 0 && cands[c].k == 0;
+      const bool secular = step < secular_steps;
+      if (secular != (constant || cands[c].drift)) continue;
+      if (!secular && cands[c].drift) {
         col.alive = false;
+        continue;
+      }
+      // A column that the chosen ones nearly explain would only enter with a large
+      // amplitude cancelled by theirs: refuse it (cosine and sine parts alike).
+      const double uu = dot(col.u, col.u), vv = dot(col.v, col.v), uv = dot(col.u, col.v);
+      const bool two = !constant;
+      const double fraction = secular ? 1e-10 : s.min_fraction;
+      const bool use_u = uu > fraction * col.norm_u;
+      const bool use_v = two && vv > fraction * col.norm_v;
+      if (!use_u || (two && !use_v)) {
+        if (!secular) col.alive = false;
         continue;
       }
       const double bl_u = dot(col.u, yl), bl_v = dot(col.v, yl);
@@ -266,6 +347,14 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
         best = gain;
         best_c = c;
       }
+    }
+    if (best < 0) {
+      if (step < secular_steps) {  // no drift term fits: go on with the periodic ones
+        secular_steps = step;
+        --step;
+        continue;
+      }
+      break;  // nothing left that is independent enough
     }
     chosen.push_back(cands[best_c]);
     // New orthonormal directions from the chosen columns.
@@ -292,13 +381,25 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
         }
     }
     const Candidate& cc = chosen.back();
-    std::fprintf(stderr, "  + idx %2d j %2d k %3d  gain %.4g\n", cc.idx, cc.j, cc.k, best);
+    const double rate = cc.j * arg_rate[static_cast<std::size_t>(cc.idx)] + cc.k * m_rate;
+    std::fprintf(stderr, "  + idx %2d j %2d k %3d  period %9.1f y  gain %.4g%s\n", cc.idx, cc.j,
+                 cc.k, rate != 0 ? 360.0 / std::fabs(rate) : 0.0, best,
+                 cc.drift ? "  (drift)" : "");
   }
   cols.clear();
 
-  // Final weighted least squares on the chosen terms.
+  // Final weighted least squares on the chosen terms: the constant free, the drift terms and
+  // the others each with their ridge penalty.
+  double total_weight = 0;
+  for (double w : sm.sw) total_weight += w * w;
   std::vector<std::vector<double>> X;
+  std::vector<double> penalty;
   for (const Candidate& c : chosen) {
+    const double pen = c.j == 0 && c.k == 0 ? 0.0
+                       : c.drift            ? s.drift_ridge * total_weight
+                                            : s.ridge * total_weight;
+    penalty.push_back(pen);
+    if (c.j != 0 || c.k != 0) penalty.push_back(pen);
     std::vector<double> cu(n), cv(n);
     for (std::size_t i = 0; i < n; ++i) {
       const double th = argument(sm, i, c) * astro::kDegToRad;
@@ -313,7 +414,7 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
     l[i] = sm.sw[i] * sm.res_lon[i];
     r[i] = sm.sw[i] * sm.res_r[i];
   }
-  const auto sol = least_squares(std::move(X), {l, r});
+  const auto sol = least_squares(std::move(X), {l, r}, penalty);
 
   std::vector<PerturbationTerm> table = body.given;
   std::size_t p = 0;
@@ -347,6 +448,16 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
     er[i] = (std::log10(xx[2]) - std::log10(h.r)) * 1e9;
   }
   report("fitted", sm, el, er);
+  if (s.diagnose) diagnose(sm, el);
+  std::vector<PerturbationTerm> by_size(table.begin() + static_cast<long>(body.given.size()),
+                                        table.end());
+  std::sort(by_size.begin(), by_size.end(),
+            [](const PerturbationTerm& a, const PerturbationTerm& b) { return a.a > b.a; });
+  std::fprintf(stderr, "  largest:");
+  for (std::size_t i = 0; i < std::min<std::size_t>(5, by_size.size()); ++i)
+    std::fprintf(stderr, " (%d,%d,A%d) %.3f\"/%.0f", by_size[i].j, by_size[i].k, by_size[i].idx,
+                 by_size[i].a, by_size[i].c);
+  std::fprintf(stderr, "\n");
   return table;
 }
 
@@ -391,8 +502,26 @@ int main(int argc, char** argv) {
       s.wide = std::stoi(next());
     else if (a == "--wide-weight")
       s.wide_weight = std::stod(next());
+    else if (a == "--wide-from")
+      s.wide_from = std::stod(next());
+    else if (a == "--wide-to")
+      s.wide_to = std::stod(next());
+    else if (a == "--ridge")
+      s.ridge = std::stod(next());
+    else if (a == "--min-fraction")
+      s.min_fraction = std::stod(next());
+    else if (a == "--drift-rate")
+      s.drift_rate = std::stod(next());
+    else if (a == "--wide-scale")
+      s.wide_scale = std::stod(next());
+    else if (a == "--drift-terms")
+      s.drift_terms = std::stoi(next());
+    else if (a == "--drift-ridge")
+      s.drift_ridge = std::stod(next());
     else if (a == "--geometry-power")
       s.geometry_power = std::stod(next());
+    else if (a == "--diagnose")
+      s.diagnose = true;
     else if (a == "--only")
       s.only = next();
     else {
@@ -431,10 +560,13 @@ int main(int argc, char** argv) {
   std::string text =
       "// Perturbation tables of the heliocentric orbits: {j, k, a, phi_a, c, phi_c, idx}.\n"
       "// Generated by datagen/fit_planets (target regen-planet-terms); do not edit by hand.\n";
-  char head[300];
+  char head[400];
   std::snprintf(head, sizeof head,
-                "// Fit: %d moments 1800..2200, %d moments -1000..3000 at weight %g.\n", s.core,
-                s.wide, s.wide_weight);
+                "// Fit: %d moments 1800..2200, %d moments %g..%g at weight %g; ridge %g, "
+                "least column fraction %g,\n// wide weight scale %g years; up to %d drift terms "
+                "slower than %g degrees a year, ridge %g.\n",
+                s.core, s.wide, s.wide_from, s.wide_to, s.wide_weight, s.ridge, s.min_fraction,
+                s.wide_scale, s.drift_terms, s.drift_rate, s.drift_ridge);
   text += head;
   for (const BodySetup& b : bodies)
     if (s.only.empty() || s.only == b.name) text += "\n" + format_table(b, fit_body(b, s));
