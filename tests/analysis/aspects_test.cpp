@@ -6,6 +6,7 @@
 
 #include "analysis/orbs.h"
 #include "analysis/scratch.h"
+#include "chart/archive.h"
 #include "fixture.h"
 
 namespace analysis {
@@ -55,6 +56,25 @@ TEST(DmToDeg, DegreesAndMinutes) {
   // Whole orbs stay exact, so that a deviation of exactly the orb is outside it.
   EXPECT_EQ(dm_to_deg(5.00), 5.0);
   EXPECT_EQ(dm_to_deg(7.30), 7.5);
+}
+
+TEST(OrbTables, NewTableHoldsOneDegreeAndEightTablesMakeTheFileSize) {
+  const orben_para fresh;
+  for (const auto& row : fresh.orb) {
+    for (double v : row) EXPECT_EQ(v, 1.0);
+  }
+  // The archive form of the eight tables: cells only, each a little-endian double.
+  orb_tables_t tables = shipped_orb_tables();
+  chart::Archive out;
+  for (orben_para& t : tables) out.io(t.orb);
+  ASSERT_EQ(out.bytes().size(), 16128u);
+  const std::vector<std::uint8_t> bytes = out.take_bytes();
+  orb_tables_t back;
+  chart::Archive in(bytes);
+  for (orben_para& t : back) in.io(t.orb);
+  EXPECT_TRUE(in.at_end());
+  EXPECT_EQ(back, tables);
+  for (const orben_para& t : tables) EXPECT_EQ(t.orb[11], t.orb[10]);  // TrueNode = Mknoten
 }
 
 TEST(OrbRow, BodiesAxesAndBodiesWithoutRow) {
