@@ -108,7 +108,8 @@ const PreparedTable& prepared_table(ElementBlock block) {
 
 // cos and sin of m x for m = 0..count.
 struct Multiples {
-  std::array<double, kMaxMultiple + 1> c{}, s{};
+  // Multiple 0 is (1, 0) even for an argument no row uses with j != 0.
+  std::array<double, kMaxMultiple + 1> c{1.0}, s{};
   void fill(double x_deg, int count) {
     const double cx = cosd(x_deg), sx = sind(x_deg);
     c[0] = 1.0;
