@@ -1,0 +1,13 @@
+// Reads db_auswahl_data from arbitrary bytes.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "settings_roundtrip.h"
+#include "storage/db_auswahl.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz_settings::check(std::span<const std::uint8_t>(data, size),
+                       fuzz_settings::load_plain<storage::db_auswahl_data>);
+  return 0;
+}
