@@ -1,9 +1,14 @@
 #include "storage/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "storage/db_auswahl.h"
 #include "test_support.h"
@@ -39,6 +44,29 @@ TEST(SettingsFile, ReplacingWritesANewFileAndNeverTruncatesTheOld) {
   EXPECT_EQ(read_file(file), neu);
   EXPECT_EQ(read_file(old_copy), Bytes(100, 0xAA));
   EXPECT_EQ(entries_in(dir.path()), 2u) << "no temporary file is left behind";
+}
+
+TEST(SettingsFile, AProcessKilledWhileSavingLeavesTheOldOrTheNewFileWhole) {
+  temp_dir dir;
+  const fs::path file = dir.path() / "korr_par.ini";
+  const Bytes a(1 << 20, 0xA1);
+  const Bytes b((1 << 20) + 7, 0xB2);
+  ASSERT_TRUE(datei_ersetzen(file, a));
+  for (int delay_ms : {1, 3, 7, 15}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) {
+        datei_ersetzen(file, b);
+        datei_ersetzen(file, a);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delay_ms));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const Bytes now = read_file(file);
+    EXPECT_TRUE(now == a || now == b) << "size " << now.size() << " after " << delay_ms << " ms";
+  }
 }
 
 TEST(SettingsFile, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
