@@ -58,13 +58,18 @@ double light_deflection_deg(double lon, double r, double z, double lon_e, double
   const double qe = q[0] * e[0] + q[1] * e[1] + q[2] * e[2];
   const double g = kSchwarzschildAu / r_e / (1.0 + qe);
   if (!std::isfinite(g) || 1.0 + qe < 1e-12) return 0.0;
-  const double x = u[0] + g * (uq * e[0] - eu * q[0]);
-  const double y = u[1] + g * (uq * e[1] - eu * q[1]);
-  double shift = diff_180(std::atan2(y, x) * kRadToDeg, std::atan2(u[1], u[0]) * kRadToDeg);
+  // The shift is of order 1e-8: its effect on the longitude is linear.
+  const double dx = g * (uq * e[0] - eu * q[0]);
+  const double dy = g * (uq * e[1] - eu * q[1]);
+  const double horizontal = u[0] * u[0] + u[1] * u[1];
+  if (horizontal < 1e-24) return 0.0;
+  double shift = (u[0] * dy - u[1] * dx) / horizontal * kRadToDeg;
   // Behind the solar disc only the mass inside the ray's distance from the centre bends it.
-  const double elongation = std::acos(std::clamp(-eu, -1.0, 1.0)) * kRadToDeg;
   const double disc = kSolarRadiusArcsec / 3600.0 / r_e;
-  if (elongation < disc) shift *= solar_mass_within(elongation / disc);
+  if (-eu > std::cos(disc * kDegToRad)) {
+    const double elongation = std::acos(std::clamp(-eu, -1.0, 1.0)) * kRadToDeg;
+    shift *= solar_mass_within(elongation / disc);
+  }
   return shift;
 }
 
