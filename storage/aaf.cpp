@@ -1,0 +1,358 @@
+#include "storage/aaf.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "astro/calendar.h"
+#include "chart/calc.h"
+#include "chart/codepage.h"
+#include "storage/database.h"
+
+namespace storage {
+namespace {
+
+using chart::horoskop;
+
+constexpr std::array<std::string_view, 12> kZeichen{"ar", "ta", "ge", "cn", "le", "vi",
+                                                    "li", "sc", "sg", "cp", "aq", "pi"};
+constexpr std::array<std::string_view, 7> kKoerperCodes{"CH", "LL", "TP", "VA", "CE", "PA", "JO"};
+
+bool valid_utf8(std::string_view s) {
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = chart::next_code_point(s, pos);
+    // U+FFFD itself is three bytes; a malformed byte gives it from one.
+    if (cp == chart::kReplacementChar && pos - start != 3) return false;
+  }
+  return true;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() &&
+         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
+    s.remove_suffix(1);
+  }
+  return s;
+}
+
+// scanf's %d and %c over a field; numbers are clamped rather than overflowed.
+class scanner {
+ public:
+  explicit scanner(std::string_view s) : s_(s) {}
+  bool zahl(int& v) {
+    std::size_t p = pos_;
+    while (p < s_.size() && (s_[p] == ' ' || s_[p] == '\t')) ++p;
+    bool neg = false;
+    if (p < s_.size() && (s_[p] == '-' || s_[p] == '+')) neg = s_[p++] == '-';
+    const std::size_t digits = p;
+    long long x = 0;
+    while (p < s_.size() && s_[p] >= '0' && s_[p] <= '9') {
+      x = std::min(x * 10 + (s_[p] - '0'), 1000000000LL);
+      ++p;
+    }
+    if (p == digits) return false;
+    v = static_cast<int>(neg ? -x : x);
+    pos_ = p;
+    return true;
+  }
+  bool zeichen(char& c) {
+    if (pos_ >= s_.size()) return false;
+    c = s_[pos_++];
+    return true;
+  }
+
+ private:
+  std::string_view s_;
+  std::size_t pos_ = 0;
+};
+
+// "%d%c%d%c%d": a, letter, b, separator, c; missing parts count 0.
+struct drei {
+  int a = 0, b = 0, c = 0;
+  char buchstabe = 0;
+};
+drei lies_drei(std::string_view f) {
+  drei r;
+  scanner s(f);
+  char sep = 0;
+  if (s.zahl(r.a) && s.zeichen(r.buchstabe) && s.zahl(r.b) && s.zeichen(sep)) s.zahl(r.c);
+  return r;
+}
+
+double packed(int a, int b, int c) {
+  return a + b / 100.0 + c / 10000.0;
+}
+
+std::vector<std::string_view> split_commas(std::string_view s, std::size_t n,
+                                           std::string_view& rest, bool& ok) {
+  std::vector<std::string_view> f;
+  ok = true;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t c = s.find(',');
+    if (c == std::string_view::npos) {
+      ok = false;
+      return f;
+    }
+    f.push_back(s.substr(0, c));
+    s.remove_prefix(c + 1);
+  }
+  rest = s;
+  return f;
+}
+
+// Longitude within its sign: whole degrees, sign code, minutes and (optionally) seconds,
+// rounded as a whole so that no field reaches 60 or 30.
+std::string zeichen_pos(double lon, bool sekunden) {
+  if (!std::isfinite(lon)) lon = 0;
+  const long long unit = sekunden ? 3600 : 60;
+  long long t = std::llround(lon * static_cast<double>(unit));
+  t %= 360 * unit;
+  if (t < 0) t += 360 * unit;
+  const long long zeichen = t / (30 * unit);
+  const long long rest = t % (30 * unit);
+  const int deg = static_cast<int>(rest / unit);
+  char buf[64];
+  if (sekunden) {
+    std::snprintf(buf, sizeof buf, "%02d%s%02d:%02d", deg,
+                  std::string(kZeichen[static_cast<std::size_t>(zeichen)]).c_str(),
+                  static_cast<int>(rest % 3600 / 60), static_cast<int>(rest % 60));
+  } else {
+    std::snprintf(buf, sizeof buf, "%02d%s%02d", deg,
+                  std::string(kZeichen[static_cast<std::size_t>(zeichen)]).c_str(),
+                  static_cast<int>(rest % 60));
+  }
+  return buf;
+}
+
+// Degrees and minutes of the magnitude with a letter for the sign.
+std::string grad_min(double v, char pos, char neg) {
+  if (!std::isfinite(v)) v = 0;
+  const astro::DegMin dm = astro::split_decimal_dm(std::fabs(v));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d%c%02d", dm.deg, v < 0 ? neg : pos, dm.min);
+  return buf;
+}
+
+// A packed d.mm coordinate.
+std::string koordinate(double v, char pos, char neg) {
+  if (!std::isfinite(v)) v = 0;
+  const astro::DegMin dm = astro::split_packed_dm(std::fabs(v));
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%02d%c%02d", dm.deg, v < 0 ? neg : pos, dm.min);
+  return buf;
+}
+
+}  // namespace
+
+std::string aaf_text(std::string_view bytes) {
+  if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+    bytes.remove_prefix(3);
+    if (valid_utf8(bytes)) return std::string(bytes);
+  }
+  if (valid_utf8(bytes)) return std::string(bytes);
+  return chart::cp1252_to_utf8(bytes);
+}
+
+std::pair<std::string, std::string> aaf_name_teilen(std::string_view name) {
+  const std::string_view n = trim(name);
+  const std::size_t komma = n.find(',');
+  if (komma != std::string_view::npos && komma > 0) {
+    return {std::string(n.substr(0, komma)), std::string(n.substr(komma + 1))};
+  }
+  const std::size_t blank = n.rfind(' ');
+  if (blank != std::string_view::npos && blank > 0) {
+    return {std::string(n.substr(blank + 1)), std::string(n.substr(0, blank))};
+  }
+  return {std::string(n), std::string()};
+}
+
+bool aaf_leser::zeile(std::string& out) {
+  if (pos_ >= text_.size()) return false;
+  const std::size_t nl = text_.find('\n', pos_);
+  std::size_t ende = nl == std::string::npos ? text_.size() : nl + 1;
+  // A longer line is read in pieces, as a fixed line buffer does; never inside a character.
+  if (ende - pos_ > kAafZeile) {
+    ende = pos_ + kAafZeile;
+    while (ende > pos_ + 1 && (static_cast<unsigned char>(text_[ende]) & 0xC0) == 0x80) --ende;
+  }
+  out.assign(text_, pos_, ende - pos_);
+  pos_ = ende;
+  while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+  return true;
+}
+
+std::optional<horoskop> aaf_leser::aaf_lesen(std::uint8_t hausflg) {
+  std::string z;
+  while (zeile(z)) {
+    if (z.rfind("#A93:", 0) != 0 || (z.size() > 5 && z[5] == '#')) continue;
+    horoskop h;
+    h.record_kind = -1;
+    h.daten.Geschlecht = 2;
+    h.hausflg = hausflg;
+    std::string_view land;
+    bool ok = false;
+    const auto f = split_commas(std::string_view(z).substr(5), 6, land, ok);
+    if (!ok) continue;
+    const std::string_view nachname = trim(f[0]);
+    const std::string_view vorname = trim(f[1]);
+    h.daten.Name = !vorname.empty() && vorname != "*"
+                       ? std::string(vorname) + " " + std::string(nachname)
+                       : std::string(nachname);
+    if (f[2].size() > 1) continue;
+    if (f[2].size() == 1) {
+      const char g = f[2][0];
+      if (g == 'w' || g == 'W' || g == 'f' || g == 'F') h.daten.Geschlecht = 0;
+      if (g == 'm' || g == 'M') h.daten.Geschlecht = 1;
+    }
+    std::string datum(trim(f[3]));
+    if (datum.empty()) continue;
+    // The calendar marker of real files: "g" Gregorian (removed), "j" Julian.
+    if (datum.back() == 'g' || datum.back() == 'G') {
+      datum.pop_back();
+      h.daten.Gregorianisch = 1;
+    } else if (datum.back() == 'j' || datum.back() == 'J') {
+      datum.back() = 'j';
+      h.daten.Gregorianisch = 0;
+    }
+    // A valid date takes the stored form with its marker character.
+    const bool greg = h.daten.Gregorianisch != 0;
+    if (const auto p = astro::parse_date_text(datum, greg)) {
+      datum = astro::date_text(p->day, p->month, p->year, greg);
+    }
+    h.daten.Datum = datum;
+    const drei t = lies_drei(f[4]);
+    h.daten.Zeit = packed(t.a, t.b, t.c);
+    h.daten.geo.Ort = std::string(trim(f[5]));
+    h.daten.geo.Land = std::string(trim(land));
+
+    if (!zeile(z)) return std::nullopt;
+    if (z.rfind("#B93:", 0) != 0) continue;
+    std::string_view flag;
+    const auto b = split_commas(std::string_view(z).substr(5), 4, flag, ok);
+    if (!ok) continue;
+    const drei br = lies_drei(b[1]);
+    h.daten.geo.Breite = packed(br.a, br.b, br.c);
+    if (br.buchstabe == 's' || br.buchstabe == 'S') h.daten.geo.Breite = -h.daten.geo.Breite;
+    const drei la = lies_drei(b[2]);
+    h.daten.geo.Laenge = packed(la.a, la.b, la.c);
+    if (la.buchstabe == 'w' || la.buchstabe == 'W') h.daten.geo.Laenge = -h.daten.geo.Laenge;
+    char zl = 0;
+    int zh = 0, zm = 0, zs = 0;
+    {
+      scanner s(b[3]);
+      char sep = 0, h_ = 0;
+      if (b[3].find('h') != std::string_view::npos) {
+        if (s.zahl(zh) && s.zeichen(h_) && s.zeichen(zl) && s.zahl(zm) && s.zeichen(sep)) {
+          s.zahl(zs);
+        }
+      } else if (s.zahl(zh) && s.zeichen(zl) && s.zahl(zm) && s.zeichen(sep)) {
+        s.zahl(zs);
+      }
+    }
+    h.daten.Zeit_Diff = packed(zh, zm, zs);
+    if (zl == 'e' || zl == 'E') h.daten.Zeit_Diff = -h.daten.Zeit_Diff;
+    const std::string_view fl = trim(flag);
+    if (!fl.empty()) {
+      const char c = fl[0];
+      // The zone is the standard zone and Zeit-Diff is universal time minus clock time, so
+      // summer time makes the difference smaller.
+      double weniger = 0;
+      if (c == '1' || c == 'w' || c == 'W') weniger = 1.0;
+      if (c == 'h' || c == 'H') weniger = 0.5;
+      if (c == '2') weniger = 2.0;
+      if (weniger != 0) {
+        h.daten.Zeit_Diff =
+            astro::packed_from_decimal(astro::decimal_from_packed(h.daten.Zeit_Diff) - weniger);
+      }
+      if ((c == 'l' || c == 'L') && h.daten.Zeit_Diff == 0.0) {
+        h.daten.Zeit_Diff =
+            astro::packed_from_decimal(astro::decimal_from_packed(h.daten.geo.Laenge) / -15.0);
+      }
+    }
+    return h;
+  }
+  return std::nullopt;
+}
+
+std::string aaf_schreiben(const horoskop& h, bool mit_positionen) {
+  const chart::grund_daten& d = h.daten;
+  const auto [nachname, vorname] = aaf_name_teilen(d.Name);
+  std::string out = "#A93:" + nachname + "," + vorname + ",x," + d.Datum + ",";
+  const astro::HourMinSec zeit = astro::split_packed_hms(std::fabs(d.Zeit));
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", zeit.hours, zeit.min, zeit.sec);
+  out += buf;
+  out += "," + d.geo.Ort + "," + d.geo.Land + "\n";
+
+  std::snprintf(buf, sizeof buf, "#B93:%.4f,", std::isfinite(h.julian_day) ? h.julian_day : 0.0);
+  out += buf;
+  out += koordinate(d.geo.Breite, 'n', 's') + "," + koordinate(d.geo.Laenge, 'e', 'w');
+  const double zd = std::isfinite(d.Zeit_Diff) ? d.Zeit_Diff : 0.0;
+  const astro::HourMinSec zone = astro::split_packed_hms(std::fabs(zd));
+  std::snprintf(buf, sizeof buf, ",%dh%c%02d:%02d,0\n", zone.hours, zd < 0 ? 'e' : 'w', zone.min,
+                zone.sec);
+  out += buf;
+  out += "#COM:" + d.Text1 + " " + d.Text2 + "\n";
+  if (!mit_positionen) return out;
+
+  out += "#VR_TYPE:" + h.Bezeichnung + "\n";
+  out += "#RX_TPOSs:";
+  for (std::size_t b = 0; b <= 10; ++b) out += zeichen_pos(h.lon[b], true) + ",";
+  out += "\n#RX_GVALm:";
+  for (std::size_t b = 0; b <= 10; ++b) out += grad_min(h.daymot[b], 'd', 'r') + ",";
+  out += "\n#RX_BPOSm:";
+  for (std::size_t b = 0; b <= 10; ++b) out += grad_min(h.lat[b], 'n', 's') + ",";
+  out += "\n#TPOSs:";
+  for (std::size_t b = 12; b <= 18; ++b) {
+    out += std::string(kKoerperCodes[b - 12]) + zeichen_pos(h.lon[b], true) + ",";
+  }
+  out += "\n#GVALm:";
+  for (std::size_t b = 12; b <= 18; ++b) {
+    out += std::string(kKoerperCodes[b - 12]) + grad_min(h.daymot[b], 'd', 'r') + ",";
+  }
+  out += "\n#BPOSm:";
+  for (std::size_t b = 12; b <= 18; ++b) {
+    out += std::string(kKoerperCodes[b - 12]) + grad_min(h.lat[b], 'n', 's') + ",";
+  }
+  out += "\n#H_TPOSm:";
+  out += zeichen_pos(h.lon[23], false) + ",";
+  out += zeichen_pos(h.lon[24], false) + ",";
+  for (std::size_t c : {1, 2, 3, 10, 11, 12}) out += zeichen_pos(h.haus[c], false) + ",";
+  constexpr std::array<std::string_view, 3> kSysteme{"GO", "PL", "EA"};
+  out += std::string(kSysteme[std::min<std::size_t>(h.hausflg, 2)]) + "\n";
+  return out;
+}
+
+std::string aaf_kodieren(std::string_view utf8) {
+  if (auto cp = chart::utf8_to_cp1252(utf8)) return *cp;
+  return std::string(utf8);
+}
+
+aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
+                                    chart::CalcContext& ctx, std::uint8_t hausflg, bool alle,
+                                    const std::function<void(const horoskop&)>& jedes) {
+  aaf_import_ergebnis r;
+  aaf_leser leser(datei_bytes);
+  datenbank::sammel_transaktion t(db, 1000);
+  while (auto h = leser.aaf_lesen(hausflg)) {
+    ++r.gelesen;
+    if (chart::calculate(*h, chart::kFromInput, chart::typ::Radix, ctx) == 1) {
+      ++r.berechnet;
+      if (db.horoskop_speichern(*h)) {
+        ++r.gespeichert;
+        t.zeile();
+      }
+      if (jedes) jedes(*h);
+    }
+    if (!alle) break;
+  }
+  t.ende();
+  return r;
+}
+
+}  // namespace storage
