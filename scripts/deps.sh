@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libswe-dev swe-basic-data swe-extra-data
   libsqlite3-dev
+  qt6-base-dev qt6-svg-dev fonts-noto-core fonts-dejavu-core poppler-utils
   lhasa tzdata
 )
 # Node.js with npm runs the atlas generator's package scripts; a machine that already has a
