@@ -8,30 +8,7 @@ namespace atlasdecoder {
 
 namespace {
 
-constexpr position_tables make_tables() {
-  position_tables t{};
-  // Codes per upper value: 1 of length 3 (32 prefixes), 3 of length 4 (16 each), 8 of
-  // length 5 (8 each), 12 of length 6 (4 each), 24 of length 7 (2 each), 16 of length 8.
-  struct group {
-    int count;
-    int bits;
-  };
-  constexpr group groups[] = {{1, 3}, {3, 4}, {8, 5}, {12, 6}, {24, 7}, {16, 8}};
-  int index = 0;
-  int upper = 0;
-  for (const group& g : groups) {
-    const int span = 1 << (8 - g.bits);
-    for (int k = 0; k < g.count; ++k, ++upper) {
-      for (int s = 0; s < span; ++s, ++index) {
-        t.code[index] = static_cast<std::uint8_t>(upper);
-        t.len[index] = static_cast<std::uint8_t>(g.bits);
-      }
-    }
-  }
-  return t;
-}
-
-constexpr position_tables kTables = make_tables();
+constexpr position_tables kTables = make_position_tables();
 
 constexpr std::size_t kBuffer = 4096;
 
@@ -55,7 +32,6 @@ class decoder {
                                             static_cast<std::uint32_t>(head[2]) << 16 |
                                             static_cast<std::uint32_t>(head[3]) << 24);
     exhausted_ = false;
-    start_huff();
     std::memset(ring_, ' ', kWindow - kLookahead);
     std::memset(ring_ + (kWindow - kLookahead), 0, kLookahead);
     unsigned r = kWindow - kLookahead;
@@ -136,79 +112,11 @@ class decoder {
     return byte;
   }
 
-  void start_huff() {
-    for (int i = 0; i < kSymbols; ++i) {
-      freq_[i] = 1;
-      son_[i] = static_cast<std::int16_t>(i + kNodes);
-      prnt_[i + kNodes] = static_cast<std::int16_t>(i);
-    }
-    for (int i = 0, j = kSymbols; j <= kRoot; i += 2, ++j) {
-      freq_[j] = static_cast<std::uint16_t>(freq_[i] + freq_[i + 1]);
-      son_[j] = static_cast<std::int16_t>(i);
-      prnt_[i] = prnt_[i + 1] = static_cast<std::int16_t>(j);
-    }
-    freq_[kNodes] = 0xFFFF;
-    prnt_[kRoot] = 0;
-  }
-
-  void reconst() {
-    int j = 0;
-    for (int i = 0; i < kNodes; ++i) {
-      if (son_[i] >= kNodes) {
-        freq_[j] = static_cast<std::uint16_t>((freq_[i] + 1u) / 2u);
-        son_[j] = son_[i];
-        ++j;
-      }
-    }
-    for (int i = 0, k = 0; j < kNodes; i += 2, ++j) {
-      const unsigned f = static_cast<unsigned>(freq_[i]) + freq_[i + 1];
-      freq_[j] = static_cast<std::uint16_t>(f);
-      for (k = j - 1; f < freq_[k]; --k) {
-      }
-      ++k;
-      const std::size_t moved = static_cast<std::size_t>(j - k);
-      std::memmove(&freq_[k + 1], &freq_[k], moved * sizeof freq_[0]);
-      freq_[k] = static_cast<std::uint16_t>(f);
-      std::memmove(&son_[k + 1], &son_[k], moved * sizeof son_[0]);
-      son_[k] = static_cast<std::int16_t>(i);
-    }
-    for (int i = 0; i < kNodes; ++i) {
-      const int k = son_[i];
-      prnt_[k] = static_cast<std::int16_t>(i);
-      if (k < kNodes) prnt_[k + 1] = static_cast<std::int16_t>(i);
-    }
-  }
-
-  void update(int symbol) {
-    if (freq_[kRoot] == kMaxFreq) reconst();
-    int c = prnt_[symbol + kNodes];
-    do {
-      const unsigned k = ++freq_[c];
-      int l = c + 1;
-      if (k > freq_[l]) {
-        while (k > freq_[++l]) {
-        }
-        --l;
-        freq_[c] = freq_[l];
-        freq_[l] = static_cast<std::uint16_t>(k);
-        const int i = son_[c];
-        prnt_[i] = static_cast<std::int16_t>(l);
-        if (i < kNodes) prnt_[i + 1] = static_cast<std::int16_t>(l);
-        const int j = son_[l];
-        son_[l] = static_cast<std::int16_t>(i);
-        prnt_[j] = static_cast<std::int16_t>(c);
-        if (j < kNodes) prnt_[j + 1] = static_cast<std::int16_t>(c);
-        son_[c] = static_cast<std::int16_t>(j);
-        c = l;
-      }
-    } while ((c = prnt_[c]) != 0);
-  }
-
   int decode_char() {
-    int c = son_[kRoot];
-    while (c < kNodes) c = son_[c + get_bit()];
+    int c = tree_.son(kRoot);
+    while (c < kNodes) c = tree_.son(c + get_bit());
     c -= kNodes;
-    update(c);
+    tree_.update(c);
     return c;
   }
 
@@ -233,9 +141,7 @@ class decoder {
   bool exhausted_counted_ = false;
   std::int64_t exhausted_at_ = 0;
   unsigned char ring_[kWindow];
-  std::uint16_t freq_[kNodes + 1];
-  std::int16_t prnt_[kNodes + kSymbols];
-  std::int16_t son_[kNodes];
+  huffman_tree tree_;
 };
 
 class memory_source final : public byte_source {

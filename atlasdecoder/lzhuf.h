@@ -7,21 +7,11 @@
 #include <span>
 #include <vector>
 
+#include "atlasdecoder/lzhuf_tree.h"
+
 namespace atlasdecoder {
 
-inline constexpr int kWindow = 4096;                            // N
-inline constexpr int kLookahead = 60;                           // F
-inline constexpr int kThreshold = 2;                            // THRESHOLD
-inline constexpr int kSymbols = 256 - kThreshold + kLookahead;  // N_CHAR = 314
-inline constexpr int kNodes = 2 * kSymbols - 1;                 // T = 627
-inline constexpr int kRoot = kNodes - 1;                        // R = 626
-inline constexpr unsigned kMaxFreq = 0x8000;
-
-// Prefix code of the upper six bits of a match distance, indexed by the next eight input bits.
-struct position_tables {
-  std::uint8_t code[256];  // d_code: upper six bits
-  std::uint8_t len[256];   // d_len: code length in bits
-};
+// The distance prefix table the decoder reads with.
 const position_tables& distance_tables();
 
 // Where decoded bytes come from and go to; both are used through 4096-byte buffers.

@@ -7,34 +7,26 @@ namespace atlasgen {
 
 namespace {
 
-constexpr int N = 4096;
-constexpr int F = 60;
-constexpr int THRESHOLD = 2;
-constexpr int N_CHAR = 256 - THRESHOLD + F;
-constexpr int T = 2 * N_CHAR - 1;
-constexpr int R = T - 1;
-constexpr unsigned MAX_FREQ = 0x8000;
+constexpr int N = atlasdecoder::kWindow;
+constexpr int F = atlasdecoder::kLookahead;
+constexpr int THRESHOLD = atlasdecoder::kThreshold;
+constexpr int T = atlasdecoder::kNodes;
+constexpr int R = atlasdecoder::kRoot;
 constexpr int NIL = N;
 
-// Code and length of the upper six bits of a distance (the encoder side of the decoder's
-// 8-bit prefix table).
+// Code and length of the upper six bits of a distance: where each upper value first
+// appears in the decoder's 8-bit prefix table.
 struct upper_code {
   unsigned char code[64];
   unsigned char len[64];
 };
 
 constexpr upper_code make_upper_code() {
+  constexpr atlasdecoder::position_tables t = atlasdecoder::make_position_tables();
   upper_code u{};
-  constexpr int counts[] = {1, 3, 8, 12, 24, 16};
-  int upper = 0;
-  int prefix = 0;
-  for (int g = 0; g < 6; ++g) {
-    const int bits = g + 3;
-    for (int k = 0; k < counts[g]; ++k, ++upper) {
-      u.code[upper] = static_cast<unsigned char>(prefix);
-      u.len[upper] = static_cast<unsigned char>(bits);
-      prefix += 1 << (8 - bits);
-    }
+  for (int prefix = 255; prefix >= 0; --prefix) {
+    u.code[t.code[prefix]] = static_cast<unsigned char>(prefix);
+    u.len[t.code[prefix]] = t.len[prefix];
   }
   return u;
 }
@@ -144,18 +136,6 @@ class matcher {
 
 lzhuf_writer::lzhuf_writer() {
   out_.resize(4);
-  for (int i = 0; i < N_CHAR; ++i) {
-    freq_[i] = 1;
-    son_[i] = static_cast<std::int16_t>(i + T);
-    prnt_[i + T] = static_cast<std::int16_t>(i);
-  }
-  for (int i = 0, j = N_CHAR; j <= R; i += 2, ++j) {
-    freq_[j] = static_cast<std::uint16_t>(freq_[i] + freq_[i + 1]);
-    son_[j] = static_cast<std::int16_t>(i);
-    prnt_[i] = prnt_[i + 1] = static_cast<std::int16_t>(j);
-  }
-  freq_[T] = 0xFFFF;
-  prnt_[R] = 0;
 }
 
 void lzhuf_writer::put_bits(unsigned value, int count) {
@@ -174,65 +154,13 @@ void lzhuf_writer::encode_symbol(int symbol) {
   // Path from the leaf up to the root, sent root first; it may be longer than 16 bits.
   unsigned char path[T];
   int n = 0;
-  int k = prnt_[symbol + T];
+  int k = tree_.parent(symbol + T);
   do {
     path[n++] = static_cast<unsigned char>(k & 1);
-    k = prnt_[k];
+    k = tree_.parent(k);
   } while (k != R);
   while (n > 0) put_bits(path[--n], 1);
-  update(symbol);
-}
-
-void lzhuf_writer::reconst() {
-  int j = 0;
-  for (int i = 0; i < T; ++i) {
-    if (son_[i] >= T) {
-      freq_[j] = static_cast<std::uint16_t>((freq_[i] + 1u) / 2u);
-      son_[j] = son_[i];
-      ++j;
-    }
-  }
-  for (int i = 0; j < T; i += 2, ++j) {
-    const unsigned f = static_cast<unsigned>(freq_[i]) + freq_[i + 1];
-    int k = j - 1;
-    while (f < freq_[k]) --k;
-    ++k;
-    const std::size_t moved = static_cast<std::size_t>(j - k);
-    std::memmove(&freq_[k + 1], &freq_[k], moved * sizeof freq_[0]);
-    freq_[k] = static_cast<std::uint16_t>(f);
-    std::memmove(&son_[k + 1], &son_[k], moved * sizeof son_[0]);
-    son_[k] = static_cast<std::int16_t>(i);
-  }
-  for (int i = 0; i < T; ++i) {
-    const int k = son_[i];
-    prnt_[k] = static_cast<std::int16_t>(i);
-    if (k < T) prnt_[k + 1] = static_cast<std::int16_t>(i);
-  }
-}
-
-void lzhuf_writer::update(int symbol) {
-  if (freq_[R] == MAX_FREQ) reconst();
-  int c = prnt_[symbol + T];
-  do {
-    const unsigned k = ++freq_[c];
-    int l = c + 1;
-    if (k > freq_[l]) {
-      while (k > freq_[++l]) {
-      }
-      --l;
-      freq_[c] = freq_[l];
-      freq_[l] = static_cast<std::uint16_t>(k);
-      const int i = son_[c];
-      prnt_[i] = static_cast<std::int16_t>(l);
-      if (i < T) prnt_[i + 1] = static_cast<std::int16_t>(l);
-      const int j = son_[l];
-      son_[l] = static_cast<std::int16_t>(i);
-      prnt_[j] = static_cast<std::int16_t>(c);
-      if (j < T) prnt_[j + 1] = static_cast<std::int16_t>(c);
-      son_[c] = static_cast<std::int16_t>(j);
-      c = l;
-    }
-  } while ((c = prnt_[c]) != 0);
+  tree_.update(symbol);
 }
 
 void lzhuf_writer::literal(unsigned char c) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+#include "atlasdecoder/lzhuf_tree.h"
+
 namespace atlasgen {
 
 // Writes a stream symbol by symbol; the matcher of lzhuf_encode() and tests that need exact
@@ -22,15 +24,11 @@ class lzhuf_writer {
  private:
   void put_bits(unsigned value, int count);
   void encode_symbol(int symbol);
-  void update(int symbol);
-  void reconst();
 
   std::vector<unsigned char> out_;
   std::uint32_t bit_buf_ = 0;
   int bit_count_ = 0;
-  std::uint16_t freq_[628];
-  std::int16_t prnt_[941];
-  std::int16_t son_[627];
+  atlasdecoder::huffman_tree tree_;
 };
 
 // Compresses data; the result decodes to exactly data.
