@@ -11,5 +11,11 @@ int cmd_bench_chart(const std::vector<std::string>& args);
 int cmd_atlas(const std::vector<std::string>& args);
 int cmd_countries(const std::vector<std::string>& args);
 int cmd_chart(const std::vector<std::string>& args);
+int cmd_db(const std::vector<std::string>& args);
+int cmd_aaf_import(const std::vector<std::string>& args);
+int cmd_aaf_export(const std::vector<std::string>& args);
+int cmd_doc_info(const std::vector<std::string>& args);
+int cmd_v3_import(const std::vector<std::string>& args);
+int cmd_backup(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -27,7 +27,19 @@ void usage() {
       "        [--aspects] [--halfsums] [--trees] [--elements] [--with --date ... (zweites "
       "Horoskop)]\n"
       "                    ein Radix oder ein davon abgeleitetes Horoskop, mit Aspekten,\n"
-      "                    Halbsummen, Halbsummen-Bäumen, Elementen und Spannungs-Herrscher\n",
+      "                    Halbsummen, Halbsummen-Bäumen, Elementen und Spannungs-Herrscher\n"
+      "  db list [--table NAME] [--sort SPALTE] [--where NAMENSANFANG]\n"
+      "  db show ID [--table NAME]\n"
+      "                    Horoskop-Datenbank: Liste sortiert, ein Eintrag\n"
+      "  aaf-import DATEI [--all] [--ephem VERZ]\n"
+      "                    Personen aus einer AAF-Datei als Radix berechnen und speichern\n"
+      "  aaf-export ID DATEI [--positions] [--table NAME]\n"
+      "                    ein gespeichertes Horoskop an eine AAF-Datei anfügen\n"
+      "  doc-info DATEI.tvc  Horoskope und Ereignisse eines Dokuments\n"
+      "  v3-import BASIS [--ephem VERZ]\n"
+      "                    Datenbank der Version 3 (BASIS.dat, BASIS.key) importieren\n"
+      "  backup ZIELVERZ   Datenbank, Dokumente und Einstellungen sichern\n"
+      "  (Datenbank-Befehle: --db PFAD, sonst program/Tvc_data.mdb)\n",
       stderr);
 }
 
@@ -46,6 +58,12 @@ int main(int argc, char** argv) {
   if (cmd == "atlas") return cli::cmd_atlas(args);
   if (cmd == "countries") return cli::cmd_countries(args);
   if (cmd == "chart") return cli::cmd_chart(args);
+  if (cmd == "db") return cli::cmd_db(args);
+  if (cmd == "aaf-import") return cli::cmd_aaf_import(args);
+  if (cmd == "aaf-export") return cli::cmd_aaf_export(args);
+  if (cmd == "doc-info") return cli::cmd_doc_info(args);
+  if (cmd == "v3-import") return cli::cmd_v3_import(args);
+  if (cmd == "backup") return cli::cmd_backup(args);
   usage();
   return 2;
 }
