@@ -469,9 +469,10 @@ bool Workspace::aendern(int welches) {
   return true;
 }
 
-void Workspace::undo_eintragen(const std::string& label, horoskop* a, horoskop* b) {
+std::uint64_t Workspace::undo_eintragen(const std::string& label, horoskop* a, horoskop* b) {
   UndoEintrag& e = s_.undo[s_.undo_pos];
   e = UndoEintrag{};
+  e.nummer = ++undo_nummer_;
   if (b == a) b = nullptr;
   try {
     if (a != nullptr) e.kopie[0] = std::make_unique<horoskop>(*a);
@@ -483,6 +484,14 @@ void Workspace::undo_eintragen(const std::string& label, horoskop* a, horoskop* 
     tell(kSpeicherMeldung);
   }
   s_.undo_pos = (s_.undo_pos + 1) % kUndoPlaetze;
+  return e.nummer;
+}
+
+bool Workspace::undo_verwerfen(std::uint64_t nummer) {
+  const std::size_t i = (s_.undo_pos + kUndoPlaetze - 1) % kUndoPlaetze;
+  if (s_.undo[i].nummer != nummer || s_.undo[i].label.empty()) return false;
+  undo_verwerfen();
+  return true;
 }
 
 void Workspace::undo_verwerfen() {
@@ -724,6 +733,23 @@ bool Workspace::ereignis_anwenden(const ereignis& e, std::size_t methode, int qu
   refresh();
   if (rr_.verschieben_auffrischen) rr_.verschieben_auffrischen();
   return true;
+}
+
+bool Workspace::ereignissteuerung_oeffnen() {
+  if (s_.ereignisse.empty()) neues_ereignis();
+  return !s_.ereignisse.empty();
+}
+
+void Workspace::ereignissteuerung_schliessen(std::size_t methode) {
+  if (methode < ereignis_methoden.size()) {
+    const int t = ereignis_methoden[methode];
+    if (t != s_.ereignis_typ) s_.geaendert = true;
+    s_.ereignis_typ = t;
+  }
+  horoskop* erstes = basis_von(s_.erstes);
+  horoskop* zweites = basis_von(s_.zweites);
+  aktuelle_setzen(erstes, zweites);
+  refresh();
 }
 
 // ----- settings

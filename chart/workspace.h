@@ -180,8 +180,12 @@ class Workspace : public ChartSource {
 
   // ----- editing and undo
   bool aendern(int welches);  // "Ändern 1. Horoskop" (0), "Ändern 2. Horoskop" (1)
-  void undo_eintragen(const std::string& label, horoskop* a, horoskop* b = nullptr);
+  // Returns the entry's number for undo_verwerfen.
+  std::uint64_t undo_eintragen(const std::string& label, horoskop* a, horoskop* b = nullptr);
   void undo_verwerfen();  // the last entry dropped without restoring
+  // Drops the entry of that number, without restoring, when it is still the last one
+  // ("Verschieben" closed without a shift that recalculated something).
+  bool undo_verwerfen(std::uint64_t nummer);
   bool rueckgaengig();
   bool rueckgaengig_moeglich() const;
   std::string rueckgaengig_text() const;  // "Rückgängig " + label
@@ -212,6 +216,12 @@ class Workspace : public ChartSource {
   // Applying an event with a method (index into ereignis_methoden); "Für 1 --> 1" is
   // (0, 0), "Für 1 --> 2" (0, 1), "Für 2 --> 2" (1, 1). False when nothing was applied.
   bool ereignis_anwenden(const ereignis& e, std::size_t methode, int quelle, int ziel);
+  // "&Ereignissteuerung": with an empty event list "Neues Ereignis eingeben" runs first;
+  // false when the list is still empty (the control does not open).
+  bool ereignissteuerung_oeffnen();
+  // Closing the control: the method shown becomes the event type, and current event charts
+  // give way to their radix in the list (none when it has left the list).
+  void ereignissteuerung_schliessen(std::size_t methode);
 
   // ----- settings: "Allgemeine Einstellungen" (new settings, every chart recalculated),
   // "Aspekte und Orben", "Darstellung und Farben".
@@ -241,6 +251,7 @@ class Workspace : public ChartSource {
     std::array<horoskop*, 2> live{};
     std::array<std::unique_ptr<horoskop>, 2> kopie;
     std::string label;
+    std::uint64_t nummer = 0;
     bool leer() const { return live[0] == nullptr && live[1] == nullptr; }
   };
   struct Zustand {
@@ -282,6 +293,7 @@ class Workspace : public ChartSource {
   Uhr uhr_;
   Zustand s_;
   bool rechnet_ = false;
+  std::uint64_t undo_nummer_ = 0;
   std::vector<horoskop> nachzutragen_;
 };
 

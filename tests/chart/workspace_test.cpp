@@ -544,3 +544,57 @@ TEST_F(WorkspaceTest, DocumentContentTakenOver) {
 
 }  // namespace
 }  // namespace chart
+
+namespace chart {
+namespace {
+
+TEST_F(WorkspaceTest, ShiftingWindowUndoEntry) {
+  horoskop& r = new_radix("Anna");
+  const horoskop vorher = r;
+  // Closed without a shift: the entry goes.
+  std::uint64_t n = ws->undo_eintragen("Verschieben", ws->erstes(), ws->zweites());
+  EXPECT_TRUE(ws->undo_verwerfen(n));
+  EXPECT_FALSE(ws->rueckgaengig_moeglich());
+  // Shifted by a day: "Rückgängig Verschieben" restores the chart as it was.
+  n = ws->undo_eintragen("Verschieben", ws->erstes(), ws->zweites());
+  ASSERT_TRUE(ws->verschieben(0, 1.0 / 36525.0));
+  EXPECT_NEAR(r.julian_day - vorher.julian_day, 1.0, 1e-6);
+  EXPECT_EQ(ws->rueckgaengig_text(), "Rückgängig Verschieben");
+  // An entry pushed later is not dropped by the shifting window's number.
+  sheet_returns(person("Berta"));
+  ASSERT_TRUE(ws->aendern(0));
+  EXPECT_FALSE(ws->undo_verwerfen(n));
+  ASSERT_TRUE(ws->rueckgaengig());
+  ASSERT_TRUE(ws->rueckgaengig());
+  EXPECT_EQ(r, vorher);
+}
+
+TEST_F(WorkspaceTest, DerivedChartsCannotBeShifted) {
+  horoskop& r = new_radix("Anna");
+  r.calc_typ = typ::Solar;
+  EXPECT_FALSE(Workspace::verschiebbar(&r));
+  EXPECT_FALSE(ws->verschieben(0, 1.0 / 36525.0));
+  r.record_kind = 6;
+  EXPECT_TRUE(Workspace::verschiebbar(&r));
+}
+
+TEST_F(WorkspaceTest, EventControlOpensWithAnEventAndClosesToTheRadix) {
+  dialoge.antwort = nullptr;
+  EXPECT_FALSE(ws->ereignissteuerung_oeffnen());  // the new event was cancelled
+  horoskop& r = new_radix("Anna");
+  ereignis e;
+  e.daten = person("Umzug", "01.06.1990 ", 12.0);
+  ws->ereignis_hinzufuegen(e, false);
+  EXPECT_TRUE(ws->ereignissteuerung_oeffnen());
+  EXPECT_EQ(methode_von_typ(typ::Sekundaer), 5u);
+  EXPECT_EQ(methode_von_typ(typ::Radix), 0u);
+  ASSERT_TRUE(ws->ereignis_anwenden(e, methode_von_typ(typ::Transit), 0, 1));
+  EXPECT_NE(ws->zweites(), &r);
+  ws->ereignissteuerung_schliessen(methode_von_typ(typ::Sekundaer));
+  EXPECT_EQ(ws->ereignis_typ(), typ::Sekundaer);
+  EXPECT_EQ(ws->erstes(), &r);
+  EXPECT_EQ(ws->zweites(), &r);
+}
+
+}  // namespace
+}  // namespace chart
