@@ -68,7 +68,8 @@ struct EingabeAnfrage {
   int calc_typ = 0;
   bool aendern = false;              // edit mode
   bool ereignis = false;             // titled "Ereignis-Daten"
-  const horoskop* quelle = nullptr;  // source of the Personar and Solar-Lunar pages
+  const horoskop* quelle = nullptr;  // source of the Personar and Solar-Lunar pages; valid
+                                     // during the call only
 };
 
 enum class NeuesDokument { Eingabe, Datenbank, Abbrechen };

@@ -598,3 +598,35 @@ TEST_F(WorkspaceTest, EventControlOpensWithAnEventAndClosesToTheRadix) {
 
 }  // namespace
 }  // namespace chart
+
+namespace chart {
+namespace {
+
+TEST_F(WorkspaceTest, PersonarSetAndItsEdit) {
+  horoskop& r = new_radix("Anna");
+  std::string quelle;  // the source is valid during the dialog only
+  dialoge.antwort = [&quelle](const horoskop& h, const EingabeAnfrage& a) {
+    EXPECT_EQ(a.seite, Seite::Personar);
+    quelle = a.quelle->daten.Name;
+    horoskop e = h;
+    if (a.aendern) {
+      e.personar = 4;
+    } else {
+      e.personar_mask = (1u << 1) | (1u << 3);
+    }
+    return std::optional<horoskop>(e);
+  };
+  ASSERT_TRUE(ws->neues_horoskop(typ::Personar, 0, 1));
+  EXPECT_EQ(ws->horoskop_an(0).Bezeichnung, "Personar Venus ");
+  EXPECT_EQ(ws->horoskop_an(1).Bezeichnung, "Personar Mond ");
+  EXPECT_EQ(ws->zweites()->Bezeichnung, "Personar Mond ");
+  EXPECT_EQ(ws->erstes(), &r);
+  EXPECT_EQ(store.rows.size(), 3u);
+  // Edited, the chart finds its radix by id and takes the chosen body.
+  ASSERT_TRUE(ws->aendern(1));
+  EXPECT_EQ(ws->zweites()->Bezeichnung, "Personar Mars ");
+  EXPECT_EQ(quelle, "Anna");
+}
+
+}  // namespace
+}  // namespace chart
