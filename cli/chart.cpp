@@ -17,6 +17,7 @@
 #include "chart/calc.h"
 #include "chart/horoskop.h"
 #include "cli/analysis.h"
+#include "cli/chart_build.h"
 #include "cli/commands.h"
 #include "cli/json.h"
 
@@ -498,6 +499,44 @@ int cmd_chart(const std::vector<std::string>& args) {
       std::fputs(analysis_text(o.show, result, other, ctx.selected, params).c_str(), stdout);
     }
   }
+  return 0;
+}
+
+int build_charts(const std::vector<std::string>& args, BuiltCharts& out, const char* command) {
+  Options o;
+  if (const auto err = read_options(args, o)) {
+    std::fprintf(stderr, "%s: %s\n", command, err->c_str());
+    return 2;
+  }
+  Options second;
+  if (o.with) {
+    if (const auto err = read_options(o.with_args, second)) {
+      std::fprintf(stderr, "%s --with: %s\n", command, err->c_str());
+      return 2;
+    }
+  }
+  astro::Ephemeris eph(o.ephem);
+  chart::CalcContext ctx(eph);
+  ctx.ask = [&](int body, const std::string&) {
+    const std::string_view name = astro::body_names[static_cast<std::size_t>(body)];
+    if (("," + out.missing + ",").find("," + std::string(name) + ",") == std::string::npos)
+      out.missing += (out.missing.empty() ? "" : ",") + std::string(name);
+    return false;
+  };
+  std::string message;
+  ctx.message = [&](const std::string& m) { message = m; };
+  horoskop radix;
+  horoskop made;
+  if (const int rc = build_chart(o, ctx, message, radix, made)) return rc;
+  out.first = o.kind->make ? std::move(made) : std::move(radix);
+  out.with = o.with;
+  if (o.with) {
+    horoskop radix2;
+    horoskop made2;
+    if (const int rc = build_chart(second, ctx, message, radix2, made2)) return rc;
+    out.second = second.kind->make ? std::move(made2) : std::move(radix2);
+  }
+  out.selected.assign(ctx.selected.begin(), ctx.selected.end());
   return 0;
 }
 

@@ -17,5 +17,7 @@ int cmd_aaf_export(const std::vector<std::string>& args);
 int cmd_doc_info(const std::vector<std::string>& args);
 int cmd_v3_import(const std::vector<std::string>& args);
 int cmd_backup(const std::vector<std::string>& args);
+// Only when the Qt drawing layer is built (TARVIC_HAVE_VIEWS).
+int cmd_render(const std::vector<std::string>& args);
 
 }  // namespace cli

@@ -39,6 +39,9 @@ void usage() {
       "  v3-import BASIS [--ephem VERZ]\n"
       "                    Datenbank der Version 3 (BASIS.dat, BASIS.key) importieren\n"
       "  backup ZIELVERZ   Datenbank, Dokumente und Einstellungen sichern\n"
+      "  render CHART-OPTIONEN [--with ...] [--mode single|inside|side|reversed]\n"
+      "        [--panel -1..7] [--size BxH] --out DATEI.png|.svg|.pdf\n"
+      "                    das Horoskop-Rad als Bild oder Druckseite\n"
       "  (Datenbank-Befehle: --db PFAD, sonst program/Tvc_data.mdb)\n",
       stderr);
 }
@@ -64,6 +67,9 @@ int main(int argc, char** argv) {
   if (cmd == "doc-info") return cli::cmd_doc_info(args);
   if (cmd == "v3-import") return cli::cmd_v3_import(args);
   if (cmd == "backup") return cli::cmd_backup(args);
+#ifdef TARVIC_HAVE_VIEWS
+  if (cmd == "render") return cli::cmd_render(args);
+#endif
   usage();
   return 2;
 }

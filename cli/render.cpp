@@ -1,0 +1,160 @@
+// tarvic-cli render: the chart wheel drawn headless into a PNG, SVG or PDF file.
+#include <QGuiApplication>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "analysis/orbs.h"
+#include "analysis/scratch.h"
+#include "cli/chart_build.h"
+#include "cli/commands.h"
+#include "views/geometry/shipped_display.h"
+#include "views/wheel_painter.h"
+
+namespace cli {
+namespace {
+
+void render_usage() {
+  std::fputs(
+      "Aufruf: tarvic-cli render CHART-OPTIONEN [--with CHART-OPTIONEN]\n"
+      "          [--mode single|inside|side|reversed] [--panel -1..7] [--size BxH]\n"
+      "          [--landscape] [--bw] --out DATEI.png|.svg|.pdf\n"
+      "        CHART-OPTIONEN wie bei tarvic-cli chart; PDF ist eine Druckseite (A4).\n",
+      stderr);
+}
+
+bool ends_with(const std::string& s, const char* tail) {
+  const std::string t(tail);
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+}  // namespace
+
+int cmd_render(const std::vector<std::string>& args) {
+  std::string mode = "single";
+  std::string out;
+  int panel = -1;
+  int width = 1600, height = 1200;
+  bool landscape = false;
+  bool bw = false;
+  std::vector<std::string> chart_args;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool has_value = i + 1 < args.size();
+    if (a == "--mode" && has_value) {
+      mode = args[++i];
+    } else if (a == "--panel" && has_value) {
+      panel = std::atoi(args[++i].c_str());
+    } else if (a == "--size" && has_value) {
+      if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 50 ||
+          height < 50 || width > 20000 || height > 20000) {
+        std::fputs("render: --size BxH mit 50..20000 Pixeln\n", stderr);
+        return 2;
+      }
+    } else if (a == "--out" && has_value) {
+      out = args[++i];
+    } else if (a == "--landscape") {
+      landscape = true;
+    } else if (a == "--bw") {
+      bw = true;
+    } else {
+      chart_args.push_back(a);
+    }
+  }
+  if (out.empty() || panel < -1 || panel > 7 ||
+      (mode != "single" && mode != "inside" && mode != "side" && mode != "reversed")) {
+    render_usage();
+    return 2;
+  }
+  BuiltCharts charts;
+  if (const int rc = build_charts(chart_args, charts, "render")) return rc;
+  if (!charts.missing.empty())
+    std::fprintf(stderr, "render: Ephemeriden-Daten fehlen für %s\n", charts.missing.c_str());
+  if (mode != "single" && !charts.with) {
+    std::fputs("render: --mode inside|side|reversed braucht ein zweites Horoskop (--with)\n",
+               stderr);
+    return 2;
+  }
+
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  int qargc = 1;
+  char name[] = "tarvic-cli";
+  char* qargv[] = {name, nullptr};
+  QGuiApplication app(qargc, qargv);
+
+  const storage::bildschirm_para bp = views::shipped_bildschirm_para();
+  const analysis::orb_tables_t orbs = analysis::shipped_orb_tables();
+  analysis::Scratch scratch;
+  views::WheelScene scene;
+  scene.A = &charts.first;
+  scene.B = &charts.first;
+  if (mode == "inside" || mode == "side") scene.B = &charts.second;
+  if (mode == "reversed") {
+    scene.A = &charts.second;
+    scene.B = &charts.first;
+  }
+  scene.side_by_side = mode == "side";
+  scene.selected = charts.selected;
+  scene.bp = &bp;
+  scene.orbs = &orbs;
+  scene.panel = panel;
+  scene.black_white = bw;
+  scene.user_name = "Tarvic";
+
+  const QString file = QString::fromStdString(out);
+  bool ok = true;
+  if (ends_with(out, ".pdf")) {
+    QPdfWriter pdf(file);
+    pdf.setResolution(300);
+    pdf.setPageSize(QPageSize(QPageSize::A4));
+    pdf.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    pdf.setTitle(QStringLiteral("Horoskop"));
+    pdf.setCreator(QStringLiteral("Vireon Tarvic"));
+    QPainter p(&pdf);
+    scene.printing = true;
+    const QRectF page(0, 0, pdf.width(), pdf.height());
+    const double shrink = (100.0 - 95.0) / 200.0;  // "BildGrosse" 95
+    const QRectF area = page.adjusted(page.width() * shrink, page.height() * shrink,
+                                      -page.width() * shrink, -page.height() * shrink);
+    views::WheelPainter wp(scene, scratch);
+    ok = wp.paint(p, area, pdf.logicalDpiX(), pdf.logicalDpiY()).drawn;
+  } else if (ends_with(out, ".svg")) {
+    QSvgGenerator svg;
+    svg.setFileName(file);
+    svg.setSize(QSize(width, height));
+    svg.setViewBox(QRect(0, 0, width, height));
+    svg.setResolution(96);
+    svg.setTitle(QStringLiteral("Horoskop"));
+    QPainter p(&svg);
+    p.fillRect(QRectF(0, 0, width, height), Qt::white);
+    views::WheelPainter wp(scene, scratch);
+    ok = wp.paint(p, QRectF(0, 0, width, height), 96, 96).drawn;
+  } else if (ends_with(out, ".png")) {
+    QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      views::WheelPainter wp(scene, scratch);
+      ok = wp.paint(p, QRectF(0, 0, width, height), 96, 96).drawn;
+    }
+    ok = ok && img.save(file, "PNG");
+  } else {
+    std::fputs("render: --out braucht die Endung .png, .svg oder .pdf\n", stderr);
+    return 2;
+  }
+  if (!ok) {
+    std::fprintf(stderr, "render: %s ließ sich nicht schreiben\n", out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace cli

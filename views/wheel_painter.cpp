@@ -1,0 +1,792 @@
+#include "views/wheel_painter.h"
+
+#include <QFontMetricsF>
+#include <QPainterPath>
+#include <QPen>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "analysis/elements.h"
+#include "analysis/halfsums.h"
+#include "astro/angles.h"
+#include "views/geometry/symbols.h"
+#include "views/geometry/wheel_geometry.h"
+
+namespace views {
+
+namespace {
+
+constexpr std::uint8_t kAspectSet = 1;  // aspects always from "Terrava 2b"
+
+QString qs(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+Qt::PenStyle pen_style(int stil, double width) {
+  if (width > 1.0) return Qt::SolidLine;  // wider lines are drawn solid
+  switch (stil) {
+    case 1:
+      return Qt::DashLine;
+    case 2:
+      return Qt::DotLine;
+    case 3:
+      return Qt::DashDotLine;
+    case 4:
+      return Qt::DashDotDotLine;
+    default:
+      return Qt::SolidLine;
+  }
+}
+
+std::string two(unsigned v) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02u", v % 100u);
+  return buf;
+}
+
+}  // namespace
+
+struct WheelPainter::Part {
+  PartLayout lay;
+  double ky = 1.0;  // vertical device units per logical unit
+  QFont normal, small;
+  QPointF dev(Pt q) const { return {lay.cx + q.x, lay.cy - q.y * ky}; }
+  QPointF dev_polar(double r, double theta) const { return dev(polar(r, theta)); }
+};
+
+WheelPainter::WheelPainter(const WheelScene& scene, analysis::Scratch& scratch)
+    : s_(scene), scratch_(scratch) {}
+
+QColor WheelPainter::colour(std::uint32_t c) const {
+  if (s_.printing && s_.black_white) return Qt::black;
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+double WheelPainter::line_width() const {
+  const int w = s_.printing ? s_.bp->linie_drucker : s_.bp->linie_bildschirm;
+  return std::max(1, static_cast<int>(w));
+}
+
+QFont WheelPainter::symbol_font(int set, double size) {
+  QFont f;
+  QStringList fam;
+  for (std::string_view n : symbol_families(set))
+    fam << QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+  f.setFamilies(fam);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+  f.setStyleStrategy(QFont::PreferAntialias);
+  return f;
+}
+
+QFont WheelPainter::text_font(const QString& face, double size) {
+  QFont f;
+  // "MS Sans Serif" and "Arial" are the system's sans serif here.
+  QStringList fam;
+  if (face != QLatin1String("Arial") && face != QLatin1String("MS Sans Serif")) fam << face;
+  fam << QStringLiteral("DejaVu Sans") << QStringLiteral("Liberation Sans");
+  f.setFamilies(fam);
+  f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+  return f;
+}
+
+void WheelPainter::draw_symbol(QPainter& p, std::uint8_t code, QPointF c, double size,
+                               const QColor& col, int set, double rotate_deg,
+                               bool baseline_on_point, double width_factor) {
+  if (size < 1.0) return;
+  p.save();
+  p.translate(c);
+  if (rotate_deg != 0.0) p.rotate(rotate_deg);
+  if (width_factor != 1.0) p.scale(width_factor, 1.0);
+  const double base = baseline_on_point ? 0.0 : size / 3.4;
+  const std::string_view g = glyph_of_code(code);
+  if (code == kTrPlutoVariantCode) {
+    // Transpluto as Isis: a ring over a cross, crowned by a bar.
+    QPen pen(col, std::max(1.0, size / 12.0));
+    pen.setCapStyle(Qt::RoundCap);
+    p.setPen(pen);
+    p.setBrush(Qt::NoBrush);
+    const double r = size * 0.2;
+    const double top = base - size * 0.72;
+    p.drawLine(QPointF(-size * 0.28, top), QPointF(size * 0.28, top));
+    p.drawEllipse(QPointF(0, top + size * 0.1 + r), r, r);
+    const double y0 = top + size * 0.1 + 2 * r;
+    p.drawLine(QPointF(0, y0), QPointF(0, base));
+    p.drawLine(QPointF(-size * 0.18, y0 + (base - y0) * 0.45),
+               QPointF(size * 0.18, y0 + (base - y0) * 0.45));
+  } else if (!g.empty()) {
+    QFont f = code < 0x80 &&
+                      (code == 0x42 || code == 0x4E || code == 0x54 || code == 0xBB || code == 0xBF)
+                  ? text_font(QStringLiteral("DejaVu Sans"), size * 0.8)
+                  : symbol_font(set, size);
+    const bool letters = code == 0x87 || code == 0x89 || code == 0xDA || code == 0xDB;
+    if (letters) f = text_font(QStringLiteral("DejaVu Sans"), size * 0.62);
+    if (code == 0xBB || code == 0xBF) f = text_font(QStringLiteral("DejaVu Sans"), size * 0.7);
+    p.setFont(f);
+    p.setPen(col);
+    const QString text = QString::fromUtf8(g.data(), static_cast<qsizetype>(g.size()));
+    const QFontMetricsF fm(f);
+    const double w = fm.horizontalAdvance(text);
+    p.drawText(QPointF(-w / 2.0, base), text);
+    if (code == kTrueNodeCode) {
+      // The true node: the node's glyph with a small filled dot beneath.
+      p.setPen(Qt::NoPen);
+      p.setBrush(col);
+      p.drawEllipse(QPointF(0, base + size * 0.08), size * 0.07, size * 0.07);
+    }
+  }
+  p.restore();
+}
+
+PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, double dpi_y) {
+  PaintResult res;
+  res.panel = s_.panel;
+  if (!s_.A || !s_.B || s_.A->calc_done == 0 || !s_.bp || !s_.orbs) return res;
+  dpi_x_ = dpi_x;
+  dpi_y_ = dpi_y;
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setRenderHint(QPainter::TextAntialiasing, true);
+  const bool one = s_.A == s_.B;
+  const bool side = side_by_side_effective(s_.side_by_side, one);
+  const bool concentric = !one && !side;
+  PassSetup ps;
+  ps.area = {area.x(), area.y(), area.width(), area.height()};
+  ps.dpi_x = dpi_x;
+  ps.dpi_y = dpi_y;
+  ps.printing = s_.printing;
+  ps.side_by_side = side;
+  ps.concentric = concentric;
+  ps.N = static_cast<int>(s_.selected.size());
+  portrait_page_ = s_.printing && is_portrait(ps.area, dpi_x, dpi_y);
+  const auto parts = layout_pass(ps);
+  res.panel = effective_panel(s_.panel, one);
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    Part part;
+    part.lay = parts[k];
+    part.ky = dpi_y / dpi_x;
+    const QString face = s_.printing ? s_.graphic_font : QStringLiteral("MS Sans Serif");
+    part.normal = text_font(face, part.lay.L);
+    part.small = text_font(face, 0.75 * part.lay.L);
+    const chart::horoskop& a = side && k == 1 ? *s_.B : *s_.A;
+    const chart::horoskop& b = side ? a : *s_.B;
+    draw_wheel(p, part, a, b, concentric, k == 0 ? &res : nullptr);
+    if (side && k == 1) {
+      // B's symbols of the second wheel stay for the hover test.
+    }
+    draw_title(p, part, a, b, concentric);
+    if (portrait_page_) {
+      draw_print_block(p, part, a, b, concentric);
+    } else if (res.panel >= 0) {
+      draw_panel(p, part, a, b, !concentric, res.panel);
+    }
+  }
+  res.drawn = true;
+  return res;
+}
+
+void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horoskop& A,
+                              const chart::horoskop& B, bool concentric, PaintResult* store) {
+  const storage::bildschirm_para& bp = *s_.bp;
+  const bool a_h = has_houses(A);
+  const bool b_h = concentric && has_houses(B);
+  const Radii r =
+      wheel_radii(part.lay.R, {bp.tkz_groesse, bp.planeten_groesse, bp.hausziffern_groesse},
+                  concentric, a_h, b_h);
+  const double rho = wheel_rotation(bp.ausrichtung, a_h, A.haus[1]);
+  const double lw = line_width();
+  const bool aspects_on = bp.aspekte_zeichnen != 0 && !s_.filter.keine;
+  const bool on_circle = concentric || bp.aspekte_innen != 0;
+  QPen pen(colour(0), lw);
+  pen.setCapStyle(Qt::FlatCap);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  auto circle = [&](double rad) { p.drawEllipse(part.dev({0, 0}), rad, rad * part.ky); };
+  auto radial = [&](double theta, double r0, double r1) {
+    p.drawLine(part.dev_polar(r0, theta), part.dev_polar(r1, theta));
+  };
+
+  // Zodiac ring.
+  circle(r.P / 15.0);
+  circle(0.5 * r.P);
+  circle(r.zod_in);
+  circle(r.zod_out);
+  if (bp.dekanatskreis) circle(0.982 * r.zod_out);
+  if (concentric || bp.aussenkreis) circle(r.house_out);
+  if (concentric && r.outer_edge != r.house_out) circle(r.outer_edge);
+  if (aspects_on && bp.aspekt_kreis && on_circle) circle(r.aspect + 0.1 * r.P);
+  const int every = bp.ein_grad ? 1 : 5;
+  for (int i = 0; i < 360; i += every) {
+    const double th = i + rho;
+    const double lenIn = i % 30 == 0   ? r.zod_out / r.zod_in
+                         : i % 10 == 0 ? 1.035
+                         : i % 5 == 0  ? 1.025
+                                       : 1.015;
+    radial(th, r.zod_in, r.zod_in * lenIn);
+    if (bp.dekanatskreis && i % 10 == 0) radial(th, r.zod_out, 0.982 * r.zod_out);
+    if (bp.grade_aussen) {
+      radial(th, r.zod_out, r.zod_out * (i % 10 == 0 ? 1.025 : i % 5 == 0 ? 1.018 : 1.01));
+    }
+    if (concentric && r.outer_edge != r.house_out) {
+      radial(th, r.outer_edge, r.outer_edge * (i % 10 == 0 ? 0.97 : 0.985));
+    }
+  }
+  for (int i = 15; i < 360; i += 30) {
+    const int sign = (i - 15) / 30;
+    const double th = astro::norm360(i + rho);
+    double rs = 0.502 * (r.zod_in + r.zod_out);
+    if (bp.tkz_drehen) rs -= 0.29 * r.Z;
+    if (bp.dekanatskreis) rs *= 0.985;
+    const QColor c = colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]);
+    if (bp.tkz_drehen) {
+      const double wf = std::clamp(bp.tkz_breite / 100.0, 0.5, 1.5);
+      draw_symbol(p, sign_code(sign), part.dev_polar(rs, th), r.Z, c, bp.tkz_satz, 90.0 - th, true,
+                  wf);
+    } else {
+      draw_symbol(p, sign_code(sign), part.dev_polar(rs, th), r.Z, c, bp.tkz_satz);
+    }
+  }
+
+  // Houses.
+  auto houses = [&](const chart::horoskop& h, bool outer) {
+    const double hw = std::max<double>(
+        1.0, s_.printing ? bp.hauslinie_drucker : static_cast<double>(bp.hauslinie_bildschirm));
+    QPen cusp_pen(colour(bp.hauslinie_farbe), hw);
+    QPen axis_pen(colour(bp.achsen_farbe), hw * 1.6);
+    double rn = outer ? 0.5 * (r.outer_edge + r.house_out) : 0.505 * (r.zod_out + r.house_out);
+    if (bp.ziffern_gedreht) rn *= 0.965;
+    const bool thirty = h.hausflg == 2;
+    const double g = concentric ? 0.26 * r.P : 0.15 * r.P;
+    auto axis = [&](double lon, bool label, int body) {
+      const double th = lon + rho;
+      p.setPen(axis_pen);
+      const double from = outer ? r.R : (bp.hauptachsen_aussen ? r.zod_out : 0.5 * r.P);
+      const double to = outer ? r.outer_edge : r.house_out;
+      radial(th, from, to);
+      if (!label) return;
+      // Arrow head at the outer end.
+      const double a = 0.6 * r.H;
+      const double tip = outer ? r.R : r.house_out;
+      QPainterPath arrow;
+      arrow.moveTo(part.dev_polar(tip, th));
+      arrow.lineTo(part.dev_polar(tip - a, th + astro::kRadToDeg * (0.3 * a / tip)));
+      arrow.lineTo(part.dev_polar(tip - a, th - astro::kRadToDeg * (0.3 * a / tip)));
+      arrow.closeSubpath();
+      p.setBrush(colour(bp.achsen_farbe));
+      p.drawPath(arrow);
+      p.setBrush(Qt::NoBrush);
+      const QPointF at = part.dev_polar(rn, th + 0.07 * astro::kRadToDeg);
+      draw_symbol(p, body_code(body, bp.symbol_varianten), at, r.H, colour(bp.ziffern_farbe),
+                  bp.planeten_satz);
+      if (store && !outer) store->places_a[static_cast<std::size_t>(body)] = at;
+      if (aspects_on && on_circle && !outer) {
+        p.setPen(axis_pen);
+        radial(th, r.aspect, r.aspect + g);
+      }
+    };
+    for (int k = 1; k <= 12; ++k) {
+      const double cusp = h.haus[static_cast<std::size_t>(k)];
+      const double th = cusp + rho;
+      const bool is_axis = k == 1 || k == 7 || (!thirty && (k == 4 || k == 10));
+      if (is_axis) {
+        axis(cusp, k == 1 || k == 10, k == 1 ? 23 : 24);
+      } else {
+        p.setPen(cusp_pen);
+        radial(th, outer ? r.outer_edge : r.zod_out, outer ? r.R : r.house_out);
+      }
+      const double next = h.haus[static_cast<std::size_t>(k == 12 ? 1 : k + 1)];
+      const double mid = cusp + astro::norm360(next - cusp) / 1.9 + rho;
+      const std::string text = std::to_string(k) + ". ";
+      QFont f = text_font(qs(bp.hausziffern_font), r.H * 0.8);
+      p.setFont(f);
+      p.setPen(colour(bp.ziffern_farbe));
+      const QString t = qs(text);
+      const double w = QFontMetricsF(f).horizontalAdvance(t);
+      p.save();
+      p.translate(part.dev_polar(rn, mid));
+      if (bp.ziffern_gedreht) {
+        p.rotate(90.0 - astro::norm360(mid));
+        p.drawText(QPointF(-w / 2.0, 0.0), t);
+      } else {
+        p.drawText(QPointF(-w / 2.0, r.H / 3.4), t);
+      }
+      p.restore();
+    }
+    if (thirty && h.body_slot[24] >= 0) {
+      axis(h.lon[24], true, 24);
+      axis(h.lon[24] + 180.0, false, 24);
+    }
+  };
+  if (a_h) houses(A, false);
+  if (b_h) houses(B, true);
+
+  // Body symbols.
+  const std::size_t N = s_.selected.size();
+  auto ring = [&](const chart::horoskop& h, bool outer) {
+    const std::size_t n = spread_count(h, N);
+    const auto placed = spread_chart(h, s_.selected, n, r, rho, outer, bp.hauptachsen_aussen != 0);
+    const double r0 = outer ? r.outer_edge : r.zod_in;
+    const double t = outer ? -r.P / 10.0 : r.P / 10.0;
+    const double g = concentric ? 0.26 * r.P : 0.15 * r.P;
+    for (std::size_t k = 0; k < placed.size(); ++k) {
+      if (!placed[k].present) continue;
+      const int body = s_.selected[k];
+      const double lon = h.lon[static_cast<std::size_t>(body)];
+      const double th = lon + rho;
+      const QColor c = colour(body_colour(bp, body));
+      QPen bpen(c, lw);
+      bpen.setCapStyle(Qt::RoundCap);
+      p.setPen(bpen);
+      radial(th, r0 + t, r0 - t);
+      // Connector towards the spread symbol.
+      double kk = outer ? 1.4 : (placed[k].ring ? 2.7 : 2.0);
+      if (concentric || bp.aspekte_innen) kk *= 0.7;
+      const Pt start = polar(r0 - t, th);
+      const double dx = placed[k].at.x - start.x;
+      const double dy = placed[k].at.y - start.y;
+      const double len = std::hypot(dx, dy);
+      if (len > 0) {
+        const double l = std::min(len, kk * r.P / 10.0);
+        p.drawLine(part.dev(start), part.dev({start.x + dx / len * l, start.y + dy / len * l}));
+      }
+      if (aspects_on && on_circle && !outer) {
+        radial(th, r.aspect, r.aspect + g);
+        if (!concentric) {
+          const Pt e = polar(r.aspect + g, th);
+          const double ex = placed[k].at.x - e.x;
+          const double ey = placed[k].at.y - e.y;
+          const double el = std::hypot(ex, ey);
+          if (el > 0) p.drawLine(part.dev(e), part.dev({e.x + ex / el * g, e.y + ey / el * g}));
+        }
+      }
+      const QPointF at = part.dev(placed[k].at);
+      draw_symbol(p, body_code(body, bp.symbol_varianten), at, r.P, c, bp.planeten_satz);
+      if (store && body >= 0 && body < 25) {
+        if (outer) {
+          store->places_b[static_cast<std::size_t>(body)] = at;
+        } else {
+          store->places_a[static_cast<std::size_t>(body)] = at;
+        }
+      }
+    }
+    return placed;
+  };
+  const auto inner = ring(A, false);
+  if (concentric) ring(B, true);
+  if (store) {
+    store->places_a[25] = part.dev({0, 0});
+    store->half_p = 0.5 * r.P;
+  }
+
+  // Aspect lines.
+  if (!aspects_on) return;
+  const analysis::OrbSetup os{*s_.orbs, s_.params.orb_rule};
+  const int method = analysis::asp_compute(scratch_, os, s_.selected, A, B);
+  AspectInput in;
+  in.A = &A;
+  in.B = &B;
+  in.concentric = concentric;
+  in.selected = s_.selected;
+  in.matrix = &scratch_.asp_matrix;
+  in.orbs = &(*s_.orbs)[static_cast<std::size_t>(std::clamp(method, 0, 7))];
+  in.bp = &bp;
+  in.filter = s_.filter;
+  in.radii = r;
+  in.rho = rho;
+  in.printing = s_.printing;
+  in.inner_places = inner;
+  const bool directed = chart::is_directed_type(A.calc_typ) || chart::is_directed_type(B.calc_typ);
+  in.gap_places = directed ? N : (N >= 2 ? N - 2 : 0);
+  for (const AspectLine& l : aspect_lines(in)) {
+    QPen apen(colour(l.colour), l.width);
+    apen.setStyle(pen_style(l.style, l.width));
+    apen.setCapStyle(Qt::FlatCap);
+    p.setPen(apen);
+    for (const Segment& sgm : l.pieces) {
+      p.drawLine(part.dev(sgm.a), part.dev(sgm.b));
+      if (s_.printing && l.width == 1) {
+        p.drawLine(part.dev(sgm.a) + QPointF(1, -1), part.dev(sgm.b) + QPointF(1, -1));
+        p.drawLine(part.dev(sgm.a) + QPointF(-1, -1), part.dev(sgm.b) + QPointF(-1, -1));
+      }
+    }
+  }
+}
+
+void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horoskop& A,
+                              const chart::horoskop& B, bool concentric) {
+  const Rect& a = part.lay.area;
+  const double x0 = a.x + (s_.printing ? a.w / 100.0 : 5.0);
+  double y = a.y + (s_.printing ? a.h / 200.0 : 5.0);
+  const double step = part.lay.step;
+  p.setPen(colour(0));
+  if (portrait_page_) {
+    // Two lines per block, sized to fit the width.
+    double size1 = 0, size2 = 0;
+    auto block = [&](const chart::horoskop& h, const std::string& prefix, bool first) {
+      const auto lines = title_lines_portrait(h, prefix);
+      const double pt = dpi_y_ / 72.0;
+      if (first) {
+        int s1 = 12;
+        while (s1 > 4 &&
+               QFontMetricsF(text_font(s_.graphic_font, s1 * pt)).horizontalAdvance(qs(lines[0])) >
+                   0.8 * a.w)
+          --s1;
+        int s2 = s1 - 1;
+        while (s2 > 4 &&
+               QFontMetricsF(text_font(s_.graphic_font, s2 * pt)).horizontalAdvance(qs(lines[1])) >
+                   0.95 * a.w)
+          --s2;
+        size1 = s1 * pt;
+        size2 = s2 * pt;
+      }
+      QFont f1 = text_font(s_.graphic_font, size1);
+      f1.setBold(true);
+      p.setFont(f1);
+      p.drawText(QPointF(x0, y + size1), qs(lines[0]));
+      y += size1 * 1.3;
+      p.setFont(text_font(s_.graphic_font, size2));
+      p.drawText(QPointF(x0 + part.lay.L, y + size2), qs(lines[1]));
+      y += size2 * 1.4;
+    };
+    block(A, concentric ? "Innen: " : "", true);
+    if (concentric) block(B, "Außen: ", false);
+    draw_frames(p, part, y + step * 0.3);
+    return;
+  }
+  const bool long_form = std::max(a.w, a.h) > 1.2 * std::min(a.w, a.h);
+  auto block = [&](const chart::horoskop& h, const std::string& prefix) {
+    const auto lines = title_lines(h, prefix, long_form, s_.printing);
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      QFont f = part.normal;
+      if (k == 0) f.setBold(true);
+      p.setFont(f);
+      p.drawText(QRectF(x0, y, a.w, step * 1.2), Qt::AlignLeft | Qt::AlignTop, qs(lines[k]));
+      y += step;
+    }
+  };
+  block(A, concentric ? "Innen: " : "");
+  if (concentric) {
+    y += 0.3 * step;
+    block(B, "Außen: ");
+  }
+}
+
+void WheelPainter::draw_frames(QPainter& p, const Part& part, double title_bottom) {
+  const Rect& a = part.lay.area;
+  QPen pen(Qt::black, 2);
+  p.setPen(pen);
+  p.setBrush(Qt::NoBrush);
+  const double l = a.x, r = a.right(), t = a.y, b = a.bottom(), tt = part.lay.text_top;
+  QPainterPath upper;
+  upper.moveTo(l, title_bottom);
+  upper.lineTo(l, t);
+  upper.lineTo(r, t);
+  upper.lineTo(r, title_bottom);
+  p.drawPath(upper);
+  QPainterPath lower;
+  lower.moveTo(l, tt);
+  lower.lineTo(l, b);
+  lower.lineTo(r, b);
+  lower.lineTo(r, tt);
+  p.drawPath(lower);
+  if (s_.name_copyright) {
+    p.setFont(part.small);
+    const QString text = QStringLiteral("Erstellt von: ") + qs(s_.user_name) +
+                         QStringLiteral("  Vireon Tarvic © Vireon");
+    const double w = QFontMetricsF(part.small).horizontalAdvance(text);
+    p.drawText(QPointF(a.x + (a.w - w) / 2.0, b - 0.8 * part.lay.L + 0.75 * part.lay.L), text);
+  }
+}
+
+void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::horoskop& h, double x,
+                                  double y, bool cusps, double* right) {
+  const double L = part.lay.L;
+  const double step = part.lay.step;
+  const storage::bildschirm_para& bp = *s_.bp;
+  p.setFont(part.normal);
+  const QFontMetricsF fm(part.normal);
+  double maxr = x;
+  auto pos_line = [&](double lon, double speed, bool retro_room, double tx, double ty) {
+    const double l = astro::norm360(lon);
+    long long secs = std::llround(l * 3600.0) % (360LL * 3600LL);
+    const int sign = static_cast<int>(secs / (30 * 3600));
+    secs %= 30 * 3600;
+    const unsigned d = static_cast<unsigned>(secs / 3600);
+    const unsigned mi = static_cast<unsigned>((secs / 60) % 60);
+    const unsigned se = static_cast<unsigned>(secs % 60);
+    p.setPen(colour(0));
+    const QString t1 = qs(" " + two(d) + " ");
+    p.drawText(QPointF(tx, ty), t1);
+    double xx = tx + fm.horizontalAdvance(t1);
+    draw_symbol(p, sign_code(sign), QPointF(xx + 0.5 * L, ty - 0.35 * L), L,
+                colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]), bp.tkz_satz);
+    xx += L;
+    p.setPen(colour(0));
+    p.setFont(part.normal);
+    std::string t2 = " " + two(mi) + "' " + two(se) + "\" ";
+    if (retro_room) t2 += speed < 0 ? "r" : " ";
+    const QString q2 = qs(t2);
+    p.drawText(QPointF(xx, ty), q2);
+    maxr = std::max(maxr, xx + fm.horizontalAdvance(q2));
+  };
+  double yy = y + step;
+  for (std::size_t k = 0; k < s_.selected.size(); ++k, yy += step) {
+    if (h.body_slot[k] < 0) continue;
+    const int body = s_.selected[k];
+    draw_symbol(p, body_code(body, bp.symbol_varianten), QPointF(x + 0.55 * L, yy - 0.35 * L),
+                1.1 * L, colour(body_colour(bp, body)), bp.planeten_satz);
+    const double speed = body < 16 ? h.daymot[static_cast<std::size_t>(body)] : 0.0;
+    pos_line(h.lon[static_cast<std::size_t>(body)], speed, body < 16, x + 1.1 * L, yy);
+  }
+  if (cusps && has_houses(h)) {
+    for (int c : {2, 3, 11, 12}) {
+      QFont f = text_font(qs(bp.hausziffern_font), L);
+      p.setFont(f);
+      p.setPen(colour(bp.ziffern_farbe));
+      p.drawText(QPointF(x, yy), qs(two(static_cast<unsigned>(c)) + ". "));
+      p.setFont(part.normal);
+      pos_line(h.haus[static_cast<std::size_t>(c)], 0, false,
+               x + 1.1 * L + fm.horizontalAdvance("00. "), yy);
+      yy += step;
+    }
+  }
+  if (right) *right = maxr;
+}
+
+void WheelPainter::draw_elements(QPainter& p, const Part& part, const chart::horoskop& h,
+                                 bool listing, double x, double y, double right, double step) {
+  const analysis::ElementCounts& c = analysis::element_count(scratch_, h, s_.selected, s_.params);
+  p.setFont(part.normal);
+  const QFontMetricsF fm(part.normal);
+  const double xt = x + 10 + fm.horizontalAdvance(QStringLiteral("Sommern"));
+  const double w = fm.horizontalAdvance(QStringLiteral("Haus "));
+  double yy = y + step;
+  p.setPen(colour(0));
+  if (!listing) {
+    p.drawText(QPointF(xt, yy), QStringLiteral("Tkz"));
+    p.drawText(QPointF(xt + w, yy), QStringLiteral("Haus"));
+    p.drawText(QPointF(xt + 2 * w, yy), QStringLiteral("Total"));
+    yy += step;
+  }
+  const storage::bildschirm_para& bp = *s_.bp;
+  for (int row = 0; row < 12; ++row) {
+    if (row == 7) continue;
+    if (row == 4 || row == 8) yy += step / 2;
+    const auto name = analysis::element_names[static_cast<std::size_t>(row)];
+    p.setPen(colour(0));
+    p.setFont(part.normal);
+    p.drawText(QPointF(x, yy), QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    if (!listing) {
+      for (int col = 0; col < 3; ++col)
+        p.drawText(QPointF(xt + col * w, yy), QString::number(c.at(row, col)));
+    } else {
+      std::vector<int> bodies;
+      for (std::size_t k = 0; k < s_.selected.size(); ++k) {
+        if (h.body_slot[k] < 0) continue;
+        const int body = s_.selected[k];
+        const int sign =
+            static_cast<int>(astro::norm360(h.lon[static_cast<std::size_t>(body)]) / 30.0) % 12;
+        const bool in = row < 4   ? sign % 4 == row
+                        : row < 8 ? sign % 3 == row - 4
+                                  : sign / 3 == row - 8;
+        if (in) bodies.push_back(body);
+      }
+      double sz = step;
+      while (sz > 4 && static_cast<double>(bodies.size()) * sz > right - xt) sz -= 1;
+      double xx = xt;
+      for (int body : bodies) {
+        draw_symbol(p, body_code(body, bp.symbol_varianten), QPointF(xx + sz / 2, yy - 0.35 * sz),
+                    sz, colour(body_colour(bp, body)), bp.planeten_satz);
+        xx += sz;
+      }
+    }
+    yy += step;
+  }
+}
+
+void WheelPainter::draw_grid(QPainter& p, const Part& part, const chart::horoskop& A,
+                             const chart::horoskop& B, double x0, double y0, double h, double c,
+                             bool labels, double* right) {
+  const storage::bildschirm_para& bp = *s_.bp;
+  const analysis::OrbSetup os{*s_.orbs, s_.params.orb_rule};
+  analysis::asp_compute(scratch_, os, s_.selected, A, B);
+  const bool one = &A == &B;
+  const double z = 0.9 * h;
+  const double first = x0 + static_cast<int>(z / 2) - (labels ? 0 : c);
+  double y = y0 + h;
+  double maxr = x0;
+  p.setFont(part.normal);
+  for (std::size_t i = 0; i < s_.selected.size(); ++i) {
+    if (A.body_slot[i] < 0) continue;
+    const int ba = s_.selected[i];
+    if (labels)
+      draw_symbol(p, body_code(ba, bp.symbol_varianten), QPointF(x0 + 0.55 * h, y - 0.35 * h),
+                  1.1 * h, colour(body_colour(bp, ba)), bp.planeten_satz);
+    int col = 1;
+    for (std::size_t j = 0; j < (one ? i : s_.selected.size()); ++j) {
+      if (B.body_slot[j] < 0) continue;
+      const int bb = s_.selected[j];
+      const double xc = first + col * c;
+      const analysis::asp_code code = scratch_.asp_matrix.at(ba, bb);
+      if (code == 0) {
+        p.setPen(colour(0));
+        p.drawText(QPointF(xc + c / 5, y), QStringLiteral("-"));
+      } else {
+        const int k = analysis::asp_index(code);
+        draw_symbol(p, analysis::aspects[static_cast<std::size_t>(k)].symbol,
+                    QPointF(xc + c / 2, y - 0.35 * h), h,
+                    colour(bp.aspekte[static_cast<std::size_t>(k)].farbe), kAspectSet);
+      }
+      maxr = std::max(maxr, xc + c);
+      ++col;
+    }
+    if (one)
+      draw_symbol(p, body_code(ba, bp.symbol_varianten),
+                  QPointF(first + col * c + c / 2, y - 0.35 * h), z, colour(body_colour(bp, ba)),
+                  bp.planeten_satz);
+    y += h;
+  }
+  int col = 1;
+  for (std::size_t j = 0; j < s_.selected.size(); ++j) {
+    if (B.body_slot[j] < 0) continue;
+    const int bb = s_.selected[j];
+    draw_symbol(p, body_code(bb, bp.symbol_varianten),
+                QPointF(first + col * c + c / 2, y - 0.35 * h), z, colour(body_colour(bp, bb)),
+                bp.planeten_satz);
+    ++col;
+  }
+  if (right) *right = maxr;
+}
+
+void WheelPainter::draw_trees(QPainter& p, const Part& part, const chart::horoskop& A,
+                              const chart::horoskop& B) {
+  const storage::bildschirm_para& bp = *s_.bp;
+  const Rect& strip = part.lay.panel;
+  const double L = part.lay.L;
+  const double x0 = part.lay.area.x + (s_.printing ? part.lay.area.w / 100.0 : 5.0);
+  std::vector<analysis::hs_tree> trees;
+  int sym = static_cast<int>(L);
+  int per_band = 0;
+  const int Wp = std::max(0, static_cast<int>(strip.w - L));
+  const int bands = analysis::hs_trees_build(trees, A, B, s_.selected, s_.params.hs_orb, Wp,
+                                             static_cast<int>(strip.h), sym, per_band);
+  if (bands <= 0 || per_band <= 0) return;
+  const double s = sym;
+  QPen pen(colour(0), line_width());
+  double top = strip.y + s;
+  for (int band = 0; band < bands; ++band) {
+    std::size_t longest = 1;
+    for (int c = 0; c < per_band; ++c) {
+      const std::size_t t = static_cast<std::size_t>(band * per_band + c);
+      if (t >= trees.size()) break;
+      const analysis::hs_tree& tree = trees[t];
+      const double x = x0 + 2 * s + static_cast<double>((Wp - 2 * sym - 5) * c / per_band);
+      const int root = s_.selected[tree[0]];
+      draw_symbol(p, body_code(root, bp.symbol_varianten), QPointF(x, top - s / 3.4), 1.21 * s,
+                  colour(body_colour(bp, root)), bp.planeten_satz, 0, true);
+      double y = top;
+      for (std::size_t n = 1; n < tree.size(); ++n) {
+        y += s;
+        const int l = s_.selected[static_cast<std::size_t>(analysis::hs_left(tree[n]))];
+        const int r = s_.selected[static_cast<std::size_t>(analysis::hs_right(tree[n]))];
+        draw_symbol(p, body_code(l, bp.symbol_varianten), QPointF(x - s, y), s,
+                    colour(body_colour(bp, l)), bp.planeten_satz, 0, true);
+        draw_symbol(p, body_code(r, bp.symbol_varianten), QPointF(x + s, y), s,
+                    colour(body_colour(bp, r)), bp.planeten_satz, 0, true);
+        p.setPen(pen);
+        p.drawLine(QPointF(x - 0.4 * s, y - 0.3 * s), QPointF(x + 0.4 * s, y - 0.3 * s));
+      }
+      if (tree.size() > 1) {
+        p.setPen(pen);
+        p.drawLine(QPointF(x, top + 0.3 * s), QPointF(x, y - 0.3 * s));
+      }
+      longest = std::max(longest, tree.size());
+    }
+    top += static_cast<double>(longest) * s + s / 2;
+  }
+}
+
+void WheelPainter::draw_panel(QPainter& p, const Part& part, const chart::horoskop& A,
+                              const chart::horoskop& B, bool one_chart, int choice) {
+  const Rect& strip = part.lay.panel;
+  const double L = part.lay.L;
+  const double w5 = QFontMetricsF(part.normal).horizontalAdvance(QStringLiteral("5"));
+  if (!panel_fits(L, w5, strip.w)) return;
+  const double x0 = part.lay.area.x + (s_.printing ? part.lay.area.w / 100.0 : 5.0);
+  const chart::horoskop& other = one_chart ? A : B;
+  switch (choice) {
+    case 0: {
+      double right = x0;
+      draw_positions(p, part, A, x0, strip.y, true, &right);
+      if (!one_chart) draw_positions(p, part, B, right + 10, strip.y, true, nullptr);
+      break;
+    }
+    case 1:
+    case 2:
+    case 5:
+    case 6: {
+      const double step = s_.printing ? L : strip.h / 14.0;
+      draw_elements(p, part, choice < 5 ? A : B, choice == 2 || choice == 6, x0, strip.y,
+                    strip.right(), step);
+      break;
+    }
+    case 3: {
+      const int N = static_cast<int>(s_.selected.size());
+      const GridLayout g = grid_layout(strip.w, strip.h, static_cast<int>(x0), N);
+      draw_grid(p, part, A, other, x0, strip.y, g.h, g.c, true, nullptr);
+      break;
+    }
+    case 4:
+      draw_trees(p, part, A, other);
+      break;
+    case 7:
+      draw_trees(p, part, B, A);
+      break;
+    default:
+      break;
+  }
+}
+
+void WheelPainter::draw_print_block(QPainter& p, const Part& part, const chart::horoskop& A,
+                                    const chart::horoskop& B, bool concentric) {
+  const Rect& blk = part.lay.panel;
+  const double L = part.lay.L;
+  const double x0 = blk.x + blk.w / 100.0;
+  double right = x0;
+  draw_positions(p, part, A, x0, blk.y, false, &right);
+  const double wp = right - x0;
+  const int N = static_cast<int>(s_.selected.size());
+  double next = right + L;
+  if (s_.print.aspects) {
+    const double c = (blk.w - (concentric ? 3.1 : 2.7) * wp) / std::max(1, N);
+    double gr = right;
+    draw_grid(p, part, A, concentric ? B : A, right, blk.y, L, c, false, &gr);
+    next = gr + L;
+  }
+  if (!concentric) {
+    if (s_.print.elements_on()) {
+      const double ex = blk.right() - part.lay.area.h / 200.0 - 1.6 * wp;
+      draw_elements(p, part, A, s_.print.listing(), ex, blk.y, blk.right() - blk.w / 100.0, L);
+    }
+  } else {
+    draw_positions(p, part, B, next, blk.y, false, nullptr);
+    const double cx = blk.right() - wp;
+    auto cusps = [&](const chart::horoskop& h, const char* head, double y) {
+      if (!has_houses(h)) return y;
+      p.setFont(part.normal);
+      p.setPen(colour(0));
+      p.drawText(QPointF(cx, y + part.lay.step), QString::fromUtf8(head));
+      chart::horoskop only_cusps = h;
+      for (auto& slot : only_cusps.body_slot) slot = -1;
+      draw_positions(p, part, only_cusps, cx,
+                     y + part.lay.step - part.lay.step * static_cast<double>(s_.selected.size()),
+                     true, nullptr);
+      return y + 6 * part.lay.step;
+    };
+    double y = blk.y;
+    y = cusps(A, "Innen:", y);
+    cusps(B, "Außen:", y);
+  }
+}
+
+}  // namespace views
