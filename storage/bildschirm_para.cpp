@@ -1,5 +1,7 @@
 #include "storage/bildschirm_para.h"
 
+#include "storage/settings_file.h"
+
 namespace storage {
 namespace {
 
@@ -30,34 +32,23 @@ void bildschirm_para::fields(chart::Archive& ar) {
 }
 
 void bildschirm_para::serialize(chart::Archive& ar) {
-  if (ar.is_storing()) {
-    fields(ar);
-    return;
-  }
-  const std::int16_t alt_ausrichtung = ausrichtung;
-  std::array<std::int16_t, 14> alt_stile{};
-  for (std::size_t k = 0; k < aspekte.size(); ++k) alt_stile[k] = aspekte[k].stil;
-  auto zurueck = [&] {
-    bool ungueltig = false;
-    if (ausrichtung < 0 || ausrichtung >= kAusrichtungen) {
-      ausrichtung = alt_ausrichtung;
-      ungueltig = true;
-    }
-    for (std::size_t k = 0; k < aspekte.size(); ++k) {
-      if (aspekte[k].stil < 0 || aspekte[k].stil >= kStile) {
-        aspekte[k].stil = alt_stile[k];
-        ungueltig = true;
-      }
-    }
-    return ungueltig;
-  };
-  try {
-    fields(ar);
-  } catch (const chart::ArchiveError&) {
-    zurueck();
-    throw;
-  }
-  if (zurueck()) chart::Archive::fail_format("Darstellung");
+  auswahl_geprueft_archivieren(
+      ar, *this, &bildschirm_para::fields,
+      [this](const bildschirm_para& alt) {
+        bool ungueltig = false;
+        if (ausrichtung < 0 || ausrichtung >= kAusrichtungen) {
+          ausrichtung = alt.ausrichtung;
+          ungueltig = true;
+        }
+        for (std::size_t k = 0; k < aspekte.size(); ++k) {
+          if (aspekte[k].stil < 0 || aspekte[k].stil >= kStile) {
+            aspekte[k].stil = alt.aspekte[k].stil;
+            ungueltig = true;
+          }
+        }
+        return ungueltig;
+      },
+      "Darstellung");
 }
 
 int bildschirm_para::wirksamer_multiplikator() const {

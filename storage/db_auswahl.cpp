@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "storage/settings_file.h"
+
 namespace storage {
 namespace {
 
@@ -30,28 +32,19 @@ void db_auswahl_data::fields(chart::Archive& ar) {
 }
 
 void db_auswahl_data::serialize(chart::Archive& ar) {
-  if (ar.is_storing()) {
-    fields(ar);
-    return;
-  }
-  const db_auswahl_data alt = *this;
-  auto zurueck = [&] {
-    bool ungueltig = false;
-    for (const auswahl_feld& f : kAuswahlFelder) {
-      if (this->*f.feld < 0 || this->*f.feld > f.hoechster) {
-        this->*f.feld = alt.*f.feld;
-        ungueltig = true;
-      }
-    }
-    return ungueltig;
-  };
-  try {
-    fields(ar);
-  } catch (const chart::ArchiveError&) {
-    zurueck();
-    throw;
-  }
-  if (zurueck()) chart::Archive::fail_format("Datenbank-Auswahl");
+  auswahl_geprueft_archivieren(
+      ar, *this, &db_auswahl_data::fields,
+      [this](const db_auswahl_data& alt) {
+        bool ungueltig = false;
+        for (const auswahl_feld& f : kAuswahlFelder) {
+          if (this->*f.feld < 0 || this->*f.feld > f.hoechster) {
+            this->*f.feld = alt.*f.feld;
+            ungueltig = true;
+          }
+        }
+        return ungueltig;
+      },
+      "Datenbank-Auswahl");
 }
 
 bool db_auswahl_data::hat_bedingung() const {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "storage/settings_file.h"
+
 namespace storage {
 namespace {
 
@@ -26,26 +28,15 @@ void programm_para::fields(chart::Archive& ar) {
 }
 
 void programm_para::serialize(chart::Archive& ar) {
-  if (ar.is_storing()) {
-    fields(ar);
-    return;
-  }
-  const std::int16_t alt_haus = haus_system;
-  const std::int16_t alt_bogen = sonnenbogen;
-  const std::int16_t alt_regel = orb_rule;
-  auto zurueck = [&] {
-    bool ungueltig = zurueck_wenn_ungueltig(haus_system, alt_haus, 3);
-    ungueltig |= zurueck_wenn_ungueltig(sonnenbogen, alt_bogen, 3);
-    ungueltig |= zurueck_wenn_ungueltig(orb_rule, alt_regel, 3);
-    return ungueltig;
-  };
-  try {
-    fields(ar);
-  } catch (const chart::ArchiveError&) {
-    zurueck();
-    throw;
-  }
-  if (zurueck()) chart::Archive::fail_format("Programm-Parameter");
+  auswahl_geprueft_archivieren(
+      ar, *this, &programm_para::fields,
+      [this](const programm_para& alt) {
+        bool ungueltig = zurueck_wenn_ungueltig(haus_system, alt.haus_system, 3);
+        ungueltig |= zurueck_wenn_ungueltig(sonnenbogen, alt.sonnenbogen, 3);
+        ungueltig |= zurueck_wenn_ungueltig(orb_rule, alt.orb_rule, 3);
+        return ungueltig;
+      },
+      "Programm-Parameter");
 }
 
 chart::BodySwitches programm_para::body_switches() const {

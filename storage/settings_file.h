@@ -70,4 +70,26 @@ bool einstellungen_schreiben(const std::filesystem::path& pfad, const T& objekt)
   return datei_ersetzen(pfad, chart::store_object(kopie));
 }
 
+// `serialize` of a settings object with fields that select among fixed choices. Storing
+// writes the fields. Loading reads them, then `zurueck(alt)` puts every choice that holds
+// none of its values back to its value in `alt`, the object before reading, and says whether
+// it had to: such a file is damaged, named by `was`. A file that ends early keeps what was
+// read, but no invalid choice.
+template <class T, class Zurueck>
+void auswahl_geprueft_archivieren(chart::Archive& ar, T& objekt, void (T::*felder)(chart::Archive&),
+                                  Zurueck zurueck, const std::string& was) {
+  if (ar.is_storing()) {
+    (objekt.*felder)(ar);
+    return;
+  }
+  const T alt = objekt;
+  try {
+    (objekt.*felder)(ar);
+  } catch (const chart::ArchiveError&) {
+    zurueck(alt);
+    throw;
+  }
+  if (zurueck(alt)) chart::Archive::fail_format(was);
+}
+
 }  // namespace storage
