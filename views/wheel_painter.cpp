@@ -56,7 +56,7 @@ struct WheelPainter::Part {
 };
 
 WheelPainter::WheelPainter(const WheelScene& scene, analysis::Scratch& scratch)
-    : s_(scene), scratch_(scratch) {}
+    : s_(scene), book_(scene.book ? scene.book : &own_book_), scratch_(scratch) {}
 
 QColor WheelPainter::colour(std::uint32_t c) const {
   if (s_.printing && s_.black_white) return Qt::black;
@@ -92,51 +92,9 @@ QFont WheelPainter::text_font(const QString& face, double size) {
 }
 
 void WheelPainter::draw_symbol(QPainter& p, std::uint8_t code, QPointF c, double size,
-                               const QColor& col, int set, double rotate_deg,
-                               bool baseline_on_point, double width_factor) {
-  if (size < 1.0) return;
-  p.save();
-  p.translate(c);
-  if (rotate_deg != 0.0) p.rotate(rotate_deg);
-  if (width_factor != 1.0) p.scale(width_factor, 1.0);
-  const double base = baseline_on_point ? 0.0 : size / 3.4;
-  const std::string_view g = glyph_of_code(code);
-  if (code == kTrPlutoVariantCode) {
-    // Transpluto as Isis: a ring over a cross, crowned by a bar.
-    QPen pen(col, std::max(1.0, size / 12.0));
-    pen.setCapStyle(Qt::RoundCap);
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    const double r = size * 0.2;
-    const double top = base - size * 0.72;
-    p.drawLine(QPointF(-size * 0.28, top), QPointF(size * 0.28, top));
-    p.drawEllipse(QPointF(0, top + size * 0.1 + r), r, r);
-    const double y0 = top + size * 0.1 + 2 * r;
-    p.drawLine(QPointF(0, y0), QPointF(0, base));
-    p.drawLine(QPointF(-size * 0.18, y0 + (base - y0) * 0.45),
-               QPointF(size * 0.18, y0 + (base - y0) * 0.45));
-  } else if (!g.empty()) {
-    QFont f = code < 0x80 &&
-                      (code == 0x42 || code == 0x4E || code == 0x54 || code == 0xBB || code == 0xBF)
-                  ? text_font(QStringLiteral("DejaVu Sans"), size * 0.8)
-                  : symbol_font(set, size);
-    const bool letters = code == 0x87 || code == 0x89 || code == 0xDA || code == 0xDB;
-    if (letters) f = text_font(QStringLiteral("DejaVu Sans"), size * 0.62);
-    if (code == 0xBB || code == 0xBF) f = text_font(QStringLiteral("DejaVu Sans"), size * 0.7);
-    p.setFont(f);
-    p.setPen(col);
-    const QString text = QString::fromUtf8(g.data(), static_cast<qsizetype>(g.size()));
-    const QFontMetricsF fm(f);
-    const double w = fm.horizontalAdvance(text);
-    p.drawText(QPointF(-w / 2.0, base), text);
-    if (code == kTrueNodeCode) {
-      // The true node: the node's glyph with a small filled dot beneath.
-      p.setPen(Qt::NoPen);
-      p.setBrush(col);
-      p.drawEllipse(QPointF(0, base + size * 0.08), size * 0.07, size * 0.07);
-    }
-  }
-  p.restore();
+                               const QColor& col, int set, double rotate_deg, bool,
+                               double width_factor) {
+  book_->draw(p, code, set, c, size, col, rotate_deg, width_factor);
 }
 
 PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, double dpi_y) {
@@ -235,7 +193,7 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
     const int sign = (i - 15) / 30;
     const double th = astro::norm360(i + rho);
     double rs = 0.502 * (r.zod_in + r.zod_out);
-    if (bp.tkz_drehen) rs -= 0.29 * r.Z;
+    // Outlines are centred on their point, so the band middle serves rotated signs too.
     if (bp.dekanatskreis) rs *= 0.985;
     const QColor c = colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]);
     if (bp.tkz_drehen) {
@@ -261,7 +219,7 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
       const double th = lon + rho;
       p.setPen(axis_pen);
       const double from = outer ? r.R : (bp.hauptachsen_aussen ? r.zod_out : 0.5 * r.P);
-      const double to = outer ? r.outer_edge : r.house_out;
+      const double to = r.house_out;
       radial(th, from, to);
       if (!label) return;
       // Arrow head at the outer end.
@@ -292,7 +250,7 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
         axis(cusp, k == 1 || k == 10, k == 1 ? 23 : 24);
       } else {
         p.setPen(cusp_pen);
-        radial(th, outer ? r.outer_edge : r.zod_out, outer ? r.R : r.house_out);
+        radial(th, outer ? r.outer_edge : r.zod_out, r.house_out);
       }
       const double next = h.haus[static_cast<std::size_t>(k == 12 ? 1 : k + 1)];
       const double mid = cusp + astro::norm360(next - cusp) / 1.9 + rho;
@@ -769,19 +727,34 @@ void WheelPainter::draw_print_block(QPainter& p, const Part& part, const chart::
       draw_elements(p, part, A, s_.print.listing(), ex, blk.y, blk.right() - blk.w / 100.0, L);
     }
   } else {
-    draw_positions(p, part, B, next, blk.y, false, nullptr);
-    const double cx = blk.right() - wp;
+    double bright = next;
+    draw_positions(p, part, B, next, blk.y, false, &bright);
+    const double cx = std::max(bright + L, blk.right() - 0.8 * wp);
+    const storage::bildschirm_para& bp = *s_.bp;
+    const double step = part.lay.step;
     auto cusps = [&](const chart::horoskop& h, const char* head, double y) {
       if (!has_houses(h)) return y;
       p.setFont(part.normal);
       p.setPen(colour(0));
-      p.drawText(QPointF(cx, y + part.lay.step), QString::fromUtf8(head));
-      chart::horoskop only_cusps = h;
-      for (auto& slot : only_cusps.body_slot) slot = -1;
-      draw_positions(p, part, only_cusps, cx,
-                     y + part.lay.step - part.lay.step * static_cast<double>(s_.selected.size()),
-                     true, nullptr);
-      return y + 6 * part.lay.step;
+      y += step;
+      p.drawText(QPointF(cx, y), QString::fromUtf8(head));
+      for (int c : {2, 3, 11, 12}) {
+        y += step;
+        const double lon = astro::norm360(h.haus[static_cast<std::size_t>(c)]);
+        const int sign = static_cast<int>(lon / 30.0) % 12;
+        const double in = lon - 30.0 * sign;
+        const int d = static_cast<int>(in);
+        const int m = static_cast<int>((in - d) * 60.0);
+        p.setPen(colour(bp.ziffern_farbe));
+        p.drawText(QPointF(cx, y),
+                   qs(two(static_cast<unsigned>(c)) + ". " + two(static_cast<unsigned>(d))));
+        const double w = QFontMetricsF(part.normal).horizontalAdvance(QStringLiteral("00. 00 "));
+        draw_symbol(p, sign_code(sign), QPointF(cx + w + 0.4 * L, y - 0.35 * L), L,
+                    colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]), bp.tkz_satz);
+        p.setPen(colour(0));
+        p.drawText(QPointF(cx + w + L, y), qs(" " + two(static_cast<unsigned>(m)) + "'"));
+      }
+      return y + step;
     };
     double y = blk.y;
     y = cusps(A, "Innen:", y);

@@ -20,6 +20,7 @@
 #include "storage/bildschirm_para.h"
 #include "views/geometry/aspect_lines.h"
 #include "views/geometry/layout.h"
+#include "views/symbol_book.h"
 
 namespace views {
 
@@ -40,6 +41,7 @@ struct WheelScene {
   bool name_copyright = true;
   std::string user_name;
   QString graphic_font = QStringLiteral("Arial");
+  SymbolBook* book = nullptr;  // glyph outlines kept between passes; own ones when null
 };
 
 struct PaintResult {
@@ -57,9 +59,9 @@ class WheelPainter {
   PaintResult paint(QPainter& p, const QRectF& area, double dpi_x, double dpi_y);
 
   // A symbol-font character drawn centred on c (device units), size = glyph height.
-  static void draw_symbol(QPainter& p, std::uint8_t code, QPointF c, double size,
-                          const QColor& colour, int set, double rotate_deg = 0.0,
-                          bool baseline_on_point = false, double width_factor = 1.0);
+  void draw_symbol(QPainter& p, std::uint8_t code, QPointF c, double size, const QColor& colour,
+                   int set, double rotate_deg = 0.0, bool baseline_on_point = false,
+                   double width_factor = 1.0);
   static QFont symbol_font(int set, double size);
   static QFont text_font(const QString& face, double size);
 
@@ -86,6 +88,8 @@ class WheelPainter {
   double line_width() const;
 
   const WheelScene& s_;
+  SymbolBook own_book_;
+  SymbolBook* book_;
   analysis::Scratch& scratch_;
   double dpi_x_ = 96, dpi_y_ = 96;
   bool portrait_page_ = false;
