@@ -1,0 +1,340 @@
+#include "shell/anwendung.h"
+
+#include <sys/utsname.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+#include <cstdio>
+#include <fstream>
+
+#include "shell/eingabe_daten.h"
+#include "shell/hauptfenster.h"
+#include "storage/document.h"
+#include "storage/orb_datei.h"
+#include "storage/settings_file.h"
+#include "storage/start_dateien.h"
+
+namespace shell {
+namespace {
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+std::string mit_text(const char* muster, const std::string& text) {
+  std::string m(muster);
+  const auto p = m.find("%s");
+  if (p != std::string::npos) m.replace(p, 2, text);
+  return m;
+}
+
+// Major, minor and build number of the running kernel ("6.1.0-18-amd64" -> 6, 1, 0).
+std::array<int, 3> system_version() {
+  std::array<int, 3> v{0, 0, 0};
+  utsname u{};
+  if (uname(&u) == 0) std::sscanf(u.release, "%d.%d.%d", &v[0], &v[1], &v[2]);
+  return v;
+}
+
+}  // namespace
+
+Meldungen Meldungen::standard() {
+  Meldungen m;
+  m.meldung = [](const QString& text) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tarvic"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+  };
+  m.frage = [](const QString& text) {
+    return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Tarvic"), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  m.neues_dokument = [] {
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(QStringLiteral("Neues Dokument"));
+    box.setText(QStringLiteral("Wie soll das erste Horoskop des neuen Dokuments entstehen?"));
+    auto* eingabe = box.addButton(QStringLiteral("Neue Eingabe"), QMessageBox::AcceptRole);
+    auto* db = box.addButton(QStringLiteral("Aus Datenbank"), QMessageBox::ActionRole);
+    db->setEnabled(false);  // the database browser comes with its own dialog
+    box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.exec();
+    if (box.clickedButton() == eingabe) return chart::NeuesDokument::Eingabe;
+    if (box.clickedButton() == db) return chart::NeuesDokument::Datenbank;
+    return chart::NeuesDokument::Abbrechen;
+  };
+  return m;
+}
+
+// ----- database bridge
+
+bool DatenbankSpeicher::store_chart(chart::horoskop& h, const chart::horoskop* previous) {
+  if (!db_.offen()) return false;
+  return db_.horoskop_speichern(h, previous);
+}
+
+bool DatenbankSpeicher::store_event(chart::ereignis& e, const chart::ereignis*) {
+  if (!db_.offen()) return false;
+  return db_.ereignis_speichern(e);
+}
+
+std::optional<chart::horoskop> DatenbankSpeicher::read_chart(int calc_typ, std::uint32_t id) {
+  if (!db_.offen()) return std::nullopt;
+  if (calc_typ == chart::typ::Ereignis) return db_.ereignis_als_horoskop_laden(id);
+  if (calc_typ < 0 || calc_typ >= storage::kEreignisTabelle) return std::nullopt;
+  return db_.horoskop_laden(calc_typ, id);
+}
+
+// ----- dialogs
+
+std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
+                                                  const chart::EingabeAnfrage& anfrage) {
+  // The Personar, Solar-Lunar and Composite pages are not there yet; their commands are
+  // disabled, so only the base-data page is asked for.
+  if (anfrage.seite != chart::Seite::Grunddaten) return std::nullopt;
+  EingabeUmfeld u;
+  u.eingaben = &app_.eingaben;
+  u.orte = &app_.orte;
+  u.atlas.wurzel = app_.programm.atlas_pfad;
+  u.computer_land = app_.programm.standort.Land;
+  u.hier_und_jetzt_holen = [this] {
+    chart::Workspace* ws = app_.arbeitsbereich();
+    return ws != nullptr ? ws->hier_und_jetzt_daten().daten : chart::grund_daten{};
+  };
+  u.meldung = [this](const std::string& m) { app_.melden(m); };
+  EingabeDaten dlg(h.daten, anfrage.ereignis || h.record_kind == 6, std::move(u),
+                   app_.hauptfenster());
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  chart::horoskop r = h;
+  r.daten = dlg.daten();
+  return r;
+}
+
+chart::NeuesDokument QtDialoge::neuer_arbeitsbereich() {
+  if (app_.meldungen().neues_dokument) return app_.meldungen().neues_dokument();
+  return chart::NeuesDokument::Abbrechen;
+}
+
+// ----- application
+
+Anwendung::Anwendung(Meldungen meldungen) : meldungen_(std::move(meldungen)) {}
+
+Anwendung::~Anwendung() {
+  beenden();
+}
+
+void Anwendung::melden(const std::string& text) const {
+  if (meldungen_.meldung) meldungen_.meldung(q(text));
+}
+
+bool Anwendung::fragen(const std::string& text) const {
+  return meldungen_.frage ? meldungen_.frage(q(text)) : false;
+}
+
+std::string Anwendung::programm_datei(const char* name) const {
+  return storage::datei_pfad(std::string(kProgrammVerzeichnis) + name).string();
+}
+
+void Anwendung::log(const std::string& text, bool neu) {
+  const std::string pfad = programm_datei("debug.txt");
+  std::ofstream f(pfad, neu ? std::ios::out | std::ios::trunc : std::ios::out | std::ios::app);
+  if (!f) {
+    melden(mit_text(kDateiFehler, std::string(kProgrammVerzeichnis) + "debug.txt"));
+    return;
+  }
+  f << text << '\n';
+}
+
+chart::Einstellungen Anwendung::einstellungen() const {
+  chart::Einstellungen e;
+  e.haus_system = programm.haus_system;
+  e.standort = programm.standort;
+  e.zeit_diff = programm.zeit_diff;
+  e.hier_und_jetzt = programm.hier_und_jetzt != 0;
+  e.schalter = programm.body_switches();
+  e.sonnenbogen = static_cast<chart::SolarArcMethod>(programm.sonnenbogen);
+  e.sek_aufenthaltsort = programm.sek_aufenthaltsort != 0;
+  return e;
+}
+
+void Anwendung::zuletzt_laden() {
+  zuletzt_.clear();
+  profil_->beginGroup(QStringLiteral("Recent File List"));
+  for (int i = 1; i <= kZuletztGeoeffnet; ++i) {
+    const QString p = profil_->value(QStringLiteral("File%1").arg(i)).toString();
+    if (!p.isEmpty()) zuletzt_ << p;
+  }
+  profil_->endGroup();
+}
+
+void Anwendung::zuletzt_sichern() {
+  if (!profil_) return;
+  profil_->beginGroup(QStringLiteral("Recent File List"));
+  for (int i = 1; i <= kZuletztGeoeffnet; ++i) {
+    const QString key = QStringLiteral("File%1").arg(i);
+    if (i <= zuletzt_.size())
+      profil_->setValue(key, zuletzt_[i - 1]);
+    else
+      profil_->remove(key);
+  }
+  profil_->endGroup();
+  profil_->sync();
+}
+
+void Anwendung::zuletzt_eintragen(const QString& pfad) {
+  const QString voll = QFileInfo(pfad).absoluteFilePath();
+  zuletzt_.removeAll(voll);
+  zuletzt_.prepend(voll);
+  while (zuletzt_.size() > kZuletztGeoeffnet) zuletzt_.removeLast();
+  if (fenster_) fenster_->zuletzt_auffrischen();
+}
+
+void Anwendung::arbeitsbereich_anlegen() {
+  chart::Rueckrufe rr;
+  rr.meldung = [this](const std::string& m) { melden(m); };
+  rr.frage = [this](const std::string& m) { return fragen(m); };
+  rr.fehlende_daten = [this](int, const std::string& m) { return fragen(m); };
+  rr.ansichten_auffrischen = [this] {
+    if (fenster_) fenster_->auffrischen();
+  };
+  rr.eingabe_merken = [this](int t, int kind, const chart::grund_daten& d) {
+    storage::nach_eingabe_merken(t, kind, d, eingaben, orte);
+  };
+  rr.orben_schreiben = [this] {
+    storage::orb_tabellen_schreiben(programm_datei("orb_par.ini"), orben);
+  };
+  speicher_ = std::make_unique<DatenbankSpeicher>(db);
+  dialoge_ = std::make_unique<QtDialoge>(*this);
+  ws_ =
+      std::make_unique<chart::Workspace>(*ephemeris, einstellungen(), speicher_.get(),
+                                         dialoge_.get(), std::move(rr), [this] { return uhr_(); });
+}
+
+bool Anwendung::starten(const QStringList& argumente) {
+  gestartet_ = true;
+  // 1. Profile and recent-file list.
+  profil_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                        QStringLiteral("Vireon"), QStringLiteral("Tarvic"));
+  zuletzt_laden();
+  // 6. Diagnostic log.
+  const auto v = system_version();
+  char zeile[128];
+  std::snprintf(zeile, sizeof zeile, "WindowsVersion ist Maj:%d  Min:%d  Build:%d\n", v[0], v[1],
+                v[2]);
+  log(zeile, true);
+  log(kProgrammVerzeichnis, false);
+  // 7-12. Settings files, recent lists, database.
+  db.meldung = [this](const std::string& m) { melden(m); };
+  const storage::start_objekte objekte{bild, programm, orben, eingaben, orte};
+  const std::filesystem::path db_pfad =
+      programm_datei(std::string(storage::kDatenbankDatei).c_str());
+  const storage::start_ergebnis r =
+      storage::einstellungen_beim_start(kProgrammVerzeichnis, objekte, [&] {
+        if (db.db_oeffnen(db_pfad, false) == 1) return storage::datenbank_status::geoeffnet;
+        if (db.db_anlegen(db_pfad)) return storage::datenbank_status::neu_angelegt;
+        return storage::datenbank_status::fehlgeschlagen;
+      });
+  // 13. One message naming every missing file.
+  if (!r.ok()) {
+    melden(r.meldung);
+    return false;
+  }
+  ephemeris = std::make_unique<astro::Ephemeris>(programm.ephem_pfad);
+  db.set_body_switches(programm.body_switches());
+  arbeitsbereich_anlegen();
+  // 14, 15. Main window.
+  fenster_ = std::make_unique<Hauptfenster>(*this);
+  fenster_->zeigen();
+  // 16. The first document.
+  QString pfad = argumente.join(QLatin1Char(' ')).trimmed();
+  if (pfad.size() >= 2 && pfad.startsWith(QLatin1Char('"')) && pfad.endsWith(QLatin1Char('"')))
+    pfad = pfad.mid(1, pfad.size() - 2);
+  bool offen = !pfad.isEmpty() && dokument_oeffnen(pfad, true);
+  if (!offen && !zuletzt_.isEmpty() && QFileInfo::exists(zuletzt_.first()))
+    offen = dokument_oeffnen(zuletzt_.first(), true);
+  if (!offen) offen = dokument_oeffnen(q(programm_datei("standard.tvc")), false);
+  if (!offen) neues_dokument();
+  return true;
+}
+
+void Anwendung::beenden() {
+  if (!gestartet_ || beendet_) return;
+  beendet_ = true;
+  if (fenster_) fenster_->close();
+  // Written anew each time; a failure is not reported.
+  storage::lr_daten_schreiben(programm_datei(std::string(storage::kLrDatei).c_str()), eingaben,
+                              orte);
+  fenster_.reset();
+  ws_.reset();
+  db.schliessen();
+  ephemeris.reset();
+  zuletzt_sichern();
+}
+
+QString Anwendung::dokument_titel() const {
+  if (!dok_pfad_.isEmpty()) return QFileInfo(dok_pfad_).completeBaseName();
+  if (ws_ && !ws_->titel().empty()) return q(ws_->titel());
+  return QStringLiteral("Unbenannt");
+}
+
+bool Anwendung::neues_dokument() {
+  if (!ws_) return false;
+  if (!ws_->neuer_arbeitsbereich()) return false;
+  dok_pfad_.clear();
+  dok_offen_ = true;
+  if (fenster_) fenster_->dokument_gewechselt();
+  return true;
+}
+
+bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
+  if (!ws_) return false;
+  std::string fehler;
+  auto dok = storage::dokument_oeffnen(std::filesystem::path(pfad.toStdString()), &fehler);
+  if (!dok) {
+    if (melden_bei_fehler && QFileInfo::exists(pfad)) melden(fehler);
+    return false;
+  }
+  const int a1 = dok->aktiv_1, a2 = dok->aktiv_2;
+  ws_->seitenfeld = dok->seitenfeld;
+  ws_->reserviert_1 = dok->reserviert_1;
+  ws_->reserviert_2 = dok->reserviert_2;
+  ws_->such_parameter = dok->such_parameter;
+  ws_->set_ereignis_typ(dok->ereignis_typ);
+  ws_->dokument_uebernehmen(std::move(dok->horoskope), std::move(dok->ereignisse), a1, a2);
+  dok_pfad_ = QFileInfo(pfad).absoluteFilePath();
+  dok_offen_ = true;
+  zuletzt_eintragen(dok_pfad_);
+  if (fenster_) fenster_->dokument_gewechselt();
+  return true;
+}
+
+bool Anwendung::dokument_speichern(const QString& pfad) {
+  if (!ws_) return false;
+  storage::dokument dok;
+  auto stelle = [this](const chart::horoskop* h) {
+    const auto p = ws_->position(h);
+    return p ? static_cast<std::int32_t>(*p) : -1;
+  };
+  dok.aktiv_1 = stelle(ws_->erstes());
+  dok.aktiv_2 = stelle(ws_->zweites());
+  dok.seitenfeld = ws_->seitenfeld;
+  dok.reserviert_1 = ws_->reserviert_1;
+  dok.reserviert_2 = ws_->reserviert_2;
+  dok.ereignis_typ = static_cast<std::uint16_t>(ws_->ereignis_typ());
+  dok.such_parameter = ws_->such_parameter;
+  dok.horoskope = ws_->horoskope_kopieren();
+  dok.ereignisse = ws_->ereignisse();
+  if (!storage::dokument_speichern(std::filesystem::path(pfad.toStdString()), dok)) {
+    melden(mit_text(kDateiFehler, pfad.toStdString()));
+    return false;
+  }
+  dok_pfad_ = QFileInfo(pfad).absoluteFilePath();
+  ws_->set_geaendert(false);
+  zuletzt_eintragen(dok_pfad_);
+  if (fenster_) fenster_->titel_auffrischen();
+  return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,130 @@
+// The application object: start-up and shutdown, the objects held for the whole run, the
+// document with its workspace, and the bridges from the workspace to the database and to the
+// dialogs.
+#pragma once
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "analysis/orbs.h"
+#include "astro/ephemeris.h"
+#include "chart/workspace.h"
+#include "storage/bildschirm_para.h"
+#include "storage/database.h"
+#include "storage/lr_listen.h"
+#include "storage/programm_para.h"
+
+namespace shell {
+
+class Hauptfenster;
+class Anwendung;
+
+inline constexpr const char* kProgrammVerzeichnis = ".\\program\\";
+inline constexpr const char* kDateiFehler =
+    "Schwerwiegender Datei-Fehler (%s)\n\nEine notwendige Datei kann nicht geöffnet oder "
+    "gelesen werden. Abbruch!";
+inline constexpr int kZuletztGeoeffnet = 9;
+
+// Message boxes and questions; tests replace them.
+struct Meldungen {
+  std::function<void(const QString&)> meldung;           // OK only
+  std::function<bool(const QString&)> frage;             // yes/no
+  std::function<chart::NeuesDokument()> neues_dokument;  // "Neues Dokument"
+  static Meldungen standard();
+};
+
+// The horoscope database behind the workspace.
+class DatenbankSpeicher : public chart::ChartStore {
+ public:
+  explicit DatenbankSpeicher(storage::datenbank& db) : db_(db) {}
+  bool store_chart(chart::horoskop& h, const chart::horoskop* previous) override;
+  bool store_event(chart::ereignis& e, const chart::ereignis* previous) override;
+  std::optional<chart::horoskop> read_chart(int calc_typ, std::uint32_t id) override;
+
+ private:
+  storage::datenbank& db_;
+};
+
+// The input pages of the workspace as Qt dialogs.
+class QtDialoge : public chart::Dialoge {
+ public:
+  explicit QtDialoge(Anwendung& app) : app_(app) {}
+  std::optional<chart::horoskop> eingabe(const chart::horoskop& h,
+                                         const chart::EingabeAnfrage& anfrage) override;
+  chart::NeuesDokument neuer_arbeitsbereich() override;
+  std::optional<chart::horoskop> horoskop_aus_datenbank() override { return std::nullopt; }
+  std::optional<chart::ereignis> ereignis_aus_datenbank() override { return std::nullopt; }
+
+ private:
+  Anwendung& app_;
+};
+
+class Anwendung {
+ public:
+  explicit Anwendung(Meldungen meldungen = Meldungen::standard());
+  ~Anwendung();
+  Anwendung(const Anwendung&) = delete;
+  Anwendung& operator=(const Anwendung&) = delete;
+
+  // Start-up; false when the program must end (shutdown runs in any case at destruction).
+  bool starten(const QStringList& argumente);
+  void beenden();
+
+  // Diagnostic log "debug.txt" in the program directory.
+  void log(const std::string& text, bool neu);
+
+  void melden(const std::string& text) const;
+  bool fragen(const std::string& text) const;
+
+  // ----- the document
+  chart::Workspace* arbeitsbereich() { return ws_.get(); }
+  const QString& dokument_pfad() const { return dok_pfad_; }
+  QString dokument_titel() const;
+  bool dokument_offen() const { return dok_offen_; }
+  bool dokument_oeffnen(const QString& pfad, bool melden_bei_fehler);
+  bool dokument_speichern(const QString& pfad);
+  // "&Neu": a new document through `neuer_arbeitsbereich`; false leaves the old one.
+  bool neues_dokument();
+  QStringList zuletzt() const { return zuletzt_; }
+  void zuletzt_eintragen(const QString& pfad);
+
+  Hauptfenster* hauptfenster() { return fenster_.get(); }
+  QSettings& profil() { return *profil_; }
+  const Meldungen& meldungen() const { return meldungen_; }
+
+  storage::bildschirm_para bild;
+  storage::programm_para programm;
+  analysis::orb_tables_t orben = analysis::shipped_orb_tables();
+  storage::lr_eingab eingaben;
+  storage::lr_orte orte;
+  storage::datenbank db;
+  std::unique_ptr<astro::Ephemeris> ephemeris;
+
+  chart::Einstellungen einstellungen() const;
+  chart::Ortszeit jetzt() const { return uhr_(); }
+  chart::Uhr uhr_ = chart::systemuhr;  // tests fix the moment
+
+ private:
+  void arbeitsbereich_anlegen();
+  void zuletzt_laden();
+  void zuletzt_sichern();
+  std::string programm_datei(const char* name) const;
+
+  Meldungen meldungen_;
+  std::unique_ptr<QSettings> profil_;
+  std::unique_ptr<DatenbankSpeicher> speicher_;
+  std::unique_ptr<QtDialoge> dialoge_;
+  std::unique_ptr<chart::Workspace> ws_;
+  std::unique_ptr<Hauptfenster> fenster_;
+  QString dok_pfad_;
+  QStringList zuletzt_;
+  bool dok_offen_ = false;
+  bool gestartet_ = false;
+  bool beendet_ = false;
+};
+
+}  // namespace shell

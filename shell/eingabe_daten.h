@@ -1,0 +1,99 @@
+// The input sheet "Eingabe-Daten" ("Ereignis-Daten" for an event): the base data of a chart
+// with the typed-input rules of each field, the recent lists and the atlas look-up.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "chart/horoskop.h"
+#include "places/terrava.h"
+#include "storage/lr_listen.h"
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace shell {
+
+// What the sheet needs from the program.
+struct EingabeUmfeld {
+  storage::lr_eingab* eingaben = nullptr;
+  storage::lr_orte* orte = nullptr;
+  places::atlas_einstellungen atlas;
+  std::string landliste = "LandList98.txt";
+  std::string computer_land;          // shown when the chart has no country
+  chart::grund_daten hier_und_jetzt;  // present moment at the computer location
+  std::function<chart::grund_daten()> hier_und_jetzt_holen;
+  std::function<void(const std::string&)> meldung;
+};
+
+class EingabeDaten : public QDialog {
+  Q_OBJECT
+ public:
+  EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, EingabeUmfeld umfeld,
+               QWidget* parent = nullptr);
+  // The fields taken over as on OK.
+  chart::grund_daten daten() const;
+
+  // Field checks as on leaving a field; false when the field refused its text.
+  bool datum_pruefen();
+  bool zeit_pruefen();
+  bool zone_pruefen();
+  bool laenge_pruefen();
+  bool breite_pruefen();
+  void ortszeit();
+  void atlas_suchen();
+  void hier_und_jetzt();
+
+ protected:
+  bool eventFilter(QObject* obj, QEvent* ev) override;
+
+ private:
+  void fuellen(const chart::grund_daten& d);
+  void atlas_knopf_pruefen();
+  void land_liste();
+  void namen_fuellen();
+  void orte_fuellen();
+  bool feld_pruefen(QLineEdit* feld,
+                    const std::function<std::optional<std::string>(const std::string&)>& lesen);
+
+  EingabeUmfeld umfeld_;
+  chart::grund_daten d_;  // keeps what the sheet does not show (place code)
+  QComboBox* name_;
+  QButtonGroup* geschlecht_;
+  QLineEdit* datum_;
+  QCheckBox* gregorianisch_;
+  QLineEdit* zeit_;
+  QLineEdit* zone_;
+  QRadioButton* ost_;
+  QRadioButton* west_;
+  QComboBox* ort_;
+  QLineEdit* land_;
+  QLineEdit* laenge_;
+  QLineEdit* breite_;
+  QLineEdit* text1_;
+  QLineEdit* text2_;
+  QPushButton* atlas_;
+  double zeit_wert_ = 0, zone_wert_ = 0, laenge_wert_ = 0, breite_wert_ = 0;
+  bool gregorianisch_wert_ = true;
+};
+
+// Message boxes and the place choice "TR-Ort auswählen" for the atlas look-up.
+class AtlasDialoge : public places::atlas_ui {
+ public:
+  explicit AtlasDialoge(QWidget* parent, std::function<void(const std::string&)> meldung)
+      : parent_(parent), meldung_(std::move(meldung)) {}
+  void meldung(const std::string& text) override;
+  std::optional<std::size_t> ort_waehlen(const std::vector<places::ort_treffer>& treffer) override;
+
+ private:
+  QWidget* parent_;
+  std::function<void(const std::string&)> meldung_;
+};
+
+}  // namespace shell

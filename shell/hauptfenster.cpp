@@ -1,0 +1,682 @@
+#include "shell/hauptfenster.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QSettings>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+#include <cstdio>
+
+#include "astro/bodies.h"
+#include "shell/anwendung.h"
+#include "storage/start_dateien.h"
+#ifdef TARVIC_HAVE_VIEWS
+#include "views/wheel_painter.h"
+#endif
+
+namespace shell {
+namespace {
+
+QString q(const std::string& s) {
+  return QString::fromStdString(s);
+}
+
+QString eintrag_text(const chart::horoskop& h) {
+  return q(h.Bezeichnung) + q(h.daten.Name);
+}
+
+// "%d,%d,%d,%d" (left, top, right, bottom); nothing unless it yields four numbers.
+std::optional<QRect> position_lesen(QSettings& p, const QString& key) {
+  const QString text = p.value(QStringLiteral("Settings/") + key).toString();
+  int l = 0, t = 0, r = 0, b = 0;
+  if (std::sscanf(text.toLatin1().constData(), "%d,%d,%d,%d", &l, &t, &r, &b) != 4)
+    return std::nullopt;
+  if (r <= l || b <= t) return std::nullopt;
+  return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+void position_schreiben(QSettings& p, const QString& name, const QRect& g, int zustand) {
+  if (g.left() >= 0 && g.top() >= 0)
+    p.setValue(QStringLiteral("Settings/%1WindowPos").arg(name), QStringLiteral("%1,%2,%3,%4")
+                                                                     .arg(g.left())
+                                                                     .arg(g.top())
+                                                                     .arg(g.right() + 1)
+                                                                     .arg(g.bottom() + 1));
+  p.setValue(QStringLiteral("Settings/%1WindowState").arg(name), zustand);
+}
+
+int zustand_von(const QWidget* w) {
+  if (w->isMaximized()) return 3;
+  if (w->isMinimized()) return 2;
+  return 1;
+}
+
+}  // namespace
+
+// ----- wheel view
+
+GrafikAnsicht::GrafikAnsicht(Anwendung& app, QWidget* parent) : QWidget(parent), app_(app) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMinimumSize(200, 150);
+}
+
+const chart::horoskop* GrafikAnsicht::a() const {
+  switch (modus) {
+    case Modus::Zweites:
+      return zweites;
+    case Modus::Umgekehrt:
+      return zweites;
+    default:
+      return erstes;
+  }
+}
+
+const chart::horoskop* GrafikAnsicht::b() const {
+  switch (modus) {
+    case Modus::Erstes:
+      return erstes;
+    case Modus::Zweites:
+      return zweites;
+    case Modus::Umgekehrt:
+      return erstes;
+    default:
+      return zweites;
+  }
+}
+
+void GrafikAnsicht::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  const chart::horoskop* A = a();
+  const chart::horoskop* B = b();
+  if (A == nullptr || B == nullptr || A->calc_done == 0) return;
+  const std::vector<int> selected = chart::selected_bodies(app_.programm.body_switches());
+#ifdef TARVIC_HAVE_VIEWS
+  views::WheelScene scene;
+  scene.A = A;
+  scene.B = B;
+  scene.side_by_side = nebeneinander && A != B;
+  scene.selected = selected;
+  scene.bp = &app_.bild;
+  scene.orbs = &app_.orben;
+  scene.panel = panel;
+  scene.user_name = app_.programm.benutzer_name;
+  scene.graphic_font = QApplication::font().family();
+  views::WheelPainter wp(scene, scratch_);
+  wp.paint(p, QRectF(rect()), logicalDpiX(), logicalDpiY());
+#else
+  // Without the drawing layer: the positions as text.
+  p.setPen(Qt::black);
+  int y = fontMetrics().height() + 4;
+  p.drawText(8, y, eintrag_text(*A));
+  for (int i : selected) {
+    y += fontMetrics().height();
+    p.drawText(8, y,
+               QStringLiteral("%1  %2°")
+                   .arg(q(std::string(astro::body_names[static_cast<std::size_t>(i)])), -12)
+                   .arg(A->lon[static_cast<std::size_t>(i)], 0, 'f', 2));
+  }
+#endif
+}
+
+// ----- child window
+
+KindFenster::KindFenster(Anwendung& app, GrafikAnsicht* ansicht) : app_(app), ansicht_(ansicht) {
+  setWidget(ansicht);
+  setAttribute(Qt::WA_DeleteOnClose);
+}
+
+void KindFenster::titel_setzen(const QString& dokument) {
+  setWindowTitle(dokument + QStringLiteral(" - Grafik"));
+}
+
+void KindFenster::closeEvent(QCloseEvent* e) {
+  position_schreiben(app_.profil(), QStringLiteral("Grafik"),
+                     normalGeometry().isValid() ? normalGeometry() : geometry(), zustand_von(this));
+  QMdiSubWindow::closeEvent(e);
+}
+
+// ----- main window
+
+Hauptfenster::Hauptfenster(Anwendung& app) : app_(app) {
+  setObjectName(QStringLiteral("hauptfenster"));
+  setAcceptDrops(true);
+  mdi_ = new QMdiArea;
+  mdi_->setBackground(palette().brush(QPalette::Dark));
+  setCentralWidget(mdi_);
+  connect(mdi_, &QMdiArea::subWindowActivated, this,
+          [this](QMdiSubWindow* w) { kind_aktiviert(w); });
+
+  symbolleiste_ = addToolBar(QStringLiteral("Symbolleiste"));
+  symbolleiste_->setObjectName(QStringLiteral("symbolleiste"));
+  auswahlleiste_ = addToolBar(QStringLiteral("Auswahlleiste"));
+  auswahlleiste_->setObjectName(QStringLiteral("auswahlleiste"));
+  for (int i = 0; i < 2; ++i) {
+    auswahl_[i] = new QComboBox;
+    auswahl_[i]->setObjectName(QStringLiteral("auswahl%1").arg(101 + i));
+    auswahl_[i]->setFixedWidth(200);
+    auswahl_[i]->setToolTip(i == 0 ? QStringLiteral("1. Horoskop") : QStringLiteral("2. Horoskop"));
+    connect(auswahl_[i], qOverload<int>(&QComboBox::activated), this,
+            [this, i](int index) { auswahl(i, index); });
+  }
+  uhr_ = new QLabel(QStringLiteral("12:00:00"));
+  uhr_->setObjectName(QStringLiteral("uhr"));
+  statusBar()->addPermanentWidget(uhr_);
+  statusBar()->showMessage(QStringLiteral("Bereit"));
+  uhr_timer_ = new QTimer(this);
+  connect(uhr_timer_, &QTimer::timeout, this, [this] {
+    const QTime t = QTime::currentTime();
+    uhr_->setText(QString::asprintf("%02d:%02d:%02d", t.hour(), t.minute(), t.second()));
+  });
+  uhr_timer_->start(1000);
+  menus_bauen();
+  titel_auffrischen();
+}
+
+Hauptfenster::~Hauptfenster() = default;
+
+QAction* Hauptfenster::neu(int id, const char* label, std::function<void()> ziel) {
+  auto* a = new QAction(QString::fromUtf8(label), this);
+  a->setObjectName(QStringLiteral("id%1").arg(id));
+  a->setData(id);
+  if (ziel) {
+    connect(a, &QAction::triggered, this, [ziel = std::move(ziel)] { ziel(); });
+  } else {
+    a->setEnabled(false);  // its dialog or view is not part of the program yet
+    a->setProperty("fehlt", true);
+  }
+  aktionen_[id] = a;
+  return a;
+}
+
+QAction* Hauptfenster::aktion(int id) const {
+  const auto it = aktionen_.find(id);
+  return it == aktionen_.end() ? nullptr : it->second;
+}
+
+void Hauptfenster::menus_bauen() {
+  auto ws = [this] { return app_.arbeitsbereich(); };
+  auto nach = [this](bool) { auffrischen(); };
+  // Application and frame.
+  neu(57600, "&Neu", [this] { app_.neues_dokument(); });
+  neu(57601, "Ö&ffnen...", [this] { oeffnen(); });
+  neu(57603, "&Speichern", [this] { speichern(false); });
+  neu(57604, "Speichern &unter...", [this] { speichern(true); });
+  neu(57606, "Drucker&einrichtung...");
+  neu(57665, "&Beenden", [this] { close(); });
+  neu(57664, "Inf&o über Vireon...", [this] { info(); });
+  // Document.
+  neu(32780, "Allgemeine Einstellungen");
+  neu(32781, "Aspekte und Orben");
+  neu(32782, "Darstellung und Farben");
+  neu(32783, "Ändern 1. Horoskop", [=, this] { nach(ws()->aendern(0)); });
+  neu(32791, "Ändern 2. Horoskop", [=, this] { nach(ws()->aendern(1)); });
+  neu(32784, "Horoskop korrigieren");
+  neu(32785, "Konstellation suchen");
+  neu(32834, "Neues Ereignis eingeben", [=, this] { nach(ws()->neues_ereignis()); });
+  neu(32935, "Neues Ereignis aus Datenbank");
+  neu(32961, "aktuelles Ereignis löschen");
+  neu(32962, "aktuelles Ereignis ändern");
+  neu(32937, "&Ereignissteuerung");
+  neu(32975, "&Hier und Jetzt", [=, this] { nach(ws()->hier_und_jetzt()); });
+  neu(32847, "Koch Häuser", [=, this] {
+    ws()->haeuser(0);
+    auffrischen();
+  });
+  neu(32848, "Placidus Häuser", [=, this] {
+    ws()->haeuser(1);
+    auffrischen();
+  });
+  neu(32849, "30 Grad Häuser", [=, this] {
+    ws()->haeuser(2);
+    auffrischen();
+  });
+  for (int id : {32847, 32848, 32849}) aktion(id)->setCheckable(true);
+  neu(32880, "&Neues 1. Radix eingeben", [=, this] { nach(ws()->neues_radix(0)); });
+  neu(32881, "Neues 2. Radix eingeben", [=, this] { nach(ws()->neues_radix(1)); });
+  neu(32920, "Neues 1. Horoskop aus &Datenbank");
+  neu(32919, "Neues 2. Horoskop aus Datenbank");
+  // Personar, Solar, Lunar, Composite, Kombin for the three source/target pairs; their
+  // pages are not there yet.
+  const char* weitere[] = {"Personar", "Solar", "Lunar", "Composite", "Kombin"};
+  for (int g = 0; g < 3; ++g)
+    for (int k = 0; k < 5; ++k) neu(32938 + g * 5 + k, weitere[k]);
+  neu(32957, "Composite aus 1 und 2  -> 1");
+  neu(32958, "Kombin aus 1 und 2  -> 1");
+  neu(32959, "Composite aus 1 und 2  -> 2");
+  neu(32960, "Kombin aus 1 und 2  -> 2");
+  neu(32954, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(0)); });
+  neu(32955, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(1)); });
+  neu(32964, "aktuelles Horoskop aus Liste löschen",
+      [=, this] { nach(ws()->aus_liste_loeschen(0)); });
+  neu(32965, "aktuelles Horoskop aus Liste löschen",
+      [=, this] { nach(ws()->aus_liste_loeschen(1)); });
+  neu(57643, "&Rückgängig", [=, this] { nach(ws()->rueckgaengig()); });
+  neu(32966, "Daten und Einstellungen &sichern");
+  neu(32867, "Datenbank Vers.3 &importieren");
+  neu(32976, "AAF Import");
+  neu(32989, "AAF E&xport");
+  neu(32990, "AAF Export");
+  // Frame.
+  neu(32821, "Horoskop &Grafik", [this] { grafik_oeffnen(); });
+  neu(32931, "Horoskop-Daten");
+  neu(32823, "&Planetenpositionen");
+  neu(32833, "&Elemente");
+  neu(32824, "&Aspekte");
+  neu(32825, "&Halbsummen");
+  neu(32827, "Halbsummen&baum");
+  neu(32932, "&Liste - Übersicht");
+  neu(32974, "&Listen");
+  neu(32977, "Radix Interpretation");
+  neu(32978, "Jahresvorschau");
+  neu(32979, "Partner Deutung");
+  neu(32988, "Textprogramm einrichten");
+  neu(32983, "alle 5 Sekunden");
+  neu(32984, "alle 15 Sekunden");
+  neu(32985, "jede Minute");
+  neu(32987, "Uhr  AUS");
+  auto* wahl = neu(32927, "Aus&wahlleiste",
+                   [this] { auswahlleiste_->setVisible(aktion(32927)->isChecked()); });
+  wahl->setCheckable(true);
+  wahl->setChecked(true);
+  auto* sym = neu(59392, "&Symbolleiste",
+                  [this] { symbolleiste_->setVisible(aktion(59392)->isChecked()); });
+  sym->setCheckable(true);
+  sym->setChecked(true);
+  auto* status =
+      neu(59393, "S&tatusleiste", [this] { statusBar()->setVisible(aktion(59393)->isChecked()); });
+  status->setCheckable(true);
+  status->setChecked(true);
+  // Child: chart modes.
+  neu(32786, "&1. Horoskop", [this] { modus_setzen(Modus::Erstes); });
+  neu(32787, "&2. Horoskop", [this] { modus_setzen(Modus::Zweites); });
+  neu(32788, "1. und 2. &ineinander", [this] { modus_setzen(Modus::Ineinander); });
+  neu(32789, "1. und 2. &nebeneinander", [this] { modus_setzen(Modus::Nebeneinander); });
+  neu(32790, "1. und 2. &umgekehrt", [this] { modus_setzen(Modus::Umgekehrt); });
+  for (int id = 32786; id <= 32790; ++id) aktion(id)->setCheckable(true);
+  neu(32832, "Horoskop verschieben");
+  // Wheel: aspects drawn and side panels.
+  neu(32872, "alle Aspekte zeichnen");
+  neu(32850, "keine Aspekte zeichnen");
+  neu(32851, "nur Hauptwinkel (Con - Sxt)");
+  neu(32854, "nur Nebenwinkel");
+  neu(32852, "nur Spannungswinkel");
+  neu(32853, "nur harmonische Winkel");
+  neu(32855, "nur Q-Winkel");
+  const std::pair<int, const char*> panels[] = {
+      {32856, "Planetenpositionen"},    {32857, "Elemente Auszählung"},
+      {32861, "Elemente Auflistung"},   {32858, "Aspekte"},
+      {32859, "Halbsummenbaum"},        {32863, "Elemente 2 Auszählung"},
+      {32864, "Elemente 2 Auflistung"}, {32865, "Halbsummenbaum 2 -> 1"}};
+  for (int i = 0; i < 8; ++i) {
+    auto* a = neu(panels[i].first, panels[i].second, [this, i] {
+      if (KindFenster* k = aktives_kind()) {
+        k->ansicht()->panel = k->ansicht()->panel == i ? -1 : i;
+        if (app_.arbeitsbereich() != nullptr)
+          app_.arbeitsbereich()->seitenfeld = static_cast<std::uint32_t>(k->ansicht()->panel);
+        k->ansicht()->update();
+        zustand_auffrischen();
+      }
+    });
+    a->setCheckable(true);
+  }
+  // Windows.
+  neu(57648, "&Neues Fenster", [this] {
+    KindFenster* alt = aktives_kind();
+    auto* v = new GrafikAnsicht(app_);
+    if (alt != nullptr) {
+      v->erstes = alt->ansicht()->erstes;
+      v->zweites = alt->ansicht()->zweites;
+      v->modus = alt->ansicht()->modus;
+    }
+    auto* k = new KindFenster(app_, v);
+    mdi_->addSubWindow(k);
+    k->titel_setzen(app_.dokument_titel());
+    k->show();
+    dokument_gewechselt();
+  });
+  neu(57650, "Über&lappend", [this] { mdi_->cascadeSubWindows(); });
+  neu(57651, "&Nebeneinander", [this] { mdi_->tileSubWindows(); });
+
+  aktion(57600)->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
+  aktion(57601)->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+  aktion(57603)->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+  aktion(57664)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+  aktion(57600)->setShortcut(QKeySequence::New);
+  aktion(57601)->setShortcut(QKeySequence::Open);
+  aktion(57603)->setShortcut(QKeySequence::Save);
+  aktion(57643)->setShortcut(QKeySequence::Undo);
+  for (int id : {57600, 57601, 57603}) symbolleiste_->addAction(aktion(id));
+  symbolleiste_->addSeparator();
+  for (int id : {32880, 32881, 57643, 32821}) symbolleiste_->addAction(aktion(id));
+  symbolleiste_->addSeparator();
+  symbolleiste_->addAction(aktion(57664));
+  symbolleiste_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auswahlleiste_->addWidget(auswahl_[0]);
+  auswahlleiste_->addSeparator();
+  auswahlleiste_->addWidget(auswahl_[1]);
+  menu_128();
+}
+
+// Menu 128: no document open.
+void Hauptfenster::menu_128() {
+  menuBar()->clear();
+  QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+  datei->addAction(aktion(57600));
+  datei->addAction(aktion(57601));
+  datei->addSeparator();
+  datei->addAction(aktion(57606));
+  datei->addSeparator();
+  zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
+  datei->addSeparator();
+  datei->addAction(aktion(57665));
+  QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+  ansicht->addAction(aktion(59392));
+  ansicht->addAction(aktion(59393));
+  menuBar()->addMenu(QStringLiteral("&?"))->addAction(aktion(57664));
+  ohne_dokument_menu_ = true;
+  zuletzt_auffrischen();
+}
+
+// Menu 129: the wheel view.
+void Hauptfenster::menu_129() {
+  menuBar()->clear();
+  auto add = [this](QMenu* m, std::initializer_list<int> ids) {
+    for (int id : ids) {
+      if (id == 0)
+        m->addSeparator();
+      else
+        m->addAction(aktion(id));
+    }
+  };
+  QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
+  add(datei, {57600, 57601, 57603, 57604, 0, 32966, 32867, 32976, 32989, 0, 57606, 0});
+  zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
+  add(datei, {0, 57665});
+  QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
+  add(bearbeiten, {57643, 0, 32783, 32791, 0});
+  add(bearbeiten->addMenu(QStringLiteral("1. Horoskop")), {32954, 32964});
+  add(bearbeiten->addMenu(QStringLiteral("2. Horoskop")), {32955, 32965});
+  add(bearbeiten, {0, 32847, 32848, 32849, 0, 32784, 32785, 32832});
+  QMenu* mehr = menuBar()->addMenu(QStringLiteral("&Mehr"));
+  add(mehr, {32880, 32881, 0, 32920, 32919, 0});
+  const char* gruppen[] = {"Weiteres für 1. Horoskop -> 1", "Weiteres für 1. Horoskop -> 2",
+                           "Weiteres für 2. Horoskop -> 2"};
+  for (int g = 0; g < 3; ++g) {
+    QMenu* sub = mehr->addMenu(QString::fromUtf8(gruppen[g]));
+    for (int k = 0; k < 5; ++k) sub->addAction(aktion(32938 + g * 5 + k));
+  }
+  add(mehr, {0, 32957, 32958, 32959, 32960});
+  add(menuBar()->addMenu(QStringLiteral("Texte")), {32977, 32978, 32979, 0, 32988});
+  add(menuBar()->addMenu(QStringLiteral("&Ereignis")),
+      {32834, 32935, 32962, 32961, 0, 32937, 32975});
+  QMenu* optionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
+  add(optionen, {32780, 32781, 32782, 0, 32872, 32850, 32851, 32854, 32852, 32853, 32855, 0});
+  add(optionen->addMenu(QStringLiteral("Seitenfeld")),
+      {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865});
+  add(menuBar()->addMenu(QStringLiteral("&Uhr")), {32983, 32984, 32985, 32987});
+  add(menuBar()->addMenu(QStringLiteral("&Ansicht")),
+      {59392, 32927, 59393, 0, 32821, 32931, 32823, 32833, 32824, 32825, 32827, 32932, 0, 32786,
+       32787, 32788, 32789, 32790});
+  add(menuBar()->addMenu(QStringLiteral("&Fenster")), {57648, 57650, 57651});
+  add(menuBar()->addMenu(QStringLiteral("&?")), {57664});
+  ohne_dokument_menu_ = false;
+  zuletzt_auffrischen();
+}
+
+void Hauptfenster::zuletzt_auffrischen() {
+  if (zuletzt_menu_ == nullptr) return;
+  zuletzt_menu_->clear();
+  int n = 1;
+  for (const QString& p : app_.zuletzt()) {
+    auto* a = zuletzt_menu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(p));
+    connect(a, &QAction::triggered, this, [this, p] {
+      if (!app_.dokument_oeffnen(p, true)) auffrischen();
+    });
+  }
+  zuletzt_menu_->setEnabled(!app_.zuletzt().isEmpty());
+}
+
+void Hauptfenster::zeigen() {
+  QSettings& p = app_.profil();
+  const auto pos = position_lesen(p, QStringLiteral("MainWindowPos"));
+  if (pos)
+    setGeometry(*pos);
+  else
+    resize(1100, 780);
+  const bool tools = p.value(QStringLiteral("Settings/Symbolleiste"), 1).toInt() != 0;
+  symbolleiste_->setVisible(tools);
+  aktion(59392)->setChecked(tools);
+  show();
+  if (p.value(QStringLiteral("Settings/MainWindowState"), 3).toInt() == 3 && pos) showMaximized();
+}
+
+void Hauptfenster::closeEvent(QCloseEvent* e) {
+  QSettings& p = app_.profil();
+  position_schreiben(p, QStringLiteral("Main"), normalGeometry(), zustand_von(this));
+  p.setValue(QStringLiteral("Settings/Symbolleiste"), symbolleiste_->isVisible() ? 1 : 0);
+  for (KindFenster* k : kinder()) k->close();
+  e->accept();
+}
+
+QList<KindFenster*> Hauptfenster::kinder() const {
+  QList<KindFenster*> l;
+  for (QMdiSubWindow* w : mdi_->subWindowList())
+    if (auto* k = qobject_cast<KindFenster*>(w)) l << k;
+  return l;
+}
+
+KindFenster* Hauptfenster::aktives_kind() const {
+  if (auto* k = qobject_cast<KindFenster*>(mdi_->activeSubWindow())) return k;
+  const auto l = kinder();
+  return l.isEmpty() ? nullptr : l.first();
+}
+
+KindFenster* Hauptfenster::grafik_oeffnen() {
+  if (KindFenster* k = aktives_kind()) {
+    mdi_->setActiveSubWindow(k);
+    k->ansicht()->update();
+    return k;
+  }
+  chart::Workspace* ws = app_.arbeitsbereich();
+  auto* v = new GrafikAnsicht(app_);
+  if (ws != nullptr) {
+    v->erstes = ws->erstes();
+    v->zweites = ws->zweites();
+    v->panel = static_cast<int>(static_cast<std::int32_t>(ws->seitenfeld));
+    if (v->panel < -1 || v->panel > 7) v->panel = -1;
+  }
+  auto* k = new KindFenster(app_, v);
+  mdi_->addSubWindow(k);
+  k->titel_setzen(app_.dokument_titel());
+  connect(k, &QObject::destroyed, this, [this] {
+    QTimer::singleShot(0, this, [this] {
+      if (kinder().isEmpty() && !ohne_dokument_menu_) menu_128();
+    });
+  });
+  QSettings& p = app_.profil();
+  const auto pos = position_lesen(p, QStringLiteral("GrafikWindowPos"));
+  if (pos)
+    k->setGeometry(*pos);
+  else
+    k->resize(mdi_->size() * 0.9);
+  if (p.value(QStringLiteral("Settings/GrafikWindowState"), 3).toInt() == 3)
+    k->showMaximized();
+  else
+    k->show();
+  if (ohne_dokument_menu_) menu_129();
+  zustand_auffrischen();
+  return k;
+}
+
+void Hauptfenster::dokument_gewechselt() {
+  chart::Workspace* ws = app_.arbeitsbereich();
+  if (kinder().isEmpty()) {
+    grafik_oeffnen();
+  } else if (ws != nullptr) {
+    for (KindFenster* k : kinder()) {
+      k->ansicht()->erstes = ws->erstes();
+      k->ansicht()->zweites = ws->zweites();
+    }
+  }
+  titel_auffrischen();
+  auffrischen();
+}
+
+void Hauptfenster::titel_auffrischen() {
+  const QString t = app_.dokument_offen() ? app_.dokument_titel() : QString();
+  setWindowTitle(t.isEmpty() ? QStringLiteral("Tarvic") : t + QStringLiteral(" - Tarvic"));
+  for (KindFenster* k : kinder()) k->titel_setzen(t);
+}
+
+void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
+  auto* k = qobject_cast<KindFenster*>(w);
+  chart::Workspace* ws = app_.arbeitsbereich();
+  if (k == nullptr || ws == nullptr) return;
+  // The document takes over the pair of the window that became active.
+  auto gilt = [ws](chart::horoskop* h) { return h != nullptr && ws->position(h).has_value(); };
+  GrafikAnsicht* v = k->ansicht();
+  if (!gilt(v->erstes)) v->erstes = ws->erstes();
+  if (!gilt(v->zweites)) v->zweites = ws->zweites();
+  ws->aktuelle_setzen(v->erstes, v->zweites);
+  auswahl_fuellen();
+  zustand_auffrischen();
+}
+
+void Hauptfenster::auffrischen() {
+  chart::Workspace* ws = app_.arbeitsbereich();
+  if (ws == nullptr) return;
+  KindFenster* aktiv = aktives_kind();
+  // The active window follows the document; the others keep their charts while these are
+  // still in the list (event charts of the document are kept as they are).
+  auto gilt = [ws](chart::horoskop* h) {
+    return h != nullptr && (ws->position(h).has_value() || h == ws->ereignis_horoskop(0) ||
+                            h == ws->ereignis_horoskop(1));
+  };
+  for (KindFenster* k : kinder()) {
+    GrafikAnsicht* v = k->ansicht();
+    if (k == aktiv) {
+      v->erstes = ws->erstes();
+      v->zweites = ws->zweites();
+    } else {
+      if (!gilt(v->erstes)) v->erstes = ws->erstes();
+      if (!gilt(v->zweites)) v->zweites = ws->zweites();
+    }
+    v->update();
+  }
+  titel_auffrischen();
+  auswahl_fuellen();
+  zustand_auffrischen();
+}
+
+void Hauptfenster::auswahl_fuellen() {
+  chart::Workspace* ws = app_.arbeitsbereich();
+  KindFenster* k = aktives_kind();
+  for (int i = 0; i < 2; ++i) {
+    QComboBox* c = auswahl_[i];
+    c->clear();
+    if (ws == nullptr) continue;
+    for (std::size_t n = 0; n < ws->anzahl(); ++n) c->addItem(eintrag_text(ws->horoskop_an(n)));
+    chart::horoskop* h = k != nullptr ? (i == 0 ? k->ansicht()->erstes : k->ansicht()->zweites)
+                                      : (i == 0 ? ws->erstes() : ws->zweites());
+    const auto p = ws->position(h);
+    c->setCurrentIndex(p ? static_cast<int>(*p) : -1);
+  }
+}
+
+void Hauptfenster::auswahl(int welche, int index) {
+  chart::Workspace* ws = app_.arbeitsbereich();
+  KindFenster* k = aktives_kind();
+  if (ws == nullptr || index < 0 || static_cast<std::size_t>(index) >= ws->anzahl()) return;
+  chart::horoskop* h = &ws->horoskop_an(static_cast<std::size_t>(index));
+  chart::horoskop* e = welche == 0 ? h : ws->erstes();
+  chart::horoskop* z = welche == 1 ? h : ws->zweites();
+  if (k != nullptr) {
+    e = welche == 0 ? h : k->ansicht()->erstes;
+    z = welche == 1 ? h : k->ansicht()->zweites;
+    k->ansicht()->erstes = e;
+    k->ansicht()->zweites = z;
+    k->ansicht()->update();
+  }
+  ws->aktuelle_setzen(e, z);
+  zustand_auffrischen();
+}
+
+void Hauptfenster::modus_setzen(Modus m) {
+  KindFenster* k = aktives_kind();
+  if (k == nullptr) return;
+  GrafikAnsicht* v = k->ansicht();
+  if (m == Modus::Nebeneinander) v->nebeneinander = true;
+  if (m == Modus::Erstes || m == Modus::Zweites || m == Modus::Ineinander) v->nebeneinander = false;
+  v->modus = m;
+  v->update();
+  zustand_auffrischen();
+}
+
+void Hauptfenster::zustand_auffrischen() {
+  chart::Workspace* ws = app_.arbeitsbereich();
+  const bool dok = ws != nullptr && app_.dokument_offen();
+  // Commands whose target exists follow the document's state.
+  auto setzen = [this](int id, bool an) {
+    if (QAction* a = aktion(id); a != nullptr && !a->property("fehlt").toBool()) a->setEnabled(an);
+  };
+  const bool erstes = dok && ws->erstes_aendern() != nullptr && ws->erstes_aendern()->calc_typ >= 0;
+  const bool zweites =
+      dok && ws->zweites_aendern() != nullptr && ws->zweites_aendern()->calc_typ >= 0;
+  setzen(32783, erstes);
+  setzen(32791, zweites);
+  setzen(32954, dok && ws->erstes() != nullptr);
+  setzen(32964, dok && ws->erstes() != nullptr);
+  setzen(32955, dok && ws->zweites() != nullptr);
+  setzen(32965, dok && ws->zweites() != nullptr);
+  setzen(57603, dok);
+  setzen(57604, dok);
+  const bool undo = dok && ws->rueckgaengig_moeglich();
+  setzen(57643, undo);
+  aktion(57643)->setText(undo ? q(ws->rueckgaengig_text()) : QStringLiteral("&Rückgängig"));
+  for (int i = 0; i < 3; ++i) aktion(32847 + i)->setChecked(dok && ws->haus_system() == i);
+  if (KindFenster* k = aktives_kind()) {
+    const int m = static_cast<int>(k->ansicht()->modus);
+    for (int i = 0; i < 5; ++i) aktion(32786 + i)->setChecked(i == m);
+    const int panel_ids[] = {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865};
+    for (int i = 0; i < 8; ++i) aktion(panel_ids[i])->setChecked(k->ansicht()->panel == i);
+  }
+}
+
+void Hauptfenster::oeffnen() {
+  const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"), QString(),
+                                                    QStringLiteral("Dateityp Tarvic (*.tvc)"));
+  if (!pfad.isEmpty()) app_.dokument_oeffnen(pfad, true);
+}
+
+bool Hauptfenster::speichern(bool unter) {
+  QString pfad = app_.dokument_pfad();
+  if (unter || pfad.isEmpty()) {
+    pfad = QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"),
+                                        app_.dokument_titel() + QStringLiteral(".tvc"),
+                                        QStringLiteral("Dateityp Tarvic (*.tvc)"));
+    if (pfad.isEmpty()) return false;
+    if (!pfad.endsWith(QStringLiteral(".tvc"), Qt::CaseInsensitive)) pfad += QStringLiteral(".tvc");
+  }
+  return app_.dokument_speichern(pfad);
+}
+
+void Hauptfenster::info() {
+  QMessageBox::about(
+      this, QStringLiteral("Info über Vireon"),
+      QStringLiteral("<b>Vireon</b> (Tarvic) Version 0.1<br><br>Ortsdaten des Atlas: GeoNames "
+                     "(geonames.org), Lizenz CC BY 4.0."));
+}
+
+}  // namespace shell
