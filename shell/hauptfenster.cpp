@@ -640,8 +640,8 @@ void Hauptfenster::zustand_auffrischen() {
   setzen(32964, dok && ws->erstes() != nullptr);
   setzen(32955, dok && ws->zweites() != nullptr);
   setzen(32965, dok && ws->zweites() != nullptr);
-  setzen(57603, dok);
-  setzen(57604, dok);
+  for (int id : {57603, 57604, 32880, 32881, 32834, 32975, 32847, 32848, 32849, 32821, 57648})
+    setzen(id, dok);
   const bool undo = dok && ws->rueckgaengig_moeglich();
   setzen(57643, undo);
   aktion(57643)->setText(undo ? q(ws->rueckgaengig_text()) : QStringLiteral("&Rückgängig"));

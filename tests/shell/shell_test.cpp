@@ -1,0 +1,260 @@
+// The program's start-up and its main path, driven through the real widgets.
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+#include <filesystem>
+
+#include "shell/anwendung.h"
+#include "shell/eingabe_daten.h"
+#include "shell/hauptfenster.h"
+#include "storage/bildschirm_para.h"
+#include "storage/orb_datei.h"
+#include "storage/programm_para.h"
+#include "storage/settings_file.h"
+
+namespace {
+
+// An installation directory of its own, the working directory while the test runs.
+class Installation {
+ public:
+  Installation() : alt_(QDir::currentPath()) {
+    QDir(dir_.path()).mkdir(QStringLiteral("program"));
+    QDir::setCurrent(dir_.path());
+  }
+  ~Installation() { QDir::setCurrent(alt_); }
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+  static std::filesystem::path datei(const char* name) {
+    return std::filesystem::path("program") / name;
+  }
+  void bild() { QVERIFY(storage::einstellungen_schreiben(datei("bild_par.ini"), bild_)); }
+  void pparam() {
+    storage::programm_para p;
+    p.ephem_pfad = "/nonexistent-ephemeris-directory/";
+    p.standort.Ort = "Hamburg";
+    p.standort.Land = "D";
+    p.standort.Laenge = 10.0;
+    p.standort.Breite = 53.33;
+    QVERIFY(storage::einstellungen_schreiben(datei("pparam.ini"), p));
+  }
+  void orben() {
+    QVERIFY(storage::orb_tabellen_schreiben(datei("orb_par.ini"), analysis::shipped_orb_tables()));
+  }
+  void datenbank() {
+    storage::datenbank db;
+    QVERIFY(db.db_anlegen(datei("Tvc_data.mdb")));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString alt_;
+  storage::bildschirm_para bild_;
+};
+
+struct Aufzeichnung {
+  QStringList meldungen;
+  QStringList fragen;
+  chart::NeuesDokument neu = chart::NeuesDokument::Abbrechen;
+  shell::Meldungen umfeld() {
+    shell::Meldungen m;
+    m.meldung = [this](const QString& t) { meldungen << t; };
+    // The ephemeris files are absent in the test: go on without the bodies they carry.
+    m.frage = [this](const QString& t) {
+      fragen << t;
+      return false;
+    };
+    m.neues_dokument = [this] { return neu; };
+    return m;
+  }
+};
+
+// Types into a field and leaves it as the user would.
+void tippen(QWidget* feld, const QString& text) {
+  QVERIFY(feld != nullptr);
+  if (auto* c = qobject_cast<QComboBox*>(feld)) feld = c->lineEdit();
+  auto* e = qobject_cast<QLineEdit*>(feld);
+  QVERIFY(e != nullptr);
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+  emit e->editingFinished();
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
+  }
+
+  void startWithoutTwoSettingsFilesNamesBothAndEnds() {
+    Installation inst;
+    inst.pparam();
+    inst.datenbank();
+    Aufzeichnung a;
+    {
+      shell::Anwendung app(a.umfeld());
+      QVERIFY(!app.starten({}));
+      QVERIFY(app.hauptfenster() == nullptr);
+    }
+    QCOMPARE(a.meldungen.size(), 1);
+    QCOMPARE(a.meldungen[0],
+             QStringLiteral("Wichtige Dateien (-.\\program\\bild_par.ini-.\\program\\orb_par.ini)"
+                            "\n\nfehlen oder sind beschädigt!\n\nInstallieren Sie Vireon erneut."));
+    // The shutdown ran: the recent lists were written.
+    QVERIFY(std::filesystem::exists(Installation::datei("lr_data.dat")));
+    // The log: version line, empty line, program directory.
+    QFile log(QStringLiteral("program/debug.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList zeilen = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+    QVERIFY(zeilen.size() >= 3);
+    QVERIFY(zeilen[0].startsWith(QStringLiteral("WindowsVersion ist Maj:")));
+    QCOMPARE(zeilen[1], QString());
+    QCOMPARE(zeilen[2], QStringLiteral(".\\program\\"));
+  }
+
+  void firstStartCreatesTheDatabaseAndEnds() {
+    Installation inst;
+    inst.bild();
+    inst.pparam();
+    inst.orben();
+    Aufzeichnung a;
+    {
+      shell::Anwendung app(a.umfeld());
+      QVERIFY(!app.starten({}));
+    }
+    QCOMPARE(a.meldungen.size(), 1);
+    QVERIFY(a.meldungen[0].startsWith(QStringLiteral("Wichtige Dateien (-DatenBank)")));
+    QVERIFY(std::filesystem::exists(Installation::datei("Tvc_data.mdb")));
+    // The next start opens the new database and comes up.
+    Aufzeichnung b;
+    shell::Anwendung app(b.umfeld());
+    QVERIFY(app.starten({}));
+    QVERIFY(b.meldungen.isEmpty());
+  }
+
+  void newRadixThroughTheInputSheetIsTheFirstChart() {
+    Installation inst;
+    inst.bild();
+    inst.pparam();
+    inst.orben();
+    inst.datenbank();
+    Aufzeichnung a;
+    a.neu = chart::NeuesDokument::Eingabe;
+    shell::Anwendung app(a.umfeld());
+    // The new document at start asks for its first chart: a new radix through the sheet.
+    bool ausgefuellt = false;
+    QString titel;
+    QTimer::singleShot(0, [&] {
+      auto* d = qobject_cast<shell::EingabeDaten*>(QApplication::activeModalWidget());
+      if (d == nullptr) return;
+      titel = d->windowTitle();
+      tippen(d->findChild<QComboBox*>(QStringLiteral("name")), QStringLiteral("Erika Muster"));
+      d->findChild<QRadioButton*>(QStringLiteral("geschlecht0"))->click();
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("datum")), QStringLiteral("14.3.1960"));
+      // Letters are not taken by the time field.
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("zeit")), QStringLiteral("10x:30"));
+      tippen(d->findChild<QComboBox*>(QStringLiteral("ort")), QStringLiteral("Berlin"));
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("land")), QStringLiteral("d"));
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("laenge")), QStringLiteral("13o24"));
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("breite")), QStringLiteral("52n31"));
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("zone")), QStringLiteral("1"));
+      d->findChild<QRadioButton*>(QStringLiteral("ost"))->click();
+      ausgefuellt = true;
+      d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+    });
+    QVERIFY(app.starten({}));
+    QVERIFY(app.hauptfenster() != nullptr);
+    QVERIFY(app.dokument_offen());
+    QVERIFY(ausgefuellt);
+    QCOMPARE(titel, QStringLiteral("Eingabe-Daten"));
+    chart::Workspace* ws = app.arbeitsbereich();
+    QCOMPARE(ws->anzahl(), std::size_t{1});
+    const chart::horoskop& h = ws->horoskop_an(0);
+    QCOMPARE(ws->erstes(), &ws->horoskop_an(0));
+    QCOMPARE(QString::fromStdString(h.daten.Name), QStringLiteral("Erika Muster"));
+    QCOMPARE(h.daten.Geschlecht, std::int16_t{0});
+    QCOMPARE(QString::fromStdString(h.daten.Datum).left(10), QStringLiteral("14.03.1960"));
+    QCOMPARE(h.daten.Gregorianisch, std::uint16_t{1});
+    QCOMPARE(h.daten.Zeit, 10.30);
+    QCOMPARE(h.daten.Zeit_Diff, -1.0);
+    QCOMPARE(QString::fromStdString(h.daten.geo.Land), QStringLiteral("D"));
+    QCOMPARE(h.daten.geo.Laenge, 13.24);
+    QCOMPARE(h.daten.geo.Breite, 52.31);
+    QVERIFY(h.calc_done != 0);
+    QVERIFY(h.VR_ID != 0);  // stored in the database
+    QCOMPARE(app.db.anzahl(0), std::int64_t{1});
+    // Shown in the wheel window and offered in the first selector.
+    const auto kinder = app.hauptfenster()->kinder();
+    QCOMPARE(kinder.size(), 1);
+    QCOMPARE(kinder[0]->ansicht()->erstes, &ws->horoskop_an(0));
+    QVERIFY(kinder[0]->windowTitle().endsWith(QStringLiteral(" - Grafik")));
+    auto* wahl = app.hauptfenster()->findChild<QComboBox*>(QStringLiteral("auswahl101"));
+    QCOMPARE(wahl->count(), 1);
+    QCOMPARE(wahl->currentIndex(), 0);
+    // The wheel window's menus.
+    QStringList menus;
+    for (QAction* m : app.hauptfenster()->menuBar()->actions()) menus << m->text();
+    QCOMPARE(menus, (QStringList{"&Datei", "&Bearbeiten", "&Mehr", "Texte", "&Ereignis",
+                                 "&Optionen", "&Uhr", "&Ansicht", "&Fenster", "&?"}));
+    // "Neues 2. Radix eingeben" from the menu, cancelled: nothing changes.
+    QAction* zwei = app.hauptfenster()->aktion(32881);
+    QVERIFY(zwei != nullptr && zwei->isEnabled());
+    QTimer::singleShot(0, [] {
+      if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
+    });
+    zwei->trigger();
+    QCOMPARE(ws->anzahl(), std::size_t{1});
+    // Remembered for the next sheet.
+    QCOMPARE(app.eingaben.groesse(), std::size_t{1});
+    QCOMPARE(app.orte.groesse(), std::size_t{1});
+  }
+
+  void fieldsRefuseWhatDoesNotRead() {
+    chart::grund_daten d;
+    shell::EingabeDaten dlg(d, false, {});
+    const struct {
+      const char* feld;
+      const char* text;
+    } faelle[] = {{"zeit", "25:00"}, {"zone", "14"}, {"laenge", "181o00"}, {"breite", "86n00"}};
+    for (const auto& f : faelle) {
+      auto* e = dlg.findChild<QLineEdit*>(QLatin1String(f.feld));
+      e->setText(QLatin1String(f.text));
+    }
+    QVERIFY(!dlg.zeit_pruefen());
+    QVERIFY(!dlg.zone_pruefen());
+    QVERIFY(!dlg.laenge_pruefen());
+    QVERIFY(!dlg.breite_pruefen());
+    // The values taken over stay those accepted last.
+    const chart::grund_daten r = dlg.daten();
+    QCOMPARE(r.Zeit, 0.0);
+    QCOMPARE(r.geo.Laenge, 0.0);
+    QCOMPARE(r.geo.Breite, 0.0);
+    // An unreadable date falls back to today.
+    auto* datum = dlg.findChild<QLineEdit*>(QStringLiteral("datum"));
+    datum->setText(QStringLiteral("32.01.2001"));
+    QVERIFY(!dlg.datum_pruefen());
+    QCOMPARE(datum->text().left(10), QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
+  }
+
+ private:
+  QTemporaryDir profil_;
+};
+
+QTEST_MAIN(ShellTest)
+#include "shell_test.moc"
