@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds the program, generates the installed data into install/ and starts it there.
+# Builds the program, generates the installed data into install/ and starts Tarvic there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -17,9 +17,13 @@ cp build/lib/libtrva.so "$prefix/"
 bash datagen/atlas/build_atlas.sh "$prefix" build/datagen/atlas/tarvic-atlasgen
 # The shipped settings files; files already there (the user's own settings) stay as they are.
 ./build/datagen/defaults/tarvic-defaultsgen --missing-only "$prefix/program"
+cp build/shell/Tarvic "$prefix/"
 cd "$prefix"
-# Until the desktop program exists, the start command shows the positions of a sample moment.
-echo "Tarvic: Positionen für 1. Januar 2000, 12 Uhr Weltzeit (JD 2451545.0):"
-./tarvic-cli positions --ephem ephem 2451545.0
-echo "Tarvic: Orte für 'Berlin' im Atlas:"
-./tarvic-cli atlas --root atlas --country D --place Berlin --date 01.01.2000 --time 12.00
+# The program needs a display; without one it cannot come up.
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "Tarvic: keine grafische Anzeige gefunden (DISPLAY ist nicht gesetzt)." >&2
+  echo "Starten Sie das Skript in einer grafischen Sitzung, oder ohne Bildschirm mit:" >&2
+  echo "  xvfb-run -a scripts/start.sh" >&2
+  exit 1
+fi
+exec ./Tarvic "$@"
