@@ -160,6 +160,7 @@ Hauptfenster::Hauptfenster(Anwendung& app) : app_(app) {
 
   symbolleiste_ = addToolBar(QStringLiteral("Symbolleiste"));
   symbolleiste_->setObjectName(QStringLiteral("symbolleiste"));
+  addToolBarBreak();
   auswahlleiste_ = addToolBar(QStringLiteral("Auswahlleiste"));
   auswahlleiste_->setObjectName(QStringLiteral("auswahlleiste"));
   for (int i = 0; i < 2; ++i) {

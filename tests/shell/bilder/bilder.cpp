@@ -1,0 +1,105 @@
+// Pictures of the program for the documentation: the main window with two charts and the
+// input sheet, taken from the real windows (run under a display, e.g. xvfb-run -a).
+// Aufruf: tarvic-bilder INSTALLATIONSVERZEICHNIS AUSGABEVERZEICHNIS
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtTest>
+#include <cstdio>
+
+#include "shell/anwendung.h"
+#include "shell/eingabe_daten.h"
+#include "shell/hauptfenster.h"
+
+namespace {
+
+void tippen(QWidget* feld, const QString& text) {
+  if (auto* c = qobject_cast<QComboBox*>(feld)) feld = c->lineEdit();
+  auto* e = qobject_cast<QLineEdit*>(feld);
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+  emit e->editingFinished();
+}
+
+struct Person {
+  const char* name;
+  int geschlecht;
+  const char* datum;
+  const char* zeit;
+  const char* ort;
+  const char* land;
+  const char* laenge;
+  const char* breite;
+  const char* zone;
+  bool west;
+};
+
+// Fills the sheet once it is shown; a picture of it when asked.
+void ausfuellen(const Person& p, const QString& bild) {
+  QTimer::singleShot(200, [p, bild] {
+    auto* d = qobject_cast<shell::EingabeDaten*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    tippen(d->findChild<QComboBox*>(QStringLiteral("name")), QString::fromUtf8(p.name));
+    d->findChild<QRadioButton*>(QStringLiteral("geschlecht%1").arg(p.geschlecht))->click();
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("datum")), QLatin1String(p.datum));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("zeit")), QLatin1String(p.zeit));
+    tippen(d->findChild<QComboBox*>(QStringLiteral("ort")), QString::fromUtf8(p.ort));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("land")), QLatin1String(p.land));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("laenge")), QLatin1String(p.laenge));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("breite")), QLatin1String(p.breite));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("zone")), QLatin1String(p.zone));
+    d->findChild<QRadioButton*>(p.west ? QStringLiteral("west") : QStringLiteral("ost"))->click();
+    d->findChild<QLineEdit*>(QStringLiteral("text1"))->setFocus();
+    QTest::qWait(100);
+    if (!bild.isEmpty()) d->grab().save(bild);
+    d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+  });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  if (argc != 3) {
+    std::fputs("Aufruf: tarvic-bilder INSTALLATIONSVERZEICHNIS AUSGABEVERZEICHNIS\n", stderr);
+    return 2;
+  }
+  const QString aus = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+  QDir::setCurrent(QString::fromLocal8Bit(argv[1]));
+  shell::Meldungen m;
+  m.meldung = [](const QString& t) { std::fprintf(stderr, "Meldung: %s\n", qPrintable(t)); };
+  m.frage = [](const QString& t) {
+    std::fprintf(stderr, "Frage (nein): %s\n", qPrintable(t));
+    return false;
+  };
+  m.neues_dokument = [] { return chart::NeuesDokument::Eingabe; };
+  const Person erste{"Erika Muster", 0,       "14.3.1960", "10:30", "Berlin", "D",
+                     "13o24",        "52n31", "1",         false};
+  const Person zweite{"Max Beispiel", 1,       "2.8.1958", "18:45", "Hamburg", "D",
+                      "10o00",        "53n33", "1",        false};
+  for (int versuch = 0; versuch < 2; ++versuch) {
+    shell::Anwendung app(m);
+    ausfuellen(erste, aus + QStringLiteral("/eingabe-daten.png"));
+    QElapsedTimer uhr;
+    uhr.start();
+    if (!app.starten({})) continue;  // the first start creates the database and ends
+    std::fprintf(stderr, "Start bis zum ersten Dokument: %lld ms (mit Eingabe)\n",
+                 static_cast<long long>(uhr.elapsed()));
+    shell::Hauptfenster* f = app.hauptfenster();
+    f->showNormal();
+    f->resize(1280, 860);
+    ausfuellen(zweite, {});
+    f->aktion(32881)->trigger();
+    f->aktion(32789)->trigger();  // "1. und 2. &nebeneinander"
+    QTest::qWait(500);
+    f->grab().save(aus + QStringLiteral("/hauptfenster.png"));
+    return 0;
+  }
+  return 1;
+}
