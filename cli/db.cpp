@@ -165,17 +165,22 @@ int cmd_db_show(const Options& o) {
 int cmd_db(const std::vector<std::string>& args) {
   const Options o = parse(args);
   if (!o.ok || o.rest.empty()) {
-    std::fprintf(stderr, "Aufruf: tarvic-cli db list|show ...\n");
+    std::fprintf(stderr, "Aufruf: tarvic-cli db list|show|init ...\n");
     return 2;
   }
   try {
     if (o.rest[0] == "list") return cmd_db_list(o);
     if (o.rest[0] == "show") return cmd_db_show(o);
+    if (o.rest[0] == "init") {
+      // Creates the empty database of an installation; an existing one stays as it is.
+      storage::datenbank db;
+      return open_db(db, o.db, true) ? 0 : 1;
+    }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tarvic-cli: %s\n", e.what());
     return 1;
   }
-  std::fprintf(stderr, "Aufruf: tarvic-cli db list|show ...\n");
+  std::fprintf(stderr, "Aufruf: tarvic-cli db list|show|init ...\n");
   return 2;
 }
 

@@ -17,6 +17,8 @@ cp build/lib/libtrva.so "$prefix/"
 bash datagen/atlas/build_atlas.sh "$prefix" build/datagen/atlas/tarvic-atlasgen
 # The shipped settings files; files already there (the user's own settings) stay as they are.
 ./build/datagen/defaults/tarvic-defaultsgen --missing-only "$prefix/program"
+# The empty horoscope database, so that the first start comes up at once.
+./build/cli/tarvic-cli db init --db "$prefix/program/Tvc_data.mdb"
 cp build/shell/Tarvic "$prefix/"
 cd "$prefix"
 # The program needs a display; without one it cannot come up.
