@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs all tests: the GCC build with benchmarks and data generators,
-# then the core again under AddressSanitizer and UndefinedBehaviorSanitizer (clang), which
-# also builds the libFuzzer targets and replays their corpora.
+# Builds everything and runs all tests: the GCC build with benchmarks, data generators and the
+# Qt program (its tests on the offscreen platform), then the core again under
+# AddressSanitizer and UndefinedBehaviorSanitizer (clang), which also builds the libFuzzer
+# targets and replays their corpora.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -13,7 +14,7 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DTARVIC_SANITIZE=ON -DTARVIC_FUZZ=ON -DTARVIC_BENCH=OFF
+  -DTARVIC_SANITIZE=ON -DTARVIC_FUZZ=ON -DTARVIC_BENCH=OFF -DTARVIC_VIEWS=OFF -DTARVIC_SHELL=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
