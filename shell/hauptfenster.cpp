@@ -22,7 +22,9 @@
 #include "shell/anwendung.h"
 #include "storage/start_dateien.h"
 #ifdef TARVIC_HAVE_VIEWS
-#include "views/wheel_painter.h"
+#include <QVBoxLayout>
+
+#include "views/tarvic_view.h"
 #endif
 
 namespace shell {
@@ -67,8 +69,84 @@ int zustand_von(const QWidget* w) {
 // ----- wheel view
 
 GrafikAnsicht::GrafikAnsicht(Anwendung& app, QWidget* parent) : QWidget(parent), app_(app) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(200, 150);
+#ifdef TARVIC_HAVE_VIEWS
+  rad_ = new views::CTarvicView(this);
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(rad_);
+  // The wheel takes the fields over right before each pass, so it never draws a chart the
+  // window has already let go.
+  rad_->installEventFilter(this);
+  connect(rad_, &views::CTarvicView::status_text, this, &GrafikAnsicht::statustext);
+  connect(rad_, &views::CTarvicView::panel_changed, this, [this](int c) {
+    panel = c;
+    emit seitenfeld_gewechselt(c);
+  });
+#else
+  setAttribute(Qt::WA_OpaquePaintEvent);
+#endif
+}
+
+bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
+#ifdef TARVIC_HAVE_VIEWS
+  if (o == rad_ && e->type() == QEvent::Paint) {
+    using M = views::CTarvicView::Mode;
+    const bool side = nebeneinander;
+    switch (modus) {
+      case Modus::Erstes:
+        rad_->set_charts(erstes, erstes);
+        rad_->set_mode(M::Single);
+        break;
+      case Modus::Zweites:
+        rad_->set_charts(zweites, zweites);
+        rad_->set_mode(M::Single);
+        break;
+      case Modus::Ineinander:
+        rad_->set_charts(erstes, zweites);
+        rad_->set_mode(M::Inside);
+        break;
+      case Modus::Nebeneinander:
+        rad_->set_charts(erstes, zweites);
+        rad_->set_mode(M::Side);
+        break;
+      case Modus::Umgekehrt:
+        rad_->set_charts(side ? zweites : erstes, side ? erstes : zweites);
+        rad_->set_mode(side ? M::Side : M::Reversed);
+        break;
+    }
+    rad_->set_context(&app_.bild, &app_.orben,
+                      chart::selected_bodies(app_.programm.body_switches()));
+    rad_->set_user_name(app_.programm.benutzer_name);
+    rad_->set_panel(panel);
+  }
+#endif
+  return QWidget::eventFilter(o, e);
+}
+
+void GrafikAnsicht::auffrischen() {
+  update();
+  if (rad_ != nullptr) rad_->update();
+}
+
+bool GrafikAnsicht::befehl(int id) {
+#ifdef TARVIC_HAVE_VIEWS
+  if (!rad_->command(id)) return false;
+  panel = rad_->panel();
+  return true;
+#else
+  (void)id;
+  return false;
+#endif
+}
+
+bool GrafikAnsicht::markiert(int id) const {
+#ifdef TARVIC_HAVE_VIEWS
+  return rad_->checked(id);
+#else
+  (void)id;
+  return false;
+#endif
 }
 
 const chart::horoskop* GrafikAnsicht::a() const {
@@ -96,31 +174,16 @@ const chart::horoskop* GrafikAnsicht::b() const {
 }
 
 void GrafikAnsicht::paintEvent(QPaintEvent*) {
+#ifndef TARVIC_HAVE_VIEWS
+  // Without the drawing layer: the positions as text.
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   const chart::horoskop* A = a();
-  const chart::horoskop* B = b();
-  if (A == nullptr || B == nullptr || A->calc_done == 0) return;
-  const std::vector<int> selected = chart::selected_bodies(app_.programm.body_switches());
-#ifdef TARVIC_HAVE_VIEWS
-  views::WheelScene scene;
-  scene.A = A;
-  scene.B = B;
-  scene.side_by_side = nebeneinander && A != B;
-  scene.selected = selected;
-  scene.bp = &app_.bild;
-  scene.orbs = &app_.orben;
-  scene.panel = panel;
-  scene.user_name = app_.programm.benutzer_name;
-  scene.graphic_font = QApplication::font().family();
-  views::WheelPainter wp(scene, scratch_);
-  wp.paint(p, QRectF(rect()), logicalDpiX(), logicalDpiY());
-#else
-  // Without the drawing layer: the positions as text.
+  if (A == nullptr || b() == nullptr || A->calc_done == 0) return;
   p.setPen(Qt::black);
   int y = fontMetrics().height() + 4;
   p.drawText(8, y, eintrag_text(*A));
-  for (int i : selected) {
+  for (int i : chart::selected_bodies(app_.programm.body_switches())) {
     y += fontMetrics().height();
     p.drawText(8, y,
                QStringLiteral("%1  %2°")
@@ -308,34 +371,31 @@ void Hauptfenster::menus_bauen() {
   for (int id = 32786; id <= 32790; ++id) aktion(id)->setCheckable(true);
   neu(32832, "Horoskop verschieben");
   // Wheel: aspects drawn and side panels.
-  neu(32872, "alle Aspekte zeichnen");
-  neu(32850, "keine Aspekte zeichnen");
-  neu(32851, "nur Hauptwinkel (Con - Sxt)");
-  neu(32854, "nur Nebenwinkel");
-  neu(32852, "nur Spannungswinkel");
-  neu(32853, "nur harmonische Winkel");
-  neu(32855, "nur Q-Winkel");
+  // The wheel's own commands go to the active wheel.
+  auto rad_befehl = [this](int id) {
+    return [this, id] {
+      if (KindFenster* k = aktives_kind(); k != nullptr && k->ansicht()->befehl(id))
+        zustand_auffrischen();
+    };
+  };
+  const std::pair<int, const char*> filter[] = {{32872, "alle Aspekte zeichnen"},
+                                                {32850, "keine Aspekte zeichnen"},
+                                                {32851, "nur Hauptwinkel (Con - Sxt)"},
+                                                {32854, "nur Nebenwinkel"},
+                                                {32852, "nur Spannungswinkel"},
+                                                {32853, "nur harmonische Winkel"},
+                                                {32855, "nur Q-Winkel"}};
+  for (const auto& [id, text] : filter) neu(id, text, rad_befehl(id))->setCheckable(true);
   const std::pair<int, const char*> panels[] = {
       {32856, "Planetenpositionen"},    {32857, "Elemente Auszählung"},
       {32861, "Elemente Auflistung"},   {32858, "Aspekte"},
       {32859, "Halbsummenbaum"},        {32863, "Elemente 2 Auszählung"},
       {32864, "Elemente 2 Auflistung"}, {32865, "Halbsummenbaum 2 -> 1"}};
-  for (int i = 0; i < 8; ++i) {
-    auto* a = neu(panels[i].first, panels[i].second, [this, i] {
-      if (KindFenster* k = aktives_kind()) {
-        k->ansicht()->panel = k->ansicht()->panel == i ? -1 : i;
-        if (app_.arbeitsbereich() != nullptr)
-          app_.arbeitsbereich()->seitenfeld = static_cast<std::uint32_t>(k->ansicht()->panel);
-        k->ansicht()->update();
-        zustand_auffrischen();
-      }
-    });
-    a->setCheckable(true);
-  }
+  for (const auto& [id, text] : panels) neu(id, text, rad_befehl(id))->setCheckable(true);
   // Windows.
   neu(57648, "&Neues Fenster", [this] {
     KindFenster* alt = aktives_kind();
-    auto* v = new GrafikAnsicht(app_);
+    GrafikAnsicht* v = ansicht_neu();
     if (alt != nullptr) {
       v->erstes = alt->ansicht()->erstes;
       v->zweites = alt->ansicht()->zweites;
@@ -491,7 +551,7 @@ KindFenster* Hauptfenster::grafik_oeffnen() {
     return k;
   }
   chart::Workspace* ws = app_.arbeitsbereich();
-  auto* v = new GrafikAnsicht(app_);
+  GrafikAnsicht* v = ansicht_neu();
   if (ws != nullptr) {
     v->erstes = ws->erstes();
     v->zweites = ws->zweites();
@@ -519,6 +579,24 @@ KindFenster* Hauptfenster::grafik_oeffnen() {
   if (ohne_dokument_menu_) menu_129();
   zustand_auffrischen();
   return k;
+}
+
+GrafikAnsicht* Hauptfenster::ansicht_neu() {
+  auto* v = new GrafikAnsicht(app_);
+  connect(v, &GrafikAnsicht::statustext, this, [this](const QString& t) {
+    if (t.isEmpty())
+      statusBar()->showMessage(QStringLiteral("Bereit"));
+    else
+      statusBar()->showMessage(t);
+  });
+  // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
+  connect(v, &GrafikAnsicht::seitenfeld_gewechselt, this, [this, v](int c) {
+    if (KindFenster* k = aktives_kind(); k == nullptr || k->ansicht() != v) return;
+    if (app_.arbeitsbereich() != nullptr)
+      app_.arbeitsbereich()->seitenfeld = static_cast<std::uint32_t>(c);
+    zustand_auffrischen();
+  });
+  return v;
 }
 
 void Hauptfenster::dokument_gewechselt() {
@@ -650,8 +728,11 @@ void Hauptfenster::zustand_auffrischen() {
   if (KindFenster* k = aktives_kind()) {
     const int m = static_cast<int>(k->ansicht()->modus);
     for (int i = 0; i < 5; ++i) aktion(32786 + i)->setChecked(i == m);
-    const int panel_ids[] = {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865};
-    for (int i = 0; i < 8; ++i) aktion(panel_ids[i])->setChecked(k->ansicht()->panel == i);
+    for (int id : {32872, 32850, 32851, 32854, 32852, 32853, 32855, 32856, 32857, 32861, 32858,
+                   32859, 32863, 32864, 32865}) {
+      aktion(id)->setEnabled(k->ansicht()->rad() != nullptr);
+      aktion(id)->setChecked(k->ansicht()->markiert(id));
+    }
   }
 }
 

@@ -19,6 +19,10 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+namespace views {
+class CTarvicView;
+}
+
 namespace shell {
 
 class Anwendung;
@@ -39,13 +43,24 @@ class GrafikAnsicht : public QWidget {
   // The charts drawn inside (A) and outside (B).
   const chart::horoskop* a() const;
   const chart::horoskop* b() const;
+  // Hands the fields above to the wheel and redraws.
+  void auffrischen();
+  // The wheel's commands (aspect filter, side panels); false when id is none of them.
+  bool befehl(int id);
+  bool markiert(int id) const;
+  views::CTarvicView* rad() const { return rad_; }
+
+ signals:
+  void statustext(const QString& text);
+  void seitenfeld_gewechselt(int choice);
 
  protected:
   void paintEvent(QPaintEvent*) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   Anwendung& app_;
-  analysis::Scratch scratch_;
+  views::CTarvicView* rad_ = nullptr;
 };
 
 // A child window of one view kind; it keeps the placement of its kind in the profile.
@@ -96,6 +111,7 @@ class Hauptfenster : public QMainWindow {
   void auswahl_fuellen();
   void kind_aktiviert(QMdiSubWindow* w);
   void modus_setzen(Modus m);
+  GrafikAnsicht* ansicht_neu();
   void auswahl(int welche, int index);
   void oeffnen();
   bool speichern(bool unter);

@@ -356,6 +356,7 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
   const bool directed = chart::is_directed_type(A.calc_typ) || chart::is_directed_type(B.calc_typ);
   in.gap_places = directed ? N : (N >= 2 ? N - 2 : 0);
   for (const AspectLine& l : aspect_lines(in)) {
+    if (store) ++store->aspect_lines;
     QPen apen(colour(l.colour), l.width);
     apen.setStyle(pen_style(l.style, l.width));
     apen.setCapStyle(Qt::FlatCap);

@@ -49,6 +49,7 @@ struct PaintResult {
   std::array<QPointF, 26> places_a{};  // bodies by index, Asc/MC labels, centre at 25
   std::array<QPointF, 25> places_b{};
   double half_p = 0;  // half a planet band, for the hover test
+  int aspect_lines = 0;  // aspect lines of the first wheel
   bool drawn = false;
 };
 

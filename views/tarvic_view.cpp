@@ -1,0 +1,189 @@
+#include "views/tarvic_view.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+
+#include "astro/bodies.h"
+#include "astro/textforms.h"
+#include "views/geometry/layout.h"
+#include "views/geometry/wheel_geometry.h"
+
+namespace views {
+namespace {
+
+template <std::size_t N>
+int hit_in(const std::array<QPointF, N>& places, QPointF p, double half) {
+  std::array<Pt, N> pts{};
+  for (std::size_t k = 0; k < N; ++k) pts[k] = Pt{places[k].x(), places[k].y()};
+  return hit_test(pts, Pt{p.x(), p.y()}, half);
+}
+
+}  // namespace
+
+CTarvicView::CTarvicView(QWidget* parent) : QWidget(parent) {
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setMinimumSize(200, 150);
+}
+
+void CTarvicView::set_charts(const chart::horoskop* first, const chart::horoskop* second) {
+  if (first == first_ && second == second_) return;  // no repaint loop when set while painting
+  first_ = first;
+  second_ = second;
+  update();
+}
+
+void CTarvicView::set_mode(Mode m) {
+  if (m == mode_) return;
+  mode_ = m;
+  update();
+}
+
+void CTarvicView::set_context(const storage::bildschirm_para* bp,
+                              const analysis::orb_tables_t* orbs, std::vector<int> selected) {
+  if (bp == bp_ && orbs == orbs_ && selected == selected_) return;
+  bp_ = bp;
+  orbs_ = orbs;
+  selected_ = std::move(selected);
+  update();
+}
+
+void CTarvicView::set_panel(int choice) {
+  const int c = choice < -1 || choice > 7 ? -1 : choice;
+  if (c == panel_) return;
+  panel_ = c;
+  update();
+  emit panel_changed(panel_);
+}
+
+bool CTarvicView::is_view_command(int id) {
+  AspectFilter f;
+  return f.command(id) || panel_command(-2, id) != -2;
+}
+
+bool CTarvicView::command(int id) {
+  if (filter_.command(id)) {
+    update();
+    return true;
+  }
+  const int next = panel_command(panel_, id);
+  if (next == panel_ && panel_command_id(panel_) != id) return false;
+  set_panel(next);
+  return true;
+}
+
+bool CTarvicView::checked(int id) const {
+  if (filter_.checked(id)) return true;
+  return panel_ >= 0 && panel_command_id(panel_) == id;
+}
+
+const chart::horoskop* CTarvicView::a() const {
+  switch (mode_) {
+    case Mode::Single:
+      return first_;
+    case Mode::Reversed:
+      return second_;
+    default:
+      return first_;
+  }
+}
+
+const chart::horoskop* CTarvicView::b() const {
+  switch (mode_) {
+    case Mode::Single:
+      return first_;
+    case Mode::Reversed:
+      return first_;
+    default:
+      return second_;
+  }
+}
+
+void CTarvicView::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  const chart::horoskop* A = a();
+  const chart::horoskop* B = b();
+  last_ = PaintResult{};
+  last_.panel = panel_;
+  if (A == nullptr || B == nullptr) return;
+  WheelScene scene;
+  scene.A = A;
+  scene.B = B;
+  scene.side_by_side = mode_ == Mode::Side;
+  scene.selected = selected_;
+  scene.bp = bp_;
+  scene.orbs = orbs_;
+  scene.params = params_;
+  scene.filter = filter_;
+  scene.panel = panel_;
+  scene.user_name = user_name_;
+  scene.book = &book_;
+  // Logical units: Qt scales the painter by the device pixel ratio, so outlines and text stay
+  // sharp on high-resolution screens.
+  WheelPainter wp(scene, scratch_);
+  last_ = wp.paint(p, QRectF(rect()), logicalDpiX(), logicalDpiY());
+  if (last_.drawn && last_.panel != panel_) {
+    panel_ = last_.panel;  // 5..7 became 1..3 with one chart
+    emit panel_changed(panel_);
+  }
+}
+
+CTarvicView::Hit CTarvicView::hit_at(QPointF p) const {
+  Hit h;
+  if (!last_.drawn || last_.half_p <= 0) return h;
+  h.index = hit_in(last_.places_a, p, last_.half_p);
+  if (h.index >= 0) {
+    h.chart = 0;
+    return h;
+  }
+  if (a() != b()) {
+    h.index = hit_in(last_.places_b, p, last_.half_p);
+    if (h.index >= 0) h.chart = 1;
+  }
+  return h;
+}
+
+QString CTarvicView::hit_text(Hit h) const {
+  if (h.chart < 0 || h.index < 0) return {};
+  if (h.chart == 0 && h.index == 25) return QStringLiteral("Das Horoskop");
+  const chart::horoskop* c = h.chart == 0 ? a() : b();
+  if (c == nullptr || h.index >= astro::kBodyCount) return {};
+  const auto i = static_cast<std::size_t>(h.index);
+  const astro::SignPositionText pos = astro::sign_position_dm_text(c->lon[i]);
+  const auto sign = static_cast<std::size_t>(std::clamp(pos.sign, 0, 11));
+  return QString::fromUtf8(std::string(astro::body_names[i]) + pos.text + " " +
+                           std::string(astro::sign_names[sign]));
+}
+
+void CTarvicView::hover(QPointF p) {
+  const Hit h = hit_at(p);
+  if (h.chart == hovered_.chart && h.index == hovered_.index) return;  // still on it
+  hovered_ = h;
+  emit status_text(hit_text(h));
+}
+
+void CTarvicView::mouseMoveEvent(QMouseEvent* e) {
+  hover(e->position());
+  QWidget::mouseMoveEvent(e);
+}
+
+void CTarvicView::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    if (hovered_.index < 0) hover(e->position());
+    if (hovered_.index >= 0) emit symbol_clicked(hovered_.chart, hovered_.index);
+  }
+  QWidget::mousePressEvent(e);
+}
+
+void CTarvicView::leaveEvent(QEvent* e) {
+  if (hovered_.index >= 0) {
+    hovered_ = Hit{};
+    emit status_text(QString());
+  }
+  QWidget::leaveEvent(e);
+}
+
+}  // namespace views

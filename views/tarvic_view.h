@@ -1,0 +1,97 @@
+// The wheel view: the current chart pair drawn as a wheel, with the aspect filter, the side
+// panel, and hover and click over the body symbols.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "analysis/orbs.h"
+#include "analysis/params.h"
+#include "analysis/scratch.h"
+#include "chart/horoskop.h"
+#include "storage/bildschirm_para.h"
+#include "views/geometry/aspect_lines.h"
+#include "views/symbol_book.h"
+#include "views/wheel_painter.h"
+
+namespace views {
+
+class CTarvicView : public QWidget {
+  Q_OBJECT
+ public:
+  // Single: the first chart alone; Inside: first inside, second outside; Side: both wheels
+  // side by side; Reversed: second inside, first outside.
+  enum class Mode { Single, Inside, Side, Reversed };
+
+  explicit CTarvicView(QWidget* parent = nullptr);
+
+  void set_charts(const chart::horoskop* first, const chart::horoskop* second);
+  void set_mode(Mode m);
+  Mode mode() const { return mode_; }
+  // Display settings, orb tables and the drawn bodies; the pointers must outlive the view.
+  void set_context(const storage::bildschirm_para* bp, const analysis::orb_tables_t* orbs,
+                   std::vector<int> selected);
+  void set_params(const analysis::AnalysisParams& params) { params_ = params; }
+  void set_user_name(std::string name) { user_name_ = std::move(name); }
+
+  int panel() const { return panel_; }
+  void set_panel(int choice);
+  const AspectFilter& filter() const { return filter_; }
+
+  // The view's menu commands: the aspect filter and the side panels. False for other ids.
+  bool command(int id);
+  // Check mark of a filter or panel command.
+  bool checked(int id) const;
+  static bool is_view_command(int id);
+
+  // The charts drawn inside (A) and outside (B); equal for one chart.
+  const chart::horoskop* a() const;
+  const chart::horoskop* b() const;
+  const PaintResult& last_paint() const { return last_; }
+
+  struct Hit {
+    int chart = -1;  // 0 = A, 1 = B
+    int index = -1;  // 0..24 a body or the Asc/MC label, 25 the centre
+  };
+  // The symbol under p (widget coordinates) in the last screen pass: A first, B only when
+  // the charts differ.
+  Hit hit_at(QPointF p) const;
+  // Name and position of a hit, "Das Horoskop" for the centre; empty for none.
+  QString hit_text(Hit h) const;
+
+ signals:
+  // The text for the status line; empty when the pointer left all symbols.
+  void status_text(const QString& text);
+  // Left click on a symbol (chart 0 = A, 1 = B).
+  void symbol_clicked(int chart, int index);
+  // The panel choice changed (by command or because one chart turned 5..7 into 1..3).
+  void panel_changed(int choice);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+
+ private:
+  void hover(QPointF p);
+
+  const chart::horoskop* first_ = nullptr;
+  const chart::horoskop* second_ = nullptr;
+  Mode mode_ = Mode::Single;
+  const storage::bildschirm_para* bp_ = nullptr;
+  const analysis::orb_tables_t* orbs_ = nullptr;
+  std::vector<int> selected_;
+  analysis::AnalysisParams params_;
+  std::string user_name_;
+  int panel_ = -1;
+  AspectFilter filter_;
+  analysis::Scratch scratch_;
+  SymbolBook book_;
+  PaintResult last_;
+  Hit hovered_;
+};
+
+}  // namespace views
