@@ -24,6 +24,7 @@
 #ifdef TARVIC_HAVE_VIEWS
 #include <QVBoxLayout>
 
+#include "views/geometry/layout.h"
 #include "views/tarvic_view.h"
 #endif
 
@@ -89,48 +90,45 @@ GrafikAnsicht::GrafikAnsicht(Anwendung& app, QWidget* parent) : QWidget(parent),
 }
 
 bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
-#ifdef TARVIC_HAVE_VIEWS
-  if (o == rad_ && e->type() == QEvent::Paint) {
-    using M = views::CTarvicView::Mode;
-    const bool side = nebeneinander;
-    switch (modus) {
-      case Modus::Erstes:
-        rad_->set_charts(erstes, erstes);
-        rad_->set_mode(M::Single);
-        break;
-      case Modus::Zweites:
-        rad_->set_charts(zweites, zweites);
-        rad_->set_mode(M::Single);
-        break;
-      case Modus::Ineinander:
-        rad_->set_charts(erstes, zweites);
-        rad_->set_mode(M::Inside);
-        break;
-      case Modus::Nebeneinander:
-        rad_->set_charts(erstes, zweites);
-        rad_->set_mode(M::Side);
-        break;
-      case Modus::Umgekehrt:
-        rad_->set_charts(side ? zweites : erstes, side ? erstes : zweites);
-        rad_->set_mode(side ? M::Side : M::Reversed);
-        break;
-    }
-    rad_->set_context(&app_.bild, &app_.orben,
-                      chart::selected_bodies(app_.programm.body_switches()));
-    rad_->set_user_name(app_.programm.benutzer_name);
-    rad_->set_panel(panel);
-  }
-#endif
+  if (o == rad_ && e->type() == QEvent::Paint) uebernehmen();
   return QWidget::eventFilter(o, e);
 }
 
-void GrafikAnsicht::auffrischen() {
-  update();
-  if (rad_ != nullptr) rad_->update();
+void GrafikAnsicht::uebernehmen() {
+#ifdef TARVIC_HAVE_VIEWS
+  using M = views::CTarvicView::Mode;
+  const bool side = nebeneinander;
+  switch (modus) {
+    case Modus::Erstes:
+      rad_->set_charts(erstes, erstes);
+      rad_->set_mode(M::Single);
+      break;
+    case Modus::Zweites:
+      rad_->set_charts(zweites, zweites);
+      rad_->set_mode(M::Single);
+      break;
+    case Modus::Ineinander:
+      rad_->set_charts(erstes, zweites);
+      rad_->set_mode(M::Inside);
+      break;
+    case Modus::Nebeneinander:
+      rad_->set_charts(erstes, zweites);
+      rad_->set_mode(M::Side);
+      break;
+    case Modus::Umgekehrt:
+      rad_->set_charts(side ? zweites : erstes, side ? erstes : zweites);
+      rad_->set_mode(side ? M::Side : M::Reversed);
+      break;
+  }
+  rad_->set_context(&app_.bild, &app_.orben, chart::selected_bodies(app_.programm.body_switches()));
+  rad_->set_user_name(app_.programm.benutzer_name);
+  rad_->set_panel(panel);
+#endif
 }
 
 bool GrafikAnsicht::befehl(int id) {
 #ifdef TARVIC_HAVE_VIEWS
+  uebernehmen();
   if (!rad_->command(id)) return false;
   panel = rad_->panel();
   return true;
@@ -142,7 +140,8 @@ bool GrafikAnsicht::befehl(int id) {
 
 bool GrafikAnsicht::markiert(int id) const {
 #ifdef TARVIC_HAVE_VIEWS
-  return rad_->checked(id);
+  // The panel from the field: the wheel takes it over only at its next pass.
+  return rad_->filter().checked(id) || (panel >= 0 && views::panel_command_id(panel) == id);
 #else
   (void)id;
   return false;

@@ -43,8 +43,6 @@ class GrafikAnsicht : public QWidget {
   // The charts drawn inside (A) and outside (B).
   const chart::horoskop* a() const;
   const chart::horoskop* b() const;
-  // Hands the fields above to the wheel and redraws.
-  void auffrischen();
   // The wheel's commands (aspect filter, side panels); false when id is none of them.
   bool befehl(int id);
   bool markiert(int id) const;
@@ -59,6 +57,8 @@ class GrafikAnsicht : public QWidget {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
+  // Hands the fields to the wheel.
+  void uebernehmen();
   Anwendung& app_;
   views::CTarvicView* rad_ = nullptr;
 };

@@ -128,9 +128,11 @@ PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, d
     part.small = text_font(face, 0.75 * part.lay.L);
     const chart::horoskop& a = side && k == 1 ? *s_.B : *s_.A;
     const chart::horoskop& b = side ? a : *s_.B;
-    draw_wheel(p, part, a, b, concentric, k == 0 ? &res : nullptr);
+    PaintResult second;
+    draw_wheel(p, part, a, b, concentric, k == 0 ? &res : &second);
     if (side && k == 1) {
       // B's symbols of the second wheel stay for the hover test.
+      std::copy_n(second.places_a.begin(), res.places_b.size(), res.places_b.begin());
     }
     draw_title(p, part, a, b, concentric);
     if (portrait_page_) {

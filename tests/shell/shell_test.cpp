@@ -6,10 +6,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -22,6 +24,9 @@
 #include "storage/orb_datei.h"
 #include "storage/programm_para.h"
 #include "storage/settings_file.h"
+#ifdef TARVIC_HAVE_VIEWS
+#include "views/tarvic_view.h"
+#endif
 
 namespace {
 
@@ -223,6 +228,38 @@ class ShellTest : public QObject {
     // Remembered for the next sheet.
     QCOMPARE(app.eingaben.groesse(), std::size_t{1});
     QCOMPARE(app.orte.groesse(), std::size_t{1});
+#ifdef TARVIC_HAVE_VIEWS
+    // The wheel's aspect filter and side panels go to the active wheel and carry check marks.
+    views::CTarvicView* rad = kinder[0]->ansicht()->rad();
+    QVERIFY(rad != nullptr);
+    QAction* keine = app.hauptfenster()->aktion(32850);
+    QVERIFY(keine->isEnabled());
+    keine->trigger();
+    QVERIFY(keine->isChecked());
+    QVERIFY(!app.hauptfenster()->aktion(32872)->isChecked());
+    QVERIFY(rad->filter().keine);
+    app.hauptfenster()->aktion(32872)->trigger();
+    QVERIFY(!keine->isChecked() && !rad->filter().keine);
+    // A panel command toggles, also before the wheel's first pass.
+    QAction* aspekte = app.hauptfenster()->aktion(32858);
+    const bool war = aspekte->isChecked();
+    aspekte->trigger();
+    QCOMPARE(aspekte->isChecked(), !war);
+    QCOMPARE(ws->seitenfeld, war ? std::uint32_t(-1) : std::uint32_t{3});
+    aspekte->trigger();
+    QCOMPARE(aspekte->isChecked(), war);
+    aspekte->trigger();
+    QVERIFY(aspekte->isChecked());
+    QVERIFY(!app.hauptfenster()->aktion(32856)->isChecked());
+    // Hover over the Sonne names it in the status line.
+    rad->grab();
+    QVERIFY(rad->last_paint().drawn);
+    const QPointF sonne = rad->last_paint().places_a[0];
+    QMouseEvent e(QEvent::MouseMove, sonne, rad->mapToGlobal(sonne), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(rad, &e);
+    QVERIFY(app.hauptfenster()->statusBar()->currentMessage().startsWith(QStringLiteral("Sonne ")));
+#endif
   }
 
   void fieldsRefuseWhatDoesNotRead() {

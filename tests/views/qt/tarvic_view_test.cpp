@@ -180,6 +180,21 @@ class TarvicViewTest : public QObject {
     move_to(v, QPointF(2, v.height() - 2));  // off every symbol
     QCOMPARE(status.last().at(0).toString(), QString());
   }
+
+  void hover_reaches_the_second_wheel_side_by_side() {
+    CTarvicView v;
+    setup(v, CTarvicView::Mode::Side, QSize(1200, 600));
+    v.grab();
+    const views::PaintResult& r = v.last_paint();
+    QVERIFY(r.places_b[0].x() > v.width() / 2);  // right wheel
+    const CTarvicView::Hit h = v.hit_at(r.places_b[0]);
+    QCOMPARE(h.chart, 1);
+    QCOMPARE(v.hit_text(h), QStringLiteral("Sonne 21°00' Stier"));
+    // One chart: no second wheel, B's places are never tested.
+    v.set_charts(&first_, &first_);
+    v.grab();
+    QCOMPARE(v.hit_at(r.places_b[0]).chart, -1);
+  }
 };
 
 QTEST_MAIN(TarvicViewTest)
