@@ -90,7 +90,9 @@ GrafikAnsicht::GrafikAnsicht(Anwendung& app, QWidget* parent) : QWidget(parent),
 }
 
 bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
+#ifdef TARVIC_HAVE_VIEWS
   if (o == rad_ && e->type() == QEvent::Paint) uebernehmen();
+#endif
   return QWidget::eventFilter(o, e);
 }
 

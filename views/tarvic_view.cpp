@@ -32,12 +32,14 @@ void CTarvicView::set_charts(const chart::horoskop* first, const chart::horoskop
   if (first == first_ && second == second_) return;  // no repaint loop when set while painting
   first_ = first;
   second_ = second;
+  hovered_ = Hit{};  // the next move names the new chart's symbol
   update();
 }
 
 void CTarvicView::set_mode(Mode m) {
   if (m == mode_) return;
   mode_ = m;
+  hovered_ = Hit{};
   update();
 }
 

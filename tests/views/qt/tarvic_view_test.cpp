@@ -179,6 +179,13 @@ class TarvicViewTest : public QObject {
 
     move_to(v, QPointF(2, v.height() - 2));  // off every symbol
     QCOMPARE(status.last().at(0).toString(), QString());
+
+    // New charts under a resting pointer: the same index names the new chart's body.
+    move_to(v, r.places_a[0]);
+    v.set_charts(&second_, &first_);
+    v.grab();
+    move_to(v, v.last_paint().places_a[0]);
+    QCOMPARE(status.last().at(0).toString(), QStringLiteral("Sonne 21°00' Stier"));
   }
 
   void hover_reaches_the_second_wheel_side_by_side() {
