@@ -85,6 +85,19 @@ class TarvicViewTest : public QObject {
     }
   }
 
+  void high_resolution_fills_the_whole_device() {
+    CTarvicView v;
+    setup(v, CTarvicView::Mode::Inside, QSize(800, 600));
+    QImage img(1600, 1200, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(2.0);
+    img.fill(Qt::white);
+    v.render(&img);
+    QVERIFY(v.last_paint().drawn);
+    // Places stay in widget units, the wheel covers the full device (not its top-left quarter).
+    QVERIFY(v.last_paint().places_a[25].x() < 800 && v.last_paint().places_a[25].y() < 600);
+    QVERIFY(ink(img.copy(800, 600, 800, 600)) > 20);
+  }
+
   void paints_nothing_without_charts_or_settings() {
     CTarvicView v;
     v.resize(400, 300);
