@@ -96,25 +96,6 @@ double lunar_term_sine(const LunarTerm& row, const LunarArguments& a) {
   return s;
 }
 
-double lunar_latitude_arcsec(const LunarArguments& a, double Fp) {
-  const double l = a.l, lp = a.lp, F = a.F, D = a.D, f = a.f;
-  const double W = 18519.7 - 0.725 * std::cos(D) + 0.601 * std::cos(2 * D) +
-                   0.394 * std::cos(3 * D) - 0.445 * std::cos(4 * D + l) + 0.455 * std::cos(D + l) +
-                   5.679 * std::cos(2 * l - 2 * D) - 1.3 * std::cos(3 * l) - 1.302 * std::cos(lp) -
-                   0.416 * std::cos(lp - 4 * D) - 0.74 * std::cos(2 * lp - 2 * D) +
-                   0.787 * std::cos(l + lp + 2 * D) + 0.461 * std::cos(l + lp) +
-                   2.056 * std::cos(l + lp - 2 * D) - 0.471 * std::cos(l + lp - 4 * D) -
-                   0.443 * std::cos(2 * D + lp - l) + 0.679 * std::cos(lp - l) -
-                   1.54 * std::cos(lp - l - 2 * D);
-  const double small = -526.069 * std::sin(F - 2 * D) - 3.352 * std::sin(F - 4 * D) +
-                       44.297 * std::sin(F - 2 * D + l) - 6.0 * std::sin(F - 4 * D + l) +
-                       20.599 * std::sin(F - l) - 30.598 * std::sin(F - 2 * D - l) -
-                       24.649 * std::sin(F - 2 * l) - 2.0 * std::sin(F - 2 * D - 2 * l) -
-                       22.571 * std::sin(F - 2 * D + lp) + 10.985 * std::sin(F - 2 * D - lp);
-  return W * f * std::sin(Fp) - 0.000336992 * W * f * f * f * std::sin(3 * Fp) +
-         (W / 18519.7) * small;
-}
-
 namespace {
 
 // cos and sin of k x for |k| <= kMaxMultiple, by the addition theorem: the series then
@@ -146,11 +127,62 @@ struct Multiples {
   }
 };
 
+struct LatitudeTerm {
+  double coef;
+  int l, lp, F, D;
+};
+
+// The latitude's W (cosines) and its small terms (sines).
+constexpr LatitudeTerm kW[] = {{-0.725, 0, 0, 0, 1}, {0.601, 0, 0, 0, 2},   {0.394, 0, 0, 0, 3},
+                               {-0.445, 1, 0, 0, 4}, {0.455, 1, 0, 0, 1},   {5.679, 2, 0, 0, -2},
+                               {-1.3, 3, 0, 0, 0},   {-1.302, 0, 1, 0, 0},  {-0.416, 0, 1, 0, -4},
+                               {-0.74, 0, 2, 0, -2}, {0.787, 1, 1, 0, 2},   {0.461, 1, 1, 0, 0},
+                               {2.056, 1, 1, 0, -2}, {-0.471, 1, 1, 0, -4}, {-0.443, -1, 1, 0, 2},
+                               {0.679, -1, 1, 0, 0}, {-1.54, -1, 1, 0, -2}};
+constexpr LatitudeTerm kSmall[] = {
+    {-526.069, 0, 0, 1, -2}, {-3.352, 0, 0, 1, -4},   {44.297, 1, 0, 1, -2},  {-6.0, 1, 0, 1, -4},
+    {20.599, -1, 0, 1, 0},   {-30.598, -1, 0, 1, -2}, {-24.649, -2, 0, 1, 0}, {-2.0, -2, 0, 1, -2},
+    {-22.571, 0, 1, 1, -2},  {10.985, 0, -1, 1, -2}};
+
+struct ArgumentMultiples {
+  Multiples l, lp, F, D;
+  explicit ArgumentMultiples(const LunarArguments& a) : l(a.l), lp(a.lp), F(a.F), D(a.D) {}
+  // cos and sin of i l + j l' + k F + m D
+  void of(int i, int j, int k, int m, double& c, double& sn) const {
+    c = 1.0;
+    sn = 0.0;
+    l.rotate(i, c, sn);
+    lp.rotate(j, c, sn);
+    F.rotate(k, c, sn);
+    D.rotate(m, c, sn);
+  }
+};
+
+double latitude_arcsec(const LunarArguments& a, const ArgumentMultiples& m, double Fp) {
+  double W = 18519.7, small = 0.0, c = 0.0, sn = 0.0;
+  for (const LatitudeTerm& t : kW) {
+    m.of(t.l, t.lp, t.F, t.D, c, sn);
+    W += t.coef * c;
+  }
+  for (const LatitudeTerm& t : kSmall) {
+    m.of(t.l, t.lp, t.F, t.D, c, sn);
+    small += t.coef * sn;
+  }
+  const double f = a.f;
+  return W * f * std::sin(Fp) - 0.000336992 * W * f * f * f * std::sin(3 * Fp) +
+         (W / 18519.7) * small;
+}
+
 }  // namespace
+
+double lunar_latitude_arcsec(const LunarArguments& a, double Fp) {
+  return latitude_arcsec(a, ArgumentMultiples(a), Fp);
+}
 
 MoonPlace lunar_theory(const ElementSet& el, std::span<const LunarTerm> terms) {
   const LunarArguments a = lunar_arguments(el);
-  const Multiples ml(a.l), mlp(a.lp), mF(a.F), mD(a.D);
+  const ArgumentMultiples m(a);
+  const Multiples &ml = m.l, &mlp = m.lp, &mF = m.F, &mD = m.D;
   // The factor of a row's sine: (1 - 6.832e-8 d) once per unit of |l'|, f^2 when F is used.
   std::array<std::array<double, 2>, kMaxMultiple + 1> factor{};
   for (int k = 0; k <= kMaxMultiple; ++k) {
@@ -179,7 +211,7 @@ MoonPlace lunar_theory(const ElementSet& el, std::span<const LunarTerm> terms) {
   MoonPlace p;
   p.lon = norm360(a.L + (sum_lon + a.C + a.extra) / 3600.0);
   p.dist = 8.794 / (3422.451 + sum_par);
-  const double beta = lunar_latitude_arcsec(a, a.F + sum_lat * kArcsecToRad);
+  const double beta = latitude_arcsec(a, m, a.F + sum_lat * kArcsecToRad);
   p.z = p.dist * std::sin(beta * kArcsecToRad);
   return p;
 }
