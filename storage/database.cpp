@@ -141,14 +141,12 @@ std::int64_t long32(std::uint32_t v) {
 }
 
 // Binds the chart row from parameter 1 on (the columns after VR_ID); returns the next index.
-int bind_horoskop(anweisung& s, const horoskop& h, bool text1_blank, bool text2_blank) {
-  int i = 1;
-  const chart::grund_daten& d = h.daten;
+// The input-data columns Name .. Text2 from parameter i on; returns the next index.
+int bind_grund_daten(anweisung& s, int i, const chart::grund_daten& d, bool text1_blank,
+                     bool text2_blank) {
   auto text_or_blank = [](const std::string& t, bool blank) {
     return t.empty() && blank ? std::string(" ") : zeichen_schnitt(t, kBreiteText);
   };
-  s.bind(i++, byte(h.calc_typ));
-  s.bind(i++, zeichen_schnitt(h.Bezeichnung, kBreiteBezeichnung));
   s.bind(i++, zeichen_schnitt(d.Name, kBreiteName));
   s.bind(i++, byte(d.Geschlecht));
   s.bind(i++, zeichen_schnitt(d.Datum, kSchnittDatum));
@@ -161,6 +159,14 @@ int bind_horoskop(anweisung& s, const horoskop& h, bool text1_blank, bool text2_
   s.bind(i++, d.geo.Breite);
   s.bind(i++, text_or_blank(d.Text1, text1_blank));
   s.bind(i++, text_or_blank(d.Text2, text2_blank));
+  return i;
+}
+
+int bind_horoskop(anweisung& s, const horoskop& h, bool text1_blank, bool text2_blank) {
+  int i = 1;
+  s.bind(i++, byte(h.calc_typ));
+  s.bind(i++, zeichen_schnitt(h.Bezeichnung, kBreiteBezeichnung));
+  i = bind_grund_daten(s, i, h.daten, text1_blank, text2_blank);
   s.bind(i++, h.julian_day);
   s.bind(i++, std::string_view());
   s.bind(i++, byte(h.hausflg));
@@ -181,22 +187,7 @@ int bind_horoskop(anweisung& s, const horoskop& h, bool text1_blank, bool text2_
 // The event row from parameter 1 on.
 int bind_ereignis(anweisung& s, const chart::grund_daten& d, double jd, bool text1_blank,
                   bool text2_blank) {
-  int i = 1;
-  auto text_or_blank = [](const std::string& t, bool blank) {
-    return t.empty() && blank ? std::string(" ") : zeichen_schnitt(t, kBreiteText);
-  };
-  s.bind(i++, zeichen_schnitt(d.Name, kBreiteName));
-  s.bind(i++, byte(d.Geschlecht));
-  s.bind(i++, zeichen_schnitt(d.Datum, kSchnittDatum));
-  s.bind(i++, byte(d.Gregorianisch));
-  s.bind(i++, d.Zeit);
-  s.bind(i++, d.Zeit_Diff);
-  s.bind(i++, zeichen_schnitt(d.geo.Ort, kBreiteOrt));
-  s.bind(i++, std::string_view(d.geo.Land));
-  s.bind(i++, d.geo.Laenge);
-  s.bind(i++, d.geo.Breite);
-  s.bind(i++, text_or_blank(d.Text1, text1_blank));
-  s.bind(i++, text_or_blank(d.Text2, text2_blank));
+  int i = bind_grund_daten(s, 1, d, text1_blank, text2_blank);
   s.bind(i++, jd);
   return i;
 }
