@@ -455,6 +455,31 @@ bool datenbank::horoskop_speichern(horoskop& h, const horoskop* frueher) {
   return speichern_in(h.calc_typ, h, frueher);
 }
 
+template <class Binden>
+std::int64_t datenbank::zeile_schreiben(tabelle_anw& a, Binden binden) {
+  std::int64_t id = 0;
+  bool t1 = false, t2 = false;
+  if (a.suchen.schritt()) {
+    id = a.suchen.ganz(0);
+    t1 = !a.suchen.text(1).empty();
+    t2 = !a.suchen.text(2).empty();
+  }
+  a.suchen.neu();
+  if (id) {
+    a.aendern.neu();
+    a.aendern.bind(binden(a.aendern, t1, t2), id);
+    a.aendern.schritt();
+    a.aendern.neu();
+  } else {
+    a.einfuegen.neu();
+    binden(a.einfuegen, false, false);
+    a.einfuegen.schritt();
+    a.einfuegen.neu();
+    id = sqlite3_last_insert_rowid(db_);
+  }
+  return id;
+}
+
 bool datenbank::speichern_in(int code, horoskop& h, const horoskop* frueher) {
   if (h.Bezeichnung.empty()) return false;
   tabelle_anw& a = anw_[static_cast<std::size_t>(code)];
@@ -467,27 +492,8 @@ bool datenbank::speichern_in(int code, horoskop& h, const horoskop* frueher) {
     a.suchen.neu();
     a.suchen.bind(1, std::string_view(name));
     a.suchen.bind(2, std::string_view(titel));
-    std::int64_t id = 0;
-    bool t1 = false, t2 = false;
-    if (a.suchen.schritt()) {
-      id = a.suchen.ganz(0);
-      t1 = !a.suchen.text(1).empty();
-      t2 = !a.suchen.text(2).empty();
-    }
-    a.suchen.neu();
-    if (id) {
-      a.aendern.neu();
-      const int next = bind_horoskop(a.aendern, h, t1, t2);
-      a.aendern.bind(next, id);
-      a.aendern.schritt();
-      a.aendern.neu();
-    } else {
-      a.einfuegen.neu();
-      bind_horoskop(a.einfuegen, h, false, false);
-      a.einfuegen.schritt();
-      a.einfuegen.neu();
-      id = sqlite3_last_insert_rowid(db_);
-    }
+    const std::int64_t id = zeile_schreiben(
+        a, [&](anweisung& st, bool t1, bool t2) { return bind_horoskop(st, h, t1, t2); });
     commit();
     h.VR_ID = static_cast<std::uint32_t>(id);
     return true;
@@ -518,27 +524,8 @@ bool datenbank::ereignis_zeile(const chart::grund_daten& d, std::string_view suc
     begin();
     a.suchen.neu();
     a.suchen.bind(1, std::string_view(name));
-    std::int64_t id = 0;
-    bool t1 = false, t2 = false;
-    if (a.suchen.schritt()) {
-      id = a.suchen.ganz(0);
-      t1 = !a.suchen.text(1).empty();
-      t2 = !a.suchen.text(2).empty();
-    }
-    a.suchen.neu();
-    if (id) {
-      a.aendern.neu();
-      const int next = bind_ereignis(a.aendern, d, jd, t1, t2);
-      a.aendern.bind(next, id);
-      a.aendern.schritt();
-      a.aendern.neu();
-    } else {
-      a.einfuegen.neu();
-      bind_ereignis(a.einfuegen, d, jd, false, false);
-      a.einfuegen.schritt();
-      a.einfuegen.neu();
-      id = sqlite3_last_insert_rowid(db_);
-    }
+    const std::int64_t id = zeile_schreiben(
+        a, [&](anweisung& st, bool t1, bool t2) { return bind_ereignis(st, d, jd, t1, t2); });
     commit();
     id_out = static_cast<std::uint32_t>(id);
     return true;

@@ -161,6 +161,10 @@ class datenbank {
   void commit();
   void rollback();
   bool speichern_in(int code, chart::horoskop& h, const chart::horoskop* frueher);
+  // After the search statement of `a` was bound: updates the row it finds, else inserts one.
+  // `binden(statement, text1_blank, text2_blank)` binds the row and returns the next index.
+  template <class Binden>
+  std::int64_t zeile_schreiben(tabelle_anw& a, Binden binden);
   bool ereignis_zeile(const chart::grund_daten& d, std::string_view such_name, std::uint32_t& id,
                       double& jd);
   chart::horoskop horoskop_aus_zeile(const anweisung& s) const;
