@@ -1,116 +1,20 @@
 #include "places/oem.h"
 
-#include <array>
-#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "chart/codepage.h"
 
 namespace places {
 
-namespace {
-
-// Bytes 0x80..0xFF of code page 850.
-constexpr std::array<char16_t, 128> kHigh = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF,
-    0x00EE, 0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00F8, 0x00A3, 0x00D8, 0x00D7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA,
-    0x00F1, 0x00D1, 0x00AA, 0x00BA, 0x00BF, 0x00AE, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x00C1, 0x00C2, 0x00C0, 0x00A9, 0x2563, 0x2551, 0x2557,
-    0x255D, 0x00A2, 0x00A5, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x00E3, 0x00C3,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x00A4, 0x00F0, 0x00D0, 0x00CA, 0x00CB,
-    0x00C8, 0x0131, 0x00CD, 0x00CE, 0x00CF, 0x2518, 0x250C, 0x2588, 0x2584, 0x00A6, 0x00CC, 0x2580,
-    0x00D3, 0x00DF, 0x00D4, 0x00D2, 0x00F5, 0x00D5, 0x00B5, 0x00FE, 0x00DE, 0x00DA, 0x00DB, 0x00D9,
-    0x00FD, 0x00DD, 0x00AF, 0x00B4, 0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
-    0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
-};
-
-void append_utf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
-// Next code point; a malformed sequence yields 0xFFFFFFFF and consumes one byte.
-char32_t next_code_point(std::string_view s, std::size_t& pos) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  if (b0 < 0x80) {
-    ++pos;
-    return b0;
-  }
-  int len = 0;
-  char32_t cp = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1Fu;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0Fu;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07u;
-  } else {
-    ++pos;
-    return 0xFFFFFFFFu;
-  }
-  if (pos + static_cast<std::size_t>(len) > s.size()) {
-    ++pos;
-    return 0xFFFFFFFFu;
-  }
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[pos + static_cast<std::size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++pos;
-      return 0xFFFFFFFFu;
-    }
-    cp = (cp << 6) | (b & 0x3Fu);
-  }
-  pos += static_cast<std::size_t>(len);
-  return cp;
-}
-
-}  // namespace
-
 std::string oem_to_utf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size() + bytes.size() / 4);
-  for (char c : bytes) {
-    const auto b = static_cast<unsigned char>(c);
-    append_utf8(out, b < 0x80 ? char32_t{b} : char32_t{kHigh[b - 0x80u]});
-  }
-  return out;
+  return chart::cp850_to_utf8(bytes);
 }
 
 std::string utf8_to_oem(std::string_view utf8, bool* ok) {
-  std::string out;
-  out.reserve(utf8.size());
-  bool all = true;
-  std::size_t pos = 0;
-  while (pos < utf8.size()) {
-    const char32_t cp = next_code_point(utf8, pos);
-    int byte = -1;
-    if (cp < 0x80) {
-      byte = static_cast<int>(cp);
-    } else {
-      for (std::size_t i = 0; i < kHigh.size(); ++i) {
-        if (kHigh[i] == cp) {
-          byte = static_cast<int>(0x80 + i);
-          break;
-        }
-      }
-    }
-    if (byte < 0) {
-      all = false;
-      byte = '?';
-    }
-    out.push_back(static_cast<char>(byte));
-  }
-  if (ok != nullptr) *ok = all;
-  return out;
+  std::optional<std::string> whole = chart::utf8_to_cp850(utf8);
+  if (ok != nullptr) *ok = whole.has_value();
+  return whole ? std::move(*whole) : chart::utf8_to_cp850_lossy(utf8, '?');
 }
 
 }  // namespace places
