@@ -1,0 +1,89 @@
+// The surroundings of the desktop tests: an installation directory of their own, recorded
+// messages and typing into fields as the user does.
+#pragma once
+
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <filesystem>
+
+#include "analysis/orbs.h"
+#include "shell/anwendung.h"
+#include "storage/bildschirm_para.h"
+#include "storage/database.h"
+#include "storage/orb_datei.h"
+#include "storage/programm_para.h"
+#include "storage/settings_file.h"
+
+namespace testumgebung {
+
+// An installation directory of its own, the working directory while the test runs.
+class Installation {
+ public:
+  Installation() : alt_(QDir::currentPath()) {
+    QDir(dir_.path()).mkdir(QStringLiteral("program"));
+    QDir::setCurrent(dir_.path());
+  }
+  ~Installation() { QDir::setCurrent(alt_); }
+  Installation(const Installation&) = delete;
+  Installation& operator=(const Installation&) = delete;
+
+  static std::filesystem::path datei(const char* name) {
+    return std::filesystem::path("program") / name;
+  }
+  void bild() { QVERIFY(storage::einstellungen_schreiben(datei("bild_par.ini"), bild_)); }
+  void pparam() {
+    storage::programm_para p;
+    p.ephem_pfad = "/nonexistent-ephemeris-directory/";
+    p.standort.Ort = "Hamburg";
+    p.standort.Land = "D";
+    p.standort.Laenge = 10.0;
+    p.standort.Breite = 53.33;
+    QVERIFY(storage::einstellungen_schreiben(datei("pparam.ini"), p));
+  }
+  void orben() {
+    QVERIFY(storage::orb_tabellen_schreiben(datei("orb_par.ini"), analysis::shipped_orb_tables()));
+  }
+  void datenbank() {
+    storage::datenbank db;
+    QVERIFY(db.db_anlegen(datei("Tvc_data.mdb")));
+  }
+
+ private:
+  QTemporaryDir dir_;
+  QString alt_;
+  storage::bildschirm_para bild_;
+};
+
+struct Aufzeichnung {
+  QStringList meldungen;
+  QStringList fragen;
+  chart::NeuesDokument neu = chart::NeuesDokument::Abbrechen;
+  shell::Meldungen umfeld() {
+    shell::Meldungen m;
+    m.meldung = [this](const QString& t) { meldungen << t; };
+    // The ephemeris files are absent in the test: go on without the bodies they carry.
+    m.frage = [this](const QString& t) {
+      fragen << t;
+      return false;
+    };
+    m.neues_dokument = [this] { return neu; };
+    return m;
+  }
+};
+
+// Types into a field and leaves it as the user would.
+inline void tippen(QWidget* feld, const QString& text) {
+  QVERIFY(feld != nullptr);
+  if (auto* c = qobject_cast<QComboBox*>(feld)) feld = c->lineEdit();
+  auto* e = qobject_cast<QLineEdit*>(feld);
+  QVERIFY(e != nullptr);
+  e->setFocus();
+  e->selectAll();
+  QTest::keyClicks(e, text);
+  emit e->editingFinished();
+}
+
+}  // namespace testumgebung
