@@ -613,6 +613,26 @@ ereignis Workspace::hier_und_jetzt_daten() const {
   return e;
 }
 
+horoskop* Workspace::uhr_stellen(horoskop* uhr) {
+  grund_daten d = hier_und_jetzt_daten().daten;
+  d.Name = std::string(kUhrName);
+  const bool gelistet = uhr != nullptr && position(uhr).has_value();
+  horoskop neu;
+  horoskop& c = gelistet ? *uhr : neu;
+  c.daten = d;
+  c.hausflg = static_cast<std::uint8_t>(s_.haus_system);
+  rechnet_ = true;
+  const bool ok = calculate(c, kFromInput, typ::Transit, ctx_) != 0;
+  rechnet_ = false;
+  nachtragen();
+  if (!ok) return nullptr;
+  if (gelistet) return uhr;
+  horoskop& k = kopie_hinzufuegen(neu);
+  als_aktuell(&k, s_.erstes == nullptr ? 0 : 1);
+  s_.geaendert = true;
+  return &k;
+}
+
 void Workspace::ereignis_hinzufuegen(ereignis e, bool speichern_db) {
   std::erase_if(s_.ereignisse, [&](const ereignis& x) { return x.daten.Name == e.daten.Name; });
   if (speichern_db && store_ != nullptr) store_->store_event(e, nullptr);

@@ -206,6 +206,10 @@ class Workspace : public ChartSource {
 
   // ----- events
   ereignis hier_und_jetzt_daten() const;
+  // The clock chart: the present moment as a Transit chart named "Uhr". Without `uhr` a new
+  // one is made and becomes the second chart (the first when there is none); a listed `uhr`
+  // is recalculated in place. Nothing when it could not be calculated.
+  horoskop* uhr_stellen(horoskop* uhr);
   bool hier_und_jetzt();                      // "&Hier und Jetzt"
   bool neues_ereignis();                      // "Neues Ereignis eingeben"
   bool ereignis_aus_datenbank();              // "Neues Ereignis aus Datenbank"

@@ -77,6 +77,7 @@ struct WorkspaceTest : ::testing::Test {
   std::vector<std::string> fragen;
   bool ja = true;
   int uhr_stopps = 0;
+  int minute = 5;  // of the fixed present moment
   Einstellungen einst;
   std::unique_ptr<Workspace> ws;
 
@@ -99,13 +100,13 @@ struct WorkspaceTest : ::testing::Test {
     };
     rr.fehlende_daten = [](int, const std::string&) { return false; };
     rr.uhr_anhalten = [this] { ++uhr_stopps; };
-    ws = std::make_unique<Workspace>(eph, einst, &store, &dialoge, rr, [] {
+    ws = std::make_unique<Workspace>(eph, einst, &store, &dialoge, rr, [this] {
       Ortszeit z;
       z.jahr = 2024;
       z.monat = 5;
       z.tag = 7;
       z.stunde = 14;
-      z.minute = 5;
+      z.minute = minute;
       z.sekunde = 9;
       return z;
     });
@@ -626,6 +627,37 @@ TEST_F(WorkspaceTest, PersonarSetAndItsEdit) {
   ASSERT_TRUE(ws->aendern(1));
   EXPECT_EQ(ws->zweites()->Bezeichnung, "Personar Mars ");
   EXPECT_EQ(quelle, "Anna");
+}
+
+}  // namespace
+}  // namespace chart
+
+namespace chart {
+namespace {
+
+TEST_F(WorkspaceTest, ClockChartIsMadeOnceAndRecalculatedInPlace) {
+  horoskop& radix = new_radix("Anna");
+  horoskop* uhr = ws->uhr_stellen(nullptr);
+  ASSERT_NE(uhr, nullptr);
+  EXPECT_EQ(uhr->daten.Name, "Uhr");
+  EXPECT_EQ(uhr->calc_typ, typ::Transit);
+  EXPECT_EQ(ws->erstes(), &radix);
+  EXPECT_EQ(ws->zweites(), uhr);
+  EXPECT_EQ(uhr_stopps, 0);  // the clock's own chart does not stop it
+  const double jd = uhr->julian_day;
+  const std::size_t n = ws->anzahl();
+
+  minute = 6;
+  EXPECT_EQ(ws->uhr_stellen(uhr), uhr);
+  EXPECT_NEAR(uhr->julian_day - jd, 1.0 / 1440.0, 1e-9);
+  EXPECT_EQ(ws->anzahl(), n);
+  EXPECT_TRUE(store.rows.size() == 1u);  // the radix only: a clock chart is never stored
+
+  // Alone in a new document the clock chart is the first chart.
+  make();
+  horoskop* allein = ws->uhr_stellen(nullptr);
+  ASSERT_NE(allein, nullptr);
+  EXPECT_EQ(ws->erstes(), allein);
 }
 
 }  // namespace
