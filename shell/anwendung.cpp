@@ -75,9 +75,9 @@ bool DatenbankSpeicher::store_chart(chart::horoskop& h, const chart::horoskop* p
   return db_.horoskop_speichern(h, previous);
 }
 
-bool DatenbankSpeicher::store_event(chart::ereignis& e, const chart::ereignis*) {
+bool DatenbankSpeicher::store_event(chart::ereignis& e, const chart::ereignis* previous) {
   if (!db_.offen()) return false;
-  return db_.ereignis_speichern(e);
+  return db_.ereignis_speichern(e, previous);
 }
 
 std::optional<chart::horoskop> DatenbankSpeicher::read_chart(int calc_typ, std::uint32_t id) {

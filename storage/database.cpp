@@ -539,10 +539,10 @@ bool datenbank::ereignis_zeile(const chart::grund_daten& d, std::string_view suc
   }
 }
 
-bool datenbank::ereignis_speichern(chart::ereignis& e) {
+bool datenbank::ereignis_speichern(chart::ereignis& e, const chart::ereignis* frueher) {
   std::uint32_t id = 0;
   double jd = 0;
-  if (!ereignis_zeile(e.daten, e.daten.Name, id, jd)) return false;
+  if (!ereignis_zeile(e.daten, frueher ? frueher->daten.Name : e.daten.Name, id, jd)) return false;
   e.VR_ID = id;
   e.julian_day = jd;
   return true;

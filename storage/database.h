@@ -113,8 +113,9 @@ class datenbank {
   // table; the row found by name (from `frueher` when given) and title is overwritten, else
   // a row is inserted. Sets VR_ID. One transaction unless a bulk transaction is open.
   bool horoskop_speichern(chart::horoskop& h, const chart::horoskop* frueher = nullptr);
-  // `ereignis_speichern`: the event row of the same name is replaced, else inserted.
-  bool ereignis_speichern(chart::ereignis& e);
+  // `ereignis_speichern`: the event row of the same name (of `frueher`'s name when given, so a
+  // renamed event keeps its row) is replaced, else inserted.
+  bool ereignis_speichern(chart::ereignis& e, const chart::ereignis* frueher = nullptr);
 
   std::optional<chart::horoskop> horoskop_laden(int code, std::uint32_t id);
   std::optional<chart::ereignis> ereignis_laden(std::uint32_t id);

@@ -202,6 +202,12 @@ TEST_F(DatabaseTest, EventsAreIdentifiedByNameAndNeedAValidDate) {
   EXPECT_EQ(h->record_kind, 6);
   EXPECT_EQ(h->calc_typ, -1);
   EXPECT_EQ(h->daten.Zeit, 13.0);
+  // Renamed: the row is found through the event as it was.
+  const chart::ereignis vorher = e;
+  e.daten.Name = "Umzug nach Köln";
+  ASSERT_TRUE(db.ereignis_speichern(e, &vorher));
+  EXPECT_EQ(e.VR_ID, 1u);
+  EXPECT_EQ(db.anzahl(6), 1);
   chart::ereignis bad = e;
   bad.daten.Name = "Kaputt";
   bad.daten.Datum = "99.99.2000";
