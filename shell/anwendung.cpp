@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 #include <fstream>
 
 #include "shell/eingabe_daten.h"
+#include "shell/eingabe_seiten.h"
 #include "shell/hauptfenster.h"
 #include "storage/document.h"
 #include "storage/orb_datei.h"
@@ -52,6 +54,25 @@ Meldungen Meldungen::standard() {
     return QMessageBox::question(QApplication::activeWindow(), QStringLiteral("Tarvic"), text,
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
   };
+  m.speichern_frage = [](const QString& titel) {
+    QMessageBox box(
+        QMessageBox::Question, QStringLiteral("Tarvic"),
+        QStringLiteral("Sollen die Änderungen in \"%1\" gespeichert werden?").arg(titel),
+        QMessageBox::NoButton, QApplication::activeWindow());
+    auto* ja = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    auto* nein = box.addButton(QStringLiteral("Nein"), QMessageBox::NoRole);
+    box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(ja);
+    box.exec();
+    if (box.clickedButton() == ja) return Speichern::Ja;
+    if (box.clickedButton() == nein) return Speichern::Nein;
+    return Speichern::Abbrechen;
+  };
+  m.speichern_unter = [](const QString& vorschlag) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(),
+                                        QStringLiteral("Speichern unter"), vorschlag,
+                                        QStringLiteral("Dateityp Tarvic (*.tvc)"));
+  };
   m.neues_dokument = [] {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(QStringLiteral("Neues Dokument"));
@@ -91,9 +112,48 @@ std::optional<chart::horoskop> DatenbankSpeicher::read_chart(int calc_typ, std::
 
 std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
                                                   const chart::EingabeAnfrage& anfrage) {
-  // The Personar, Solar-Lunar and Composite pages are not there yet; their commands are
-  // disabled, so only the base-data page is asked for.
-  if (anfrage.seite != chart::Seite::Grunddaten) return std::nullopt;
+  QWidget* eltern = app_.hauptfenster();
+  switch (anfrage.seite) {
+    case chart::Seite::Grunddaten:
+      break;
+    case chart::Seite::Personar: {
+      if (anfrage.quelle == nullptr) return std::nullopt;
+      EingabePersonar dlg(*anfrage.quelle, chart::selected_bodies(app_.programm.body_switches()),
+                          anfrage.aendern, h.personar, eltern);
+      if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+      chart::horoskop r = h;
+      r.personar_mask = dlg.maske();
+      r.personar = static_cast<std::uint16_t>(dlg.personar());
+      return r;
+    }
+    case chart::Seite::SolarLunar: {
+      if (anfrage.quelle == nullptr) return std::nullopt;
+      EingabeSolarLunar dlg(*anfrage.quelle, h, anfrage.calc_typ == chart::typ::Lunar, &app_.orte,
+                            eltern);
+      if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+      return dlg.ergebnis();
+    }
+    case chart::Seite::Composite: {
+      std::vector<Mitglied> radixe;
+      if (chart::Workspace* ws = app_.arbeitsbereich())
+        for (std::size_t i = 0; i < ws->anzahl(); ++i) {
+          const chart::horoskop& c = ws->horoskop_an(i);
+          if (c.calc_typ == chart::typ::Radix && c.VR_ID != 0)
+            radixe.push_back({c.VR_ID, q(c.daten.Name + ", " + c.daten.Datum)});
+        }
+      std::function<std::optional<Mitglied>()> aus_db;
+      if (app_.radix_aus_datenbank)
+        aus_db = [this]() -> std::optional<Mitglied> {
+          const auto c = app_.radix_aus_datenbank();
+          if (!c || c->VR_ID == 0) return std::nullopt;
+          return Mitglied{c->VR_ID, q(c->daten.Name + ", " + c->daten.Datum)};
+        };
+      EingabeComposite dlg(h, anfrage.calc_typ, std::move(radixe), std::move(aus_db), &app_.orte,
+                           eltern);
+      if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+      return dlg.ergebnis();
+    }
+  }
   EingabeUmfeld u;
   u.eingaben = &app_.eingaben;
   u.orte = &app_.orte;
@@ -110,6 +170,16 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
   chart::horoskop r = h;
   r.daten = dlg.daten();
   return r;
+}
+
+std::optional<chart::horoskop> QtDialoge::horoskop_aus_datenbank() {
+  if (!app_.horoskop_aus_datenbank) return std::nullopt;
+  return app_.horoskop_aus_datenbank();
+}
+
+std::optional<chart::ereignis> QtDialoge::ereignis_aus_datenbank() {
+  if (!app_.ereignis_aus_datenbank) return std::nullopt;
+  return app_.ereignis_aus_datenbank();
 }
 
 chart::NeuesDokument QtDialoge::neuer_arbeitsbereich() {
@@ -202,6 +272,10 @@ void Anwendung::arbeitsbereich_anlegen() {
   rr.eingabe_merken = [this](int t, int kind, const chart::grund_daten& d) {
     storage::nach_eingabe_merken(t, kind, d, eingaben, orte);
   };
+  rr.uhr_anhalten = [this] {
+    if (fenster_) fenster_->uhr_aus();
+  };
+  rr.uhr_laeuft = [this] { return fenster_ && fenster_->uhr_laeuft(); };
   rr.orben_schreiben = [this] {
     storage::orb_tabellen_schreiben(programm_datei("orb_par.ini"), orben);
   };
@@ -279,8 +353,29 @@ QString Anwendung::dokument_titel() const {
   return QStringLiteral("Unbenannt");
 }
 
+bool Anwendung::speichern(bool unter) {
+  QString pfad = dok_pfad_;
+  if (unter || pfad.isEmpty()) {
+    if (!meldungen_.speichern_unter) return false;
+    pfad = meldungen_.speichern_unter(dokument_titel() + QStringLiteral(".tvc"));
+    if (pfad.isEmpty()) return false;
+    if (!pfad.endsWith(QStringLiteral(".tvc"), Qt::CaseInsensitive)) pfad += QStringLiteral(".tvc");
+  }
+  return dokument_speichern(pfad);
+}
+
+bool Anwendung::schliessen_erlaubt() {
+  if (!ws_ || !dok_offen_ || !ws_->geaendert()) return true;
+  const Speichern a =
+      meldungen_.speichern_frage ? meldungen_.speichern_frage(dokument_titel()) : Speichern::Nein;
+  if (a == Speichern::Abbrechen) return false;
+  if (a == Speichern::Ja) return speichern(false);
+  return true;
+}
+
 bool Anwendung::neues_dokument() {
   if (!ws_) return false;
+  if (!schliessen_erlaubt()) return false;
   if (!ws_->neuer_arbeitsbereich()) return false;
   dok_pfad_.clear();
   dok_offen_ = true;
@@ -290,6 +385,7 @@ bool Anwendung::neues_dokument() {
 
 bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
   if (!ws_) return false;
+  if (!schliessen_erlaubt()) return false;
   std::string fehler;
   auto dok = storage::dokument_oeffnen(std::filesystem::path(pfad.toStdString()), &fehler);
   if (!dok) {

@@ -29,11 +29,17 @@ inline constexpr const char* kDateiFehler =
     "gelesen werden. Abbruch!";
 inline constexpr int kZuletztGeoeffnet = 9;
 
+enum class Speichern { Ja, Nein, Abbrechen };
+
 // Message boxes and questions; tests replace them.
 struct Meldungen {
   std::function<void(const QString&)> meldung;           // OK only
   std::function<bool(const QString&)> frage;             // yes/no
   std::function<chart::NeuesDokument()> neues_dokument;  // "Neues Dokument"
+  // Saving a modified document before it is closed: Ja, Nein or Abbrechen.
+  std::function<Speichern(const QString& titel)> speichern_frage;
+  // The file name to save a document under; empty cancels.
+  std::function<QString(const QString& vorschlag)> speichern_unter;
   static Meldungen standard();
 };
 
@@ -56,8 +62,8 @@ class QtDialoge : public chart::Dialoge {
   std::optional<chart::horoskop> eingabe(const chart::horoskop& h,
                                          const chart::EingabeAnfrage& anfrage) override;
   chart::NeuesDokument neuer_arbeitsbereich() override;
-  std::optional<chart::horoskop> horoskop_aus_datenbank() override { return std::nullopt; }
-  std::optional<chart::ereignis> ereignis_aus_datenbank() override { return std::nullopt; }
+  std::optional<chart::horoskop> horoskop_aus_datenbank() override;
+  std::optional<chart::ereignis> ereignis_aus_datenbank() override;
 
  private:
   Anwendung& app_;
@@ -87,6 +93,10 @@ class Anwendung {
   bool dokument_offen() const { return dok_offen_; }
   bool dokument_oeffnen(const QString& pfad, bool melden_bei_fehler);
   bool dokument_speichern(const QString& pfad);
+  // "&Speichern" (and "Speichern &unter..." with `unter`): asks for a file name when needed.
+  bool speichern(bool unter);
+  // A modified document is offered for saving; false when the user cancelled.
+  bool schliessen_erlaubt();
   // "&Neu": a new document through `neuer_arbeitsbereich`; false leaves the old one.
   bool neues_dokument();
   QStringList zuletzt() const { return zuletzt_; }
@@ -103,6 +113,12 @@ class Anwendung {
   storage::lr_orte orte;
   storage::datenbank db;
   std::unique_ptr<astro::Ephemeris> ephemeris;
+
+  // The database browser's choice of a radix chart (member lists of group charts) and of any
+  // chart or event; empty while the program has no browser.
+  std::function<std::optional<chart::horoskop>()> radix_aus_datenbank;
+  std::function<std::optional<chart::horoskop>()> horoskop_aus_datenbank;
+  std::function<std::optional<chart::ereignis>()> ereignis_aus_datenbank;
 
   chart::Einstellungen einstellungen() const;
   chart::Ortszeit jetzt() const { return uhr_(); }

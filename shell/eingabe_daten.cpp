@@ -44,7 +44,12 @@ astro::Today heute() {
   return {d.day(), d.month(), d.year()};
 }
 
-// Keeps only the characters a field lets through while typing.
+std::string geschnitten(const QString& text, int n) {
+  return s(text.left(n));
+}
+
+}  // namespace
+
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char)) {
   QObject::connect(feld, &QLineEdit::textEdited, feld, [feld, accepts](const QString& text) {
     const QString neu = q(astro::filter_typed(s(text), accepts));
@@ -55,12 +60,6 @@ void filter_setzen(QLineEdit* feld, bool (*accepts)(char)) {
     }
   });
 }
-
-std::string geschnitten(const QString& text, int n) {
-  return s(text.left(n));
-}
-
-}  // namespace
 
 EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, EingabeUmfeld umfeld,
                            QWidget* parent)

@@ -20,6 +20,9 @@ class QRadioButton;
 
 namespace shell {
 
+// Keeps only the characters a field lets through while typing.
+void filter_setzen(QLineEdit* feld, bool (*accepts)(char));
+
 // What the sheet needs from the program.
 struct EingabeUmfeld {
   storage::lr_eingab* eingaben = nullptr;

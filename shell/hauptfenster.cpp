@@ -65,12 +65,43 @@ int zustand_von(const QWidget* w) {
   return 1;
 }
 
+// Title suffix and profile name of each view kind.
+const char* art_name(int art) {
+  switch (art) {
+    case kDaten:
+      return "Daten";
+    case kListen:
+      return "Listen";
+    case kDeutung:
+      return "Deutung";
+    default:
+      return "Grafik";
+  }
+}
+
 }  // namespace
+
+int kontextmenu_von(int art, QSize groesse, QPoint p) {
+  const int w = groesse.width(), h = groesse.height();
+  if (art != kGrafik) {
+    if (p.y() < h / 4) return art == kDaten ? 120 : 124;
+    return 124;
+  }
+  if (p.x() < w / 3 && p.y() < h / 3) return 120;
+  int streifen = w - std::min(w, h);
+  if (streifen <= 0) streifen = w / 6;
+  return p.x() < streifen ? 125 : 119;
+}
 
 // ----- wheel view
 
-GrafikAnsicht::GrafikAnsicht(Anwendung& app, QWidget* parent) : QWidget(parent), app_(app) {
+GrafikAnsicht::GrafikAnsicht(Anwendung& app, int art, QWidget* parent)
+    : QWidget(parent), app_(app), art_(art) {
   setMinimumSize(200, 150);
+  if (art_ != kGrafik) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    return;
+  }
 #ifdef TARVIC_HAVE_VIEWS
   rad_ = new views::CTarvicView(this);
   auto* l = new QVBoxLayout(this);
@@ -96,8 +127,14 @@ bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
   return QWidget::eventFilter(o, e);
 }
 
+void GrafikAnsicht::contextMenuEvent(QContextMenuEvent* e) {
+  emit kontextmenu(kontextmenu_von(art_, size(), e->pos()), e->globalPos());
+  e->accept();
+}
+
 void GrafikAnsicht::uebernehmen() {
 #ifdef TARVIC_HAVE_VIEWS
+  if (rad_ == nullptr) return;
   using M = views::CTarvicView::Mode;
   const bool side = nebeneinander;
   switch (modus) {
@@ -130,6 +167,7 @@ void GrafikAnsicht::uebernehmen() {
 
 bool GrafikAnsicht::befehl(int id) {
 #ifdef TARVIC_HAVE_VIEWS
+  if (rad_ == nullptr) return false;
   uebernehmen();
   if (!rad_->command(id)) return false;
   panel = rad_->panel();
@@ -143,6 +181,7 @@ bool GrafikAnsicht::befehl(int id) {
 bool GrafikAnsicht::markiert(int id) const {
 #ifdef TARVIC_HAVE_VIEWS
   // The panel from the field: the wheel takes it over only at its next pass.
+  if (rad_ == nullptr) return false;
   return rad_->filter().checked(id) || (panel >= 0 && views::panel_command_id(panel) == id);
 #else
   (void)id;
@@ -175,6 +214,15 @@ const chart::horoskop* GrafikAnsicht::b() const {
 }
 
 void GrafikAnsicht::paintEvent(QPaintEvent*) {
+  if (art_ != kGrafik) {
+    // The data tables, lists and interpretation texts are not part of the program yet.
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.setPen(Qt::gray);
+    p.drawText(rect(), Qt::AlignCenter,
+               QStringLiteral("Diese Ansicht ist in dieser Version noch nicht enthalten."));
+    return;
+  }
 #ifndef TARVIC_HAVE_VIEWS
   // Without the drawing layer: the positions as text.
   QPainter p(this);
@@ -202,11 +250,11 @@ KindFenster::KindFenster(Anwendung& app, GrafikAnsicht* ansicht) : app_(app), an
 }
 
 void KindFenster::titel_setzen(const QString& dokument) {
-  setWindowTitle(dokument + QStringLiteral(" - Grafik"));
+  setWindowTitle(dokument + QStringLiteral(" - ") + QLatin1String(art_name(art())));
 }
 
 void KindFenster::closeEvent(QCloseEvent* e) {
-  position_schreiben(app_.profil(), QStringLiteral("Grafik"),
+  position_schreiben(app_.profil(), QLatin1String(art_name(art())),
                      normalGeometry().isValid() ? normalGeometry() : geometry(), zustand_von(this));
   QMdiSubWindow::closeEvent(e);
 }
@@ -245,6 +293,9 @@ Hauptfenster::Hauptfenster(Anwendung& app) : app_(app) {
     uhr_->setText(QString::asprintf("%02d:%02d:%02d", t.hour(), t.minute(), t.second()));
   });
   uhr_timer_->start(1000);
+  uhr_397_ = new QTimer(this);
+  uhr_397_->setObjectName(QStringLiteral("uhr397"));
+  connect(uhr_397_, &QTimer::timeout, this, [this] { uhr_tick(); });
   menus_bauen();
   titel_auffrischen();
 }
@@ -276,8 +327,8 @@ void Hauptfenster::menus_bauen() {
   // Application and frame.
   neu(57600, "&Neu", [this] { app_.neues_dokument(); });
   neu(57601, "Ö&ffnen...", [this] { oeffnen(); });
-  neu(57603, "&Speichern", [this] { speichern(false); });
-  neu(57604, "Speichern &unter...", [this] { speichern(true); });
+  neu(57603, "&Speichern", [this] { app_.speichern(false); });
+  neu(57604, "Speichern &unter...", [this] { app_.speichern(true); });
   neu(57606, "Drucker&einrichtung...");
   neu(57665, "&Beenden", [this] { close(); });
   neu(57664, "Inf&o über Vireon...", [this] { info(); });
@@ -312,15 +363,21 @@ void Hauptfenster::menus_bauen() {
   neu(32881, "Neues 2. Radix eingeben", [=, this] { nach(ws()->neues_radix(1)); });
   neu(32920, "Neues 1. Horoskop aus &Datenbank");
   neu(32919, "Neues 2. Horoskop aus Datenbank");
-  // Personar, Solar, Lunar, Composite, Kombin for the three source/target pairs; their
-  // pages are not there yet.
+  // Personar, Solar, Lunar, Composite, Kombin (types 1..5) for the three source/target pairs.
   const char* weitere[] = {"Personar", "Solar", "Lunar", "Composite", "Kombin"};
+  const std::pair<int, int> paare[] = {{0, 0}, {0, 1}, {1, 1}};
   for (int g = 0; g < 3; ++g)
-    for (int k = 0; k < 5; ++k) neu(32938 + g * 5 + k, weitere[k]);
-  neu(32957, "Composite aus 1 und 2  -> 1");
-  neu(32958, "Kombin aus 1 und 2  -> 1");
-  neu(32959, "Composite aus 1 und 2  -> 2");
-  neu(32960, "Kombin aus 1 und 2  -> 2");
+    for (int k = 0; k < 5; ++k)
+      neu(32938 + g * 5 + k, weitere[k],
+          [=, this] { nach(ws()->neues_horoskop(k + 1, paare[g].first, paare[g].second)); });
+  neu(32957, "Composite aus 1 und 2  -> 1",
+      [=, this] { nach(ws()->neues_horoskop(chart::typ::Composite, 0, 0)); });
+  neu(32958, "Kombin aus 1 und 2  -> 1",
+      [=, this] { nach(ws()->neues_horoskop(chart::typ::Combine, 0, 0)); });
+  neu(32959, "Composite aus 1 und 2  -> 2",
+      [=, this] { nach(ws()->neues_horoskop(chart::typ::Composite, 0, 1)); });
+  neu(32960, "Kombin aus 1 und 2  -> 2",
+      [=, this] { nach(ws()->neues_horoskop(chart::typ::Combine, 0, 1)); });
   neu(32954, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(0)); });
   neu(32955, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(1)); });
   neu(32964, "aktuelles Horoskop aus Liste löschen",
@@ -335,22 +392,22 @@ void Hauptfenster::menus_bauen() {
   neu(32990, "AAF Export");
   // Frame.
   neu(32821, "Horoskop &Grafik", [this] { grafik_oeffnen(); });
-  neu(32931, "Horoskop-Daten");
-  neu(32823, "&Planetenpositionen");
-  neu(32833, "&Elemente");
-  neu(32824, "&Aspekte");
-  neu(32825, "&Halbsummen");
-  neu(32827, "Halbsummen&baum");
-  neu(32932, "&Liste - Übersicht");
+  // The data, lists and interpretation views are placeholders until their contents exist.
+  const std::pair<int, const char*> daten[] = {
+      {32931, "Horoskop-Daten"}, {32823, "&Planetenpositionen"}, {32833, "&Elemente"},
+      {32824, "&Aspekte"},       {32825, "&Halbsummen"},         {32827, "Halbsummen&baum"}};
+  for (const auto& [id, text] : daten) neu(id, text, [this] { ansicht_oeffnen(kDaten); });
+  neu(32932, "&Liste - Übersicht", [this] { ansicht_oeffnen(kListen); });
   neu(32974, "&Listen");
   neu(32977, "Radix Interpretation");
   neu(32978, "Jahresvorschau");
   neu(32979, "Partner Deutung");
   neu(32988, "Textprogramm einrichten");
-  neu(32983, "alle 5 Sekunden");
-  neu(32984, "alle 15 Sekunden");
-  neu(32985, "jede Minute");
-  neu(32987, "Uhr  AUS");
+  neu(32983, "alle 5 Sekunden", [this] { uhr_starten(5); });
+  neu(32984, "alle 15 Sekunden", [this] { uhr_starten(15); });
+  neu(32985, "jede Minute", [this] { uhr_starten(60); });
+  neu(32987, "Uhr  AUS", [this] { uhr_aus(); });
+  for (int id : {32983, 32984, 32985}) aktion(id)->setCheckable(true);
   auto* wahl = neu(32927, "Aus&wahlleiste",
                    [this] { auswahlleiste_->setVisible(aktion(32927)->isChecked()); });
   wahl->setCheckable(true);
@@ -396,7 +453,7 @@ void Hauptfenster::menus_bauen() {
   // Windows.
   neu(57648, "&Neues Fenster", [this] {
     KindFenster* alt = aktives_kind();
-    GrafikAnsicht* v = ansicht_neu();
+    GrafikAnsicht* v = ansicht_neu(alt != nullptr ? alt->art() : kGrafik);
     if (alt != nullptr) {
       v->erstes = alt->ansicht()->erstes;
       v->zweites = alt->ansicht()->zweites;
@@ -421,7 +478,7 @@ void Hauptfenster::menus_bauen() {
   aktion(57643)->setShortcut(QKeySequence::Undo);
   for (int id : {57600, 57601, 57603}) symbolleiste_->addAction(aktion(id));
   symbolleiste_->addSeparator();
-  for (int id : {32880, 32881, 57643, 32821}) symbolleiste_->addAction(aktion(id));
+  for (int id : {32880, 32881, 57643, 32821, 32931, 32932}) symbolleiste_->addAction(aktion(id));
   symbolleiste_->addSeparator();
   symbolleiste_->addAction(aktion(57664));
   symbolleiste_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -451,9 +508,10 @@ void Hauptfenster::menu_128() {
   zuletzt_auffrischen();
 }
 
-// Menu 129: the wheel view.
-void Hauptfenster::menu_129() {
+// Menus 129 (wheel), 130 (data), 131 (lists) and 132 (interpretation).
+void Hauptfenster::menu_fuer(int art) {
   menuBar()->clear();
+  menu_art_ = art;
   auto add = [this](QMenu* m, std::initializer_list<int> ids) {
     for (int id : ids) {
       if (id == 0)
@@ -466,6 +524,20 @@ void Hauptfenster::menu_129() {
   add(datei, {57600, 57601, 57603, 57604, 0, 32966, 32867, 32976, 32989, 0, 57606, 0});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
   add(datei, {0, 57665});
+  const std::initializer_list<int> ansichten = {59392, 32927, 59393, 0,     32821, 32931,
+                                                32823, 32833, 32824, 32825, 32827, 32932};
+  if (art == kListen || art == kDeutung) {
+    if (art == kListen) {
+      menuBar()->addAction(aktion(32974));
+      add(menuBar()->addMenu(QStringLiteral("&Optionen")), {32780, 32781, 0, 32990});
+    }
+    add(menuBar()->addMenu(QStringLiteral("&Ansicht")), ansichten);
+    add(menuBar()->addMenu(QStringLiteral("&Fenster")), {57648, 57650, 57651});
+    add(menuBar()->addMenu(QStringLiteral("&?")), {57664});
+    ohne_dokument_menu_ = false;
+    zuletzt_auffrischen();
+    return;
+  }
   QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
   add(bearbeiten, {57643, 0, 32783, 32791, 0});
   add(bearbeiten->addMenu(QStringLiteral("1. Horoskop")), {32954, 32964});
@@ -488,9 +560,9 @@ void Hauptfenster::menu_129() {
   add(optionen->addMenu(QStringLiteral("Seitenfeld")),
       {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865});
   add(menuBar()->addMenu(QStringLiteral("&Uhr")), {32983, 32984, 32985, 32987});
-  add(menuBar()->addMenu(QStringLiteral("&Ansicht")),
-      {59392, 32927, 59393, 0, 32821, 32931, 32823, 32833, 32824, 32825, 32827, 32932, 0, 32786,
-       32787, 32788, 32789, 32790});
+  QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
+  add(ansicht, ansichten);
+  add(ansicht, {0, 32786, 32787, 32788, 32789, 32790});
   add(menuBar()->addMenu(QStringLiteral("&Fenster")), {57648, 57650, 57651});
   add(menuBar()->addMenu(QStringLiteral("&?")), {57664});
   ohne_dokument_menu_ = false;
@@ -525,6 +597,11 @@ void Hauptfenster::zeigen() {
 }
 
 void Hauptfenster::closeEvent(QCloseEvent* e) {
+  if (!geschlossen_ && !app_.schliessen_erlaubt()) {
+    e->ignore();
+    return;
+  }
+  geschlossen_ = true;
   QSettings& p = app_.profil();
   position_schreiben(p, QStringLiteral("Main"), normalGeometry(), zustand_von(this));
   p.setValue(QStringLiteral("Settings/Symbolleiste"), symbolleiste_->isVisible() ? 1 : 0);
@@ -545,20 +622,30 @@ KindFenster* Hauptfenster::aktives_kind() const {
   return l.isEmpty() ? nullptr : l.first();
 }
 
-KindFenster* Hauptfenster::grafik_oeffnen() {
-  if (KindFenster* k = aktives_kind()) {
+KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
+  chart::Workspace* ws = app_.arbeitsbereich();
+  if (ws == nullptr || !app_.dokument_offen()) return nullptr;
+  KindFenster* aktiv = aktives_kind();
+  for (KindFenster* k : kinder()) {
+    if (k->art() != art) continue;
+    // The data view takes over the chart mode of the window it was opened from.
+    if (aktiv != nullptr && aktiv != k && art == kDaten)
+      k->ansicht()->modus = aktiv->ansicht()->modus;
     mdi_->setActiveSubWindow(k);
     k->ansicht()->update();
     return k;
   }
-  chart::Workspace* ws = app_.arbeitsbereich();
-  GrafikAnsicht* v = ansicht_neu();
-  if (ws != nullptr) {
+  GrafikAnsicht* v = ansicht_neu(art);
+  if (aktiv != nullptr) {
+    v->erstes = aktiv->ansicht()->erstes;
+    v->zweites = aktiv->ansicht()->zweites;
+    v->modus = aktiv->ansicht()->modus;
+  } else {
     v->erstes = ws->erstes();
     v->zweites = ws->zweites();
-    v->panel = static_cast<int>(static_cast<std::int32_t>(ws->seitenfeld));
-    if (v->panel < -1 || v->panel > 7) v->panel = -1;
   }
+  v->panel = static_cast<int>(static_cast<std::int32_t>(ws->seitenfeld));
+  if (v->panel < -1 || v->panel > 7) v->panel = -1;
   auto* k = new KindFenster(app_, v);
   mdi_->addSubWindow(k);
   k->titel_setzen(app_.dokument_titel());
@@ -568,22 +655,29 @@ KindFenster* Hauptfenster::grafik_oeffnen() {
     });
   });
   QSettings& p = app_.profil();
-  const auto pos = position_lesen(p, QStringLiteral("GrafikWindowPos"));
+  const QString name = QLatin1String(art_name(art));
+  const auto pos = position_lesen(p, name + QStringLiteral("WindowPos"));
   if (pos)
     k->setGeometry(*pos);
   else
     k->resize(mdi_->size() * 0.9);
-  if (p.value(QStringLiteral("Settings/GrafikWindowState"), 3).toInt() == 3)
+  if (p.value(QStringLiteral("Settings/%1WindowState").arg(name), 3).toInt() == 3)
     k->showMaximized();
   else
     k->show();
-  if (ohne_dokument_menu_) menu_129();
+  mdi_->setActiveSubWindow(k);
+  if (menu_art_ != art || ohne_dokument_menu_) menu_fuer(art);
   zustand_auffrischen();
   return k;
 }
 
-GrafikAnsicht* Hauptfenster::ansicht_neu() {
-  auto* v = new GrafikAnsicht(app_);
+GrafikAnsicht* Hauptfenster::ansicht_neu(int art) {
+  auto* v = new GrafikAnsicht(app_, art);
+  connect(v, &GrafikAnsicht::kontextmenu, this, [this](int menu, QPoint wo) {
+    QMenu* m = kontextmenu_bauen(menu);
+    m->exec(wo);
+    m->deleteLater();
+  });
   connect(v, &GrafikAnsicht::statustext, this, [this](const QString& t) {
     if (t.isEmpty())
       statusBar()->showMessage(QStringLiteral("Bereit"));
@@ -601,6 +695,7 @@ GrafikAnsicht* Hauptfenster::ansicht_neu() {
 }
 
 void Hauptfenster::dokument_gewechselt() {
+  uhr_aus();  // its chart belonged to the document before
   chart::Workspace* ws = app_.arbeitsbereich();
   if (kinder().isEmpty()) {
     grafik_oeffnen();
@@ -630,6 +725,7 @@ void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
   if (!gilt(v->erstes)) v->erstes = ws->erstes();
   if (!gilt(v->zweites)) v->zweites = ws->zweites();
   ws->aktuelle_setzen(v->erstes, v->zweites);
+  if (menu_art_ != k->art() || ohne_dokument_menu_) menu_fuer(k->art());
   auswahl_fuellen();
   zustand_auffrischen();
 }
@@ -722,6 +818,12 @@ void Hauptfenster::zustand_auffrischen() {
   setzen(32965, dok && ws->zweites() != nullptr);
   for (int id : {57603, 57604, 32880, 32881, 32834, 32975, 32847, 32848, 32849, 32821, 57648})
     setzen(id, dok);
+  for (int g = 0; g < 3; ++g) {
+    const bool erlaubt = dok && ws->weiteres_erlaubt(g == 2 ? 1 : 0);
+    for (int k = 0; k < 5; ++k) setzen(32938 + g * 5 + k, erlaubt);
+  }
+  const bool paar = dok && ws->erstes() != nullptr && ws->zweites() != nullptr;
+  for (int id = 32957; id <= 32960; ++id) setzen(id, paar);
   const bool undo = dok && ws->rueckgaengig_moeglich();
   setzen(57643, undo);
   aktion(57643)->setText(undo ? q(ws->rueckgaengig_text()) : QStringLiteral("&Rückgängig"));
@@ -737,22 +839,81 @@ void Hauptfenster::zustand_auffrischen() {
   }
 }
 
+QMenu* Hauptfenster::kontextmenu_bauen(int menu) {
+  auto* m = new QMenu(this);
+  m->setObjectName(QStringLiteral("kontext%1").arg(menu));
+  std::vector<int> ids;
+  switch (menu) {
+    case 120:
+      ids = {57603, 0, 32847, 32848, 32849, 0, 32783, 32791, 0, 32785, 32832, 32784, 0, 32780};
+      break;
+    case 125:
+      ids = {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865, 0, 32781};
+      break;
+    case 119:
+      ids = {32872, 32850, 32851, 32854, 32852, 32853, 32855, 0,
+             32823, 32833, 32824, 32825, 32827, 0,     32782};
+      break;
+    default:
+      ids = {32821, 32823, 32833, 32824, 32825, 32827, 32932};
+      break;
+  }
+  for (int id : ids) {
+    if (id == 0)
+      m->addSeparator();
+    else
+      m->addAction(aktion(id));
+  }
+  return m;
+}
+
+void Hauptfenster::uhr_starten(int sekunden) {
+  uhr_sekunden_ = sekunden;
+  uhr_397_->start(sekunden * 1000);
+  for (int i = 0; i < 3; ++i)
+    aktion(32983 + i)->setChecked((sekunden == 5 ? 0 : sekunden == 15 ? 1 : 2) == i);
+}
+
+void Hauptfenster::uhr_aus() {
+  uhr_397_->stop();
+  uhr_horoskop_ = nullptr;
+  for (int i = 0; i < 3; ++i) aktion(32983 + i)->setChecked(false);
+  if (KindFenster* k = aktives_kind()) k->ansicht()->update();
+}
+
+bool Hauptfenster::uhr_laeuft() const {
+  return uhr_397_->isActive();
+}
+
+void Hauptfenster::uhr_tick() {
+  chart::Workspace* ws = app_.arbeitsbereich();
+  KindFenster* k = aktives_kind();
+  if (ws == nullptr || !app_.dokument_offen()) return;
+  if (uhr_horoskop_ != nullptr) {
+    // Only while the clock chart is still shown in the active window.
+    const bool gezeigt =
+        k != nullptr && ws->position(uhr_horoskop_).has_value() &&
+        (k->ansicht()->erstes == uhr_horoskop_ || k->ansicht()->zweites == uhr_horoskop_);
+    if (!gezeigt) {
+      uhr_aus();
+      return;
+    }
+    ws->uhr_stellen(uhr_horoskop_);
+    k->ansicht()->update();
+    return;
+  }
+  uhr_horoskop_ = ws->uhr_stellen(nullptr);
+  if (uhr_horoskop_ == nullptr) {
+    uhr_aus();
+    return;
+  }
+  auffrischen();
+}
+
 void Hauptfenster::oeffnen() {
   const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"), QString(),
                                                     QStringLiteral("Dateityp Tarvic (*.tvc)"));
   if (!pfad.isEmpty()) app_.dokument_oeffnen(pfad, true);
-}
-
-bool Hauptfenster::speichern(bool unter) {
-  QString pfad = app_.dokument_pfad();
-  if (unter || pfad.isEmpty()) {
-    pfad = QFileDialog::getSaveFileName(this, QStringLiteral("Speichern unter"),
-                                        app_.dokument_titel() + QStringLiteral(".tvc"),
-                                        QStringLiteral("Dateityp Tarvic (*.tvc)"));
-    if (pfad.isEmpty()) return false;
-    if (!pfad.endsWith(QStringLiteral(".tvc"), Qt::CaseInsensitive)) pfad += QStringLiteral(".tvc");
-  }
-  return app_.dokument_speichern(pfad);
 }
 
 void Hauptfenster::info() {

@@ -4,6 +4,8 @@
 
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -30,11 +32,20 @@ class Anwendung;
 // Which charts a chart window shows.
 enum class Modus { Erstes, Zweites, Ineinander, Nebeneinander, Umgekehrt };
 
-// The wheel view (kind 129): the window's own pair of current charts drawn as a wheel.
+// The four view kinds of a document (the numbers of their menus).
+inline constexpr int kGrafik = 129, kDaten = 130, kListen = 131, kDeutung = 132;
+
+// The popup menu of a right click in a view of kind `art` whose client area has `groesse`:
+// 120 chart, 125 side panels, 119 drawing (wheel), 124 view switch.
+int kontextmenu_von(int art, QSize groesse, QPoint p);
+
+// A view of a document: the window's own pair of current charts and its chart mode. The wheel
+// view (kind 129) draws them; the data, lists and interpretation views are placeholders.
 class GrafikAnsicht : public QWidget {
   Q_OBJECT
  public:
-  explicit GrafikAnsicht(Anwendung& app, QWidget* parent = nullptr);
+  explicit GrafikAnsicht(Anwendung& app, int art = kGrafik, QWidget* parent = nullptr);
+  int art() const { return art_; }
   chart::horoskop* erstes = nullptr;
   chart::horoskop* zweites = nullptr;
   Modus modus = Modus::Erstes;
@@ -51,15 +62,18 @@ class GrafikAnsicht : public QWidget {
  signals:
   void statustext(const QString& text);
   void seitenfeld_gewechselt(int choice);
+  void kontextmenu(int menu, QPoint global);
 
  protected:
   void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* o, QEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   // Hands the fields to the wheel.
   void uebernehmen();
   Anwendung& app_;
+  int art_;
   views::CTarvicView* rad_ = nullptr;
 };
 
@@ -70,6 +84,7 @@ class KindFenster : public QMdiSubWindow {
   KindFenster(Anwendung& app, GrafikAnsicht* ansicht);
   GrafikAnsicht* ansicht() const { return ansicht_; }
   void titel_setzen(const QString& dokument);
+  int art() const { return ansicht_->art(); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -96,8 +111,18 @@ class Hauptfenster : public QMainWindow {
   QAction* aktion(int id) const;
   KindFenster* aktives_kind() const;
   QList<KindFenster*> kinder() const;
-  // "Horoskop &Grafik": activates the wheel window or opens one.
-  KindFenster* grafik_oeffnen();
+  // "Horoskop &Grafik": activates the wheel window or opens one; likewise the other kinds.
+  KindFenster* grafik_oeffnen() { return ansicht_oeffnen(kGrafik); }
+  KindFenster* ansicht_oeffnen(int art);
+  // The active chart window's popup menu, as it would open.
+  QMenu* kontextmenu_bauen(int menu);
+
+  // The clock: a tick every 5, 15 or 60 seconds makes or updates the clock chart.
+  void uhr_starten(int sekunden);
+  void uhr_aus();
+  bool uhr_laeuft() const;
+  void uhr_tick();
+  const chart::horoskop* uhr_horoskop() const { return uhr_horoskop_; }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -106,15 +131,14 @@ class Hauptfenster : public QMainWindow {
   QAction* neu(int id, const char* label, std::function<void()> ziel = {});
   void menus_bauen();
   void menu_128();
-  void menu_129();
+  void menu_fuer(int art);
   void zustand_auffrischen();
   void auswahl_fuellen();
   void kind_aktiviert(QMdiSubWindow* w);
   void modus_setzen(Modus m);
-  GrafikAnsicht* ansicht_neu();
+  GrafikAnsicht* ansicht_neu(int art);
   void auswahl(int welche, int index);
   void oeffnen();
-  bool speichern(bool unter);
   void info();
 
   Anwendung& app_;
@@ -124,10 +148,15 @@ class Hauptfenster : public QMainWindow {
   QComboBox* auswahl_[2];
   QLabel* uhr_;
   QTimer* uhr_timer_;
+  QTimer* uhr_397_;
+  int uhr_sekunden_ = 0;
+  chart::horoskop* uhr_horoskop_ = nullptr;
+  int menu_art_ = 0;
   QMenu* zuletzt_menu_ = nullptr;
   std::map<int, QAction*> aktionen_;
   bool ohne_dokument_menu_ = false;
   bool menus_gebaut_ = false;
+  bool geschlossen_ = false;  // the save question was answered
 };
 
 }  // namespace shell
