@@ -41,6 +41,7 @@ class Installation {
     p.standort.Land = "D";
     p.standort.Laenge = 10.0;
     p.standort.Breite = 53.33;
+    p.haus_system = 1;  // Placidus
     QVERIFY(storage::einstellungen_schreiben(datei("pparam.ini"), p));
   }
   void orben() {
@@ -61,6 +62,9 @@ struct Aufzeichnung {
   QStringList meldungen;
   QStringList fragen;
   chart::NeuesDokument neu = chart::NeuesDokument::Abbrechen;
+  QStringList speichern_fragen;
+  shell::Speichern speichern_antwort = shell::Speichern::Nein;
+  QString speichern_unter;  // the file name chosen; empty cancels
   shell::Meldungen umfeld() {
     shell::Meldungen m;
     m.meldung = [this](const QString& t) { meldungen << t; };
@@ -70,6 +74,11 @@ struct Aufzeichnung {
       return false;
     };
     m.neues_dokument = [this] { return neu; };
+    m.speichern_frage = [this](const QString& titel) {
+      speichern_fragen << titel;
+      return speichern_antwort;
+    };
+    m.speichern_unter = [this](const QString&) { return speichern_unter; };
     return m;
   }
 };

@@ -1,0 +1,364 @@
+// The document through the real widgets: charts made, edited, undone, saved and reopened, the
+// derived pages, the clock, the save question and the popup menus.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QtTest>
+#include <functional>
+
+#include "shell/anwendung.h"
+#include "shell/eingabe_daten.h"
+#include "shell/eingabe_seiten.h"
+#include "shell/hauptfenster.h"
+#include "umgebung.h"
+
+using testumgebung::Aufzeichnung;
+using testumgebung::Installation;
+using testumgebung::tippen;
+
+namespace {
+
+// Answers the next modal dialog of type D with `tun` once it is up.
+template <class D>
+void beantworten(std::function<void(D*)> tun) {
+  QTimer::singleShot(0, [tun = std::move(tun)] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    QVERIFY2(d != nullptr, "kein Dialog offen");
+    tun(d);
+  });
+}
+
+// Fills the base-data sheet with a person born in Berlin and confirms it.
+void person_eingeben(const QString& name, const QString& datum, const QString& zeit) {
+  beantworten<shell::EingabeDaten>([=](shell::EingabeDaten* d) {
+    tippen(d->findChild<QComboBox*>(QStringLiteral("name")), name);
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("datum")), datum);
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("zeit")), zeit);
+    tippen(d->findChild<QComboBox*>(QStringLiteral("ort")), QStringLiteral("Berlin"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("land")), QStringLiteral("D"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("laenge")), QStringLiteral("13o24"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("breite")), QStringLiteral("52n31"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("zone")), QStringLiteral("1"));
+    d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+  });
+}
+
+// A started program whose first document begins with a radix typed into the sheet.
+struct Programm {
+  Installation inst;
+  Aufzeichnung a;
+  std::unique_ptr<shell::Anwendung> app;
+
+  explicit Programm(const QStringList& argumente = {}, bool erstes = true) {
+    inst.bild();
+    inst.pparam();
+    inst.orben();
+    inst.datenbank();
+    a.neu = chart::NeuesDokument::Eingabe;
+    start(argumente, erstes);
+  }
+  void start(const QStringList& argumente, bool erstes) {
+    app = std::make_unique<shell::Anwendung>(a.umfeld());
+    // The clock stands still in the tests.
+    app->uhr_ = [this] {
+      chart::Ortszeit z;
+      z.jahr = 2026;
+      z.monat = 12;
+      z.tag = 15;
+      z.stunde = 9;
+      z.minute = minute;
+      return z;
+    };
+    if (erstes)
+      person_eingeben(QStringLiteral("Anna Alt"), QStringLiteral("14.3.1960"),
+                      QStringLiteral("10:30"));
+    QVERIFY(app->starten(argumente));
+  }
+  shell::Hauptfenster* fenster() { return app->hauptfenster(); }
+  chart::Workspace* ws() { return app->arbeitsbereich(); }
+  QAction* aktion(int id) { return fenster()->aktion(id); }
+  QComboBox* auswahl(int i) {
+    return fenster()->findChild<QComboBox*>(QStringLiteral("auswahl%1").arg(101 + i));
+  }
+  int minute = 0;
+};
+
+QString name_von(const chart::horoskop* h) {
+  return h == nullptr ? QString() : QString::fromStdString(h->daten.Name);
+}
+
+}  // namespace
+
+class DokumentTest : public QObject {
+  Q_OBJECT
+ private slots:
+  void initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
+  }
+
+  void threeChartsSavedClosedAndReopened() {
+    QString pfad;
+    {
+      Programm p;
+      QVERIFY(p.app->dokument_offen());
+      for (const char* name : {"Bert Bauer", "Clara Chor"}) {
+        person_eingeben(QString::fromLatin1(name), QStringLiteral("1.1.1970"),
+                        QStringLiteral("12:00"));
+        p.aktion(32880)->trigger();
+      }
+      QCOMPARE(p.ws()->anzahl(), std::size_t{3});
+      // The second selector on the third chart of the list.
+      QComboBox* zwei = p.auswahl(1);
+      QCOMPARE(zwei->count(), 3);
+      zwei->setCurrentIndex(2);
+      emit zwei->activated(2);
+      QCOMPARE(p.ws()->zweites(), &p.ws()->horoskop_an(2));
+      QCOMPARE(p.fenster()->kinder().first()->ansicht()->zweites, &p.ws()->horoskop_an(2));
+      QVERIFY(p.ws()->geaendert());
+      pfad = QDir::current().filePath(QStringLiteral("drei"));
+      p.a.speichern_unter = pfad;
+      p.aktion(57604)->trigger();  // "Speichern unter..." adds the extension
+      pfad += QStringLiteral(".tvc");
+      QVERIFY(QFileInfo::exists(pfad));
+      QVERIFY(!p.ws()->geaendert());
+      QVERIFY(p.fenster()->windowTitle().startsWith(QStringLiteral("drei - Tarvic")));
+      p.fenster()->close();  // nothing to ask: saved
+      QVERIFY(p.a.speichern_fragen.isEmpty());
+      // A new program reopens it from the command line.
+      Aufzeichnung b;
+      shell::Anwendung zweite(b.umfeld());
+      QVERIFY(zweite.starten({pfad}));
+      chart::Workspace* ws = zweite.arbeitsbereich();
+      QCOMPARE(ws->anzahl(), std::size_t{3});
+      QCOMPARE(name_von(&ws->horoskop_an(0)), QStringLiteral("Clara Chor"));
+      QCOMPARE(name_von(&ws->horoskop_an(2)), QStringLiteral("Anna Alt"));
+      QCOMPARE(ws->erstes(), &ws->horoskop_an(0));
+      QCOMPARE(ws->zweites(), &ws->horoskop_an(2));
+      auto* z = zweite.hauptfenster()->findChild<QComboBox*>(QStringLiteral("auswahl102"));
+      QCOMPARE(z->currentIndex(), 2);
+      QCOMPARE(zweite.zuletzt().first(), QFileInfo(pfad).absoluteFilePath());
+      QVERIFY(b.meldungen.isEmpty());
+    }
+  }
+
+  void tenEditsAndElevenUndos() {
+    Programm p;
+    chart::horoskop* r = p.ws()->erstes();
+    QAction* rueck = p.aktion(57643);
+    QVERIFY(!rueck->isEnabled());
+    for (int i = 0; i < 10; ++i) {
+      person_eingeben(QStringLiteral("Name %1").arg(i), QStringLiteral("14.3.1960"),
+                      QStringLiteral("10:%1").arg(i, 2, 10, QLatin1Char('0')));
+      p.aktion(32783)->trigger();
+      QCOMPARE(name_von(r), QStringLiteral("Name %1").arg(i));
+      QVERIFY(rueck->isEnabled());
+      QCOMPARE(rueck->text(), QStringLiteral("Rückgängig Ändern 1. Horoskop"));
+    }
+    for (int i = 8; i >= -1; --i) {
+      QVERIFY(rueck->isEnabled());
+      rueck->trigger();
+      QCOMPARE(name_von(r), i >= 0 ? QStringLiteral("Name %1").arg(i) : QStringLiteral("Anna Alt"));
+    }
+    QCOMPARE(r->daten.Zeit, 10.30);
+    // The eleventh finds nothing left and changes nothing.
+    QVERIFY(!rueck->isEnabled());
+    QCOMPARE(rueck->text(), QStringLiteral("&Rückgängig"));
+    rueck->trigger();
+    QCOMPARE(name_von(r), QStringLiteral("Anna Alt"));
+    QCOMPARE(p.ws()->anzahl(), std::size_t{1});
+  }
+
+  void kochHousesTwice() {
+    Programm p;
+    const int vorher = p.ws()->haus_system();
+    QVERIFY(vorher != 0);
+    QAction* koch = p.aktion(32847);
+    koch->trigger();
+    QVERIFY(koch->isChecked());
+    QCOMPARE(p.ws()->erstes()->hausflg, std::uint8_t{0});
+    const double spitze = p.ws()->erstes()->haus[2];
+    koch->trigger();  // back to the system of the settings
+    QCOMPARE(p.ws()->haus_system(), vorher);
+    QVERIFY(!koch->isChecked());
+    QVERIFY(p.aktion(32847 + vorher)->isChecked());
+    QVERIFY(p.ws()->erstes()->haus[2] != spitze);
+  }
+
+  void solarSeriesOfThreeThroughItsPage() {
+    Programm p;
+    chart::horoskop* radix = p.ws()->erstes();
+    QAction* solar = p.aktion(32939);  // "Solar" under "Weiteres für 1. Horoskop -> 1"
+    QVERIFY(solar->isEnabled());
+    QString kopf;
+    beantworten<shell::EingabeSolarLunar>([&](shell::EingabeSolarLunar* d) {
+      kopf = d->findChild<QLabel*>(QStringLiteral("quelle"))->text();
+      d->findChild<QSpinBox*>(QStringLiteral("jahr"))->setValue(1995);
+      d->findChild<QSpinBox*>(QStringLiteral("anzahl"))->setValue(3);
+      tippen(d->findChild<QComboBox*>(QStringLiteral("ort")), QStringLiteral("Rom"));
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("land")), QStringLiteral("I"));
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("laenge")), QStringLiteral("12o29"));
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("breite")), QStringLiteral("41n54"));
+      d->accept();
+    });
+    solar->trigger();
+    QCOMPARE(kopf, QStringLiteral("Radix  Anna Alt"));  // the type name ends in a blank
+    chart::Workspace* ws = p.ws();
+    QCOMPARE(ws->anzahl(), std::size_t{4});
+    QCOMPARE(QString::fromStdString(ws->horoskop_an(0).Bezeichnung), QStringLiteral("Solar 1997 "));
+    QCOMPARE(QString::fromStdString(ws->horoskop_an(2).Bezeichnung), QStringLiteral("Solar 1995 "));
+    QCOMPARE(QString::fromStdString(ws->erstes()->Bezeichnung), QStringLiteral("Solar 1995 "));
+    for (std::size_t i = 0; i < 3; ++i) {
+      QCOMPARE(QString::fromStdString(ws->horoskop_an(i).daten.geo.Ort), QStringLiteral("Rom"));
+      QCOMPARE(ws->horoskop_an(i).src_ID, radix->VR_ID);
+    }
+    QCOMPARE(p.app->db.anzahl(chart::typ::Solar), std::int64_t{3});
+    // A Solar chart is no source for another derived chart.
+    QVERIFY(!solar->isEnabled());
+    // A bad longitude keeps the page open; cancelling it makes nothing.
+    ws->aktuelle_setzen(radix, radix);
+    p.fenster()->auffrischen();
+    bool offen_nach_fehler = false;
+    beantworten<shell::EingabeSolarLunar>([&](shell::EingabeSolarLunar* d) {
+      tippen(d->findChild<QLineEdit*>(QStringLiteral("laenge")), QStringLiteral("200o00"));
+      d->accept();
+      offen_nach_fehler = d->isVisible();
+      d->reject();
+    });
+    solar->trigger();
+    QVERIFY(offen_nach_fehler);
+    QCOMPARE(ws->anzahl(), std::size_t{4});
+  }
+
+  void personarWithoutABodyMakesNothing() {
+    Programm p;
+    beantworten<shell::EingabePersonar>([](shell::EingabePersonar* d) { d->accept(); });
+    p.aktion(32938)->trigger();
+    QCOMPARE(p.ws()->anzahl(), std::size_t{1});
+    beantworten<shell::EingabePersonar>([](shell::EingabePersonar* d) {
+      d->findChild<QCheckBox*>(QStringLiteral("koerper1"))->setChecked(true);  // Mond
+      d->findChild<QCheckBox*>(QStringLiteral("koerper4"))->setChecked(true);  // Mars
+      d->accept();
+    });
+    p.aktion(32938)->trigger();
+    QCOMPARE(p.ws()->anzahl(), std::size_t{3});
+    QCOMPARE(p.ws()->erstes()->calc_typ, std::int8_t{chart::typ::Personar});
+  }
+
+  void clockChartFollowsTheTicksAndStops() {
+    Programm p;
+    p.aktion(32983)->trigger();  // "alle 5 Sekunden"
+    QVERIFY(p.fenster()->uhr_laeuft());
+    auto* timer = p.fenster()->findChild<QTimer*>(QStringLiteral("uhr397"));
+    QCOMPARE(timer->interval(), 5000);
+    p.fenster()->uhr_tick();
+    const chart::horoskop* uhr = p.fenster()->uhr_horoskop();
+    QVERIFY(uhr != nullptr);
+    QCOMPARE(name_von(uhr), QStringLiteral("Uhr"));
+    QCOMPARE(uhr->calc_typ, std::int8_t{chart::typ::Transit});
+    QCOMPARE(p.ws()->zweites(), uhr);
+    QCOMPARE(name_von(p.ws()->erstes()), QStringLiteral("Anna Alt"));
+    const double jd = uhr->julian_day;
+    p.minute = 1;
+    p.fenster()->uhr_tick();
+    QCOMPARE(p.fenster()->uhr_horoskop(), uhr);
+    QVERIFY(qAbs(uhr->julian_day - jd - 1.0 / 1440.0) < 1e-9);
+    QCOMPARE(p.ws()->anzahl(), std::size_t{2});
+    // Another second chart chosen: the next tick stops the clock.
+    emit p.auswahl(1)->activated(1);
+    QVERIFY(p.ws()->zweites() != uhr);
+    p.fenster()->uhr_tick();
+    QVERIFY(!p.fenster()->uhr_laeuft());
+    QVERIFY(p.fenster()->uhr_horoskop() == nullptr);
+    // A new radix as current chart stops a running clock.
+    p.aktion(32985)->trigger();
+    QCOMPARE(timer->interval(), 60000);
+    person_eingeben(QStringLiteral("Bert"), QStringLiteral("1.1.1970"), QStringLiteral("12:00"));
+    p.aktion(32880)->trigger();
+    QVERIFY(!p.fenster()->uhr_laeuft());
+  }
+
+  void closingAModifiedDocumentAsksFirst() {
+    Programm p;
+    QVERIFY(p.ws()->geaendert());
+    p.a.speichern_antwort = shell::Speichern::Abbrechen;
+    QVERIFY(!p.fenster()->close());
+    QCOMPARE(p.a.speichern_fragen, QStringList{QStringLiteral("Anna Alt")});
+    QVERIFY(p.fenster()->isVisible());
+    // "Ja" without a file name chosen cancels as well.
+    p.a.speichern_antwort = shell::Speichern::Ja;
+    p.a.speichern_unter.clear();
+    QVERIFY(!p.fenster()->close());
+    p.a.speichern_antwort = shell::Speichern::Nein;
+    QVERIFY(p.fenster()->close());
+    QCOMPARE(p.a.speichern_fragen.size(), 3);
+    // The shutdown after it does not ask again.
+    p.app->beenden();
+    QCOMPARE(p.a.speichern_fragen.size(), 3);
+  }
+
+  void popupMenuByViewKindAndPlace() {
+    const struct {
+      int art;
+      QPoint p;
+      int menu;
+    } faelle[] = {
+        {shell::kGrafik, {10, 10}, 120},    // top-left ninth
+        {shell::kGrafik, {10, 500}, 125},   // strip left of the wheel (900 - 600 wide)
+        {shell::kGrafik, {299, 500}, 125},  //
+        {shell::kGrafik, {300, 500}, 119},  // the wheel
+        {shell::kGrafik, {400, 10}, 119},   // top, right of the first third
+        {shell::kDaten, {800, 100}, 120},   // top quarter of the data view
+        {shell::kDaten, {800, 150}, 124},  {shell::kListen, {10, 10}, 124},
+        {shell::kDeutung, {10, 590}, 124},
+    };
+    for (const auto& f : faelle)
+      QVERIFY2(shell::kontextmenu_von(f.art, {900, 600}, f.p) == f.menu,
+               qPrintable(QStringLiteral("%1 at %2,%3").arg(f.art).arg(f.p.x()).arg(f.p.y())));
+    // A square wheel window: the strip is a sixth of the width.
+    QCOMPARE(shell::kontextmenu_von(shell::kGrafik, {600, 600}, {99, 400}), 125);
+    QCOMPARE(shell::kontextmenu_von(shell::kGrafik, {600, 600}, {100, 400}), 119);
+    // The menus carry the routed commands.
+    Programm p;
+    QMenu* seitenfeld = p.fenster()->kontextmenu_bauen(125);
+    QVERIFY(seitenfeld->actions().contains(p.aktion(32858)));
+    QVERIFY(seitenfeld->actions().contains(p.aktion(32781)));
+    QMenu* horoskop = p.fenster()->kontextmenu_bauen(120);
+    QVERIFY(horoskop->actions().contains(p.aktion(32847)));
+    QVERIFY(horoskop->actions().contains(p.aktion(32783)));
+  }
+
+  void placeholderViewsHaveTheirTitlesAndMenus() {
+    Programm p;
+    p.aktion(32824)->trigger();  // "&Aspekte": the data view
+    shell::KindFenster* k = p.fenster()->aktives_kind();
+    QCOMPARE(k->art(), shell::kDaten);
+    QVERIFY(k->windowTitle().endsWith(QStringLiteral(" - Daten")));
+    p.aktion(32932)->trigger();
+    k = p.fenster()->aktives_kind();
+    QCOMPARE(k->art(), shell::kListen);
+    QStringList menus;
+    for (QAction* m : p.fenster()->menuBar()->actions()) menus << m->text();
+    QCOMPARE(menus, (QStringList{"&Datei", "&Listen", "&Optionen", "&Ansicht", "&Fenster", "&?"}));
+    QCOMPARE(p.fenster()->kinder().size(), 3);
+    // "Horoskop &Grafik" activates the wheel window instead of opening another.
+    p.aktion(32821)->trigger();
+    QCOMPARE(p.fenster()->aktives_kind()->art(), shell::kGrafik);
+    QCOMPARE(p.fenster()->kinder().size(), 3);
+  }
+
+ private:
+  QTemporaryDir profil_;
+};
+
+QTEST_MAIN(DokumentTest)
+#include "dokument_test.moc"
