@@ -8,6 +8,7 @@
 #include <QSvgGenerator>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "analysis/scratch.h"
 #include "cli/chart_build.h"
 #include "cli/commands.h"
+#include "storage/document.h"
 #include "views/geometry/shipped_display.h"
 #include "views/wheel_painter.h"
 
@@ -24,10 +26,61 @@ namespace {
 void render_usage() {
   std::fputs(
       "Aufruf: tarvic-cli render CHART-OPTIONEN [--with CHART-OPTIONEN]\n"
+      "        tarvic-cli render --doc DATEI.tvc [--first N] [--second M]\n"
       "          [--mode single|inside|side|reversed] [--panel -1..7] [--size BxH]\n"
       "          [--landscape] [--bw] --out DATEI.png|.svg|.pdf\n"
-      "        CHART-OPTIONEN wie bei tarvic-cli chart; PDF ist eine Druckseite (A4).\n",
+      "        CHART-OPTIONEN wie bei tarvic-cli chart; PDF ist eine Druckseite (A4).\n"
+      "        N, M: Nummer des Horoskops im Dokument ab 1 (Vorgabe: die aktuellen Horoskope).\n",
       stderr);
+}
+
+// A whole number in [lo, hi], or nothing.
+std::optional<int> read_number(const std::string& text, int lo, int hi) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || end == text.c_str() || *end != '\0' || v < lo || v > hi) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+// The charts of a document: N and M count from 1 in the document's chart list; without them
+// the document's current charts. 0, or the exit code after the message.
+int charts_from_document(const std::string& path, std::optional<int> first,
+                         std::optional<int> second, bool two, BuiltCharts& out) {
+  std::string error;
+  const auto dok = storage::dokument_oeffnen(path, &error);
+  if (!dok) {
+    std::fprintf(stderr, "render: %s lässt sich nicht lesen: %s\n", path.c_str(), error.c_str());
+    return 1;
+  }
+  const int count = static_cast<int>(dok->horoskope.size());
+  if (count == 0) {
+    std::fprintf(stderr, "render: %s enthält kein Horoskop\n", path.c_str());
+    return 1;
+  }
+  auto pick = [&](std::optional<int> number, std::optional<std::size_t> current, const char* opt,
+                  chart::horoskop& h) {
+    int n = number ? *number : (current ? static_cast<int>(*current) + 1 : 1);
+    if (n < 1 || n > count) {
+      std::fprintf(stderr, "render: %s %d, das Dokument hat %d Horoskope\n", opt, n, count);
+      return 2;
+    }
+    h = dok->horoskope[static_cast<std::size_t>(n - 1)];
+    if (h.calc_done == 0) {
+      std::fprintf(stderr, "render: Horoskop %d des Dokuments ist nicht berechnet\n", n);
+      return 1;
+    }
+    return 0;
+  };
+  const chart::BodySwitches switches;
+  out.selected = chart::selected_bodies(switches);
+  if (const int rc = pick(first, dok->erstes_aktuelles(), "--first", out.first)) return rc;
+  out.first.assign_slots(out.selected, switches);
+  if (two || second) {
+    if (const int rc = pick(second, dok->zweites_aktuelles(), "--second", out.second)) return rc;
+    out.second.assign_slots(out.selected, switches);
+    out.with = true;
+  }
+  return 0;
 }
 
 bool ends_with(const std::string& s, const char* tail) {
@@ -45,6 +98,9 @@ int cmd_render(const std::vector<std::string>& args) {
   bool landscape = false;
   bool bw = false;
   std::vector<std::string> chart_args;
+  std::string doc;
+  std::optional<int> first, second;
+  bool bad_number = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
@@ -60,6 +116,12 @@ int cmd_render(const std::vector<std::string>& args) {
       }
     } else if (a == "--out" && has_value) {
       out = args[++i];
+    } else if (a == "--doc" && has_value) {
+      doc = args[++i];
+    } else if ((a == "--first" || a == "--second") && has_value) {
+      const auto n = read_number(args[++i], 1, 1000);
+      if (!n) bad_number = true;
+      (a == "--first" ? first : second) = n;
     } else if (a == "--landscape") {
       landscape = true;
     } else if (a == "--bw") {
@@ -73,8 +135,26 @@ int cmd_render(const std::vector<std::string>& args) {
     render_usage();
     return 2;
   }
+  if (bad_number) {
+    std::fputs("render: --first und --second brauchen eine Nummer ab 1\n", stderr);
+    return 2;
+  }
+  if (doc.empty() && (first || second)) {
+    std::fputs("render: --first und --second gelten nur mit --doc\n", stderr);
+    return 2;
+  }
+  if (!doc.empty() && !chart_args.empty()) {
+    std::fprintf(stderr, "render: --doc schließt Chart-Optionen aus (%s)\n",
+                 chart_args.front().c_str());
+    return 2;
+  }
   BuiltCharts charts;
-  if (const int rc = build_charts(chart_args, charts, "render")) return rc;
+  if (!doc.empty()) {
+    if (const int rc = charts_from_document(doc, first, second, mode != "single", charts))
+      return rc;
+  } else if (const int rc = build_charts(chart_args, charts, "render")) {
+    return rc;
+  }
   if (!charts.missing.empty())
     std::fprintf(stderr, "render: Ephemeriden-Daten fehlen für %s\n", charts.missing.c_str());
   if (mode != "single" && !charts.with) {

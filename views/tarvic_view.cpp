@@ -111,17 +111,7 @@ void CTarvicView::paintEvent(QPaintEvent*) {
   last_ = PaintResult{};
   last_.panel = panel_;
   if (A == nullptr || B == nullptr) return;
-  WheelScene scene;
-  scene.A = A;
-  scene.B = B;
-  scene.side_by_side = mode_ == Mode::Side;
-  scene.selected = selected_;
-  scene.bp = bp_;
-  scene.orbs = orbs_;
-  scene.params = params_;
-  scene.filter = filter_;
-  scene.panel = panel_;
-  scene.user_name = user_name_;
+  WheelScene scene = this->scene();
   scene.book = &book_;
   // Logical units: Qt scales the painter by the device pixel ratio, so outlines and text stay
   // sharp on high-resolution screens.
@@ -131,6 +121,21 @@ void CTarvicView::paintEvent(QPaintEvent*) {
     panel_ = last_.panel;  // 5..7 became 1..3 with one chart
     emit panel_changed(panel_);
   }
+}
+
+WheelScene CTarvicView::scene() const {
+  WheelScene scene;
+  scene.A = a();
+  scene.B = b();
+  scene.side_by_side = mode_ == Mode::Side;
+  scene.selected = selected_;
+  scene.bp = bp_;
+  scene.orbs = orbs_;
+  scene.params = params_;
+  scene.filter = filter_;
+  scene.panel = panel_;
+  scene.user_name = user_name_;
+  return scene;
 }
 
 CTarvicView::Hit CTarvicView::hit_at(QPointF p) const {

@@ -50,6 +50,9 @@ class CTarvicView : public QWidget {
   const chart::horoskop* a() const;
   const chart::horoskop* b() const;
   const PaintResult& last_paint() const { return last_; }
+  // What the view draws, for printing: charts, settings, filter, panel, user name. Its body
+  // list refers to the view's own.
+  WheelScene scene() const;
 
   struct Hit {
     int chart = -1;  // 0 = A, 1 = B

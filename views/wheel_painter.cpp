@@ -141,6 +141,19 @@ PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, d
       draw_panel(p, part, a, b, !concentric, res.panel);
     }
   }
+  if (s_.printing && s_.name_copyright && !parts.empty()) {
+    // Footer of the page, top 8/10 L above the bottom edge.
+    const PartLayout& lay = parts.front();
+    const QFont small = text_font(s_.graphic_font, 0.75 * lay.L);
+    p.setFont(small);
+    p.setPen(colour(0));
+    const QString text = QStringLiteral("Erstellt von: ") + qs(s_.user_name) +
+                         QStringLiteral("  Vireon Tarvic © Vireon");
+    const QFontMetricsF fm(small);
+    p.drawText(QPointF(area.x() + (area.width() - fm.horizontalAdvance(text)) / 2.0,
+                       area.bottom() - 0.8 * lay.L + fm.ascent()),
+               text);
+  }
   res.drawn = true;
   return res;
 }
@@ -450,13 +463,6 @@ void WheelPainter::draw_frames(QPainter& p, const Part& part, double title_botto
   lower.lineTo(r, b);
   lower.lineTo(r, tt);
   p.drawPath(lower);
-  if (s_.name_copyright) {
-    p.setFont(part.small);
-    const QString text = QStringLiteral("Erstellt von: ") + qs(s_.user_name) +
-                         QStringLiteral("  Vireon Tarvic © Vireon");
-    const double w = QFontMetricsF(part.small).horizontalAdvance(text);
-    p.drawText(QPointF(a.x + (a.w - w) / 2.0, b - 0.8 * part.lay.L + 0.75 * part.lay.L), text);
-  }
 }
 
 void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::horoskop& h, double x,

@@ -1,0 +1,202 @@
+// Printing the wheel headless: the profile values of "Grafik-Druck", the dialog's "Drucken"
+// and "Schließen" into a PDF printer, and the portrait page's frames and footer.
+#include "views/grafik_druck.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "analysis/orbs.h"
+#include "views/darstellung.h"
+#include "views/geometry/shipped_display.h"
+
+using views::DruckEinstellungen;
+
+class GrafikDruckTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+  chart::horoskop a_ = views::beispiel_horoskop();
+  chart::horoskop b_ = views::beispiel_horoskop();
+  storage::bildschirm_para bp_ = views::shipped_bildschirm_para();
+  analysis::orb_tables_t orbs_ = analysis::shipped_orb_tables();
+  std::vector<int> selected_;
+
+  views::WheelScene scene(bool two) {
+    views::WheelScene s;
+    s.A = &a_;
+    s.B = two ? &b_ : &a_;
+    s.selected = selected_;
+    s.bp = &bp_;
+    s.orbs = &orbs_;
+    s.user_name = "Erika Muster";
+    return s;
+  }
+
+  QString datei(const char* name) const { return dir_.filePath(QLatin1String(name)); }
+
+  // A portrait A4 page at 100 dpi.
+  QImage seite(const DruckEinstellungen& e, bool two) {
+    QImage img(827, 1169, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    const bool ok = views::seite_zeichnen(p, QRectF(0, 0, 827, 1169), 100, 100, scene(two), e);
+    p.end();
+    if (!ok) qFatal("page not drawn");
+    return img;
+  }
+
+  static int dunkel(const QImage& img, QRect r) {
+    int n = 0;
+    r = r.intersected(img.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x)
+        if (qGray(img.pixel(x, y)) < 128) ++n;
+    return n;
+  }
+
+ private slots:
+  void initTestCase() {
+    for (int b = 0; b < 16; ++b) selected_.push_back(b);
+    selected_.push_back(23);
+    selected_.push_back(24);
+    for (double& l : b_.lon) l = std::fmod(l + 133.0, 360.0);
+    b_.daten.Name = "Zweiter";
+  }
+
+  void grafik_elemente_round_trip() {
+    QSettings profil(datei("profil.ini"), QSettings::IniFormat);
+    DruckEinstellungen e;
+    views::druck_profil_lesen(profil, e);  // nothing stored: the initial switches
+    QVERIFY(e.schalter.aspects);
+    QCOMPARE(e.schalter.element_code, 1);
+    QCOMPARE(e.bild_groesse, 95);
+    QVERIFY(e.name_copyright);
+    e.schalter.element_code = 6;
+    views::druck_profil_schreiben(profil, e);
+    QCOMPARE(profil.value("Drucken/Grafik-Elemente").toInt(), 22);
+    DruckEinstellungen f;
+    views::druck_profil_lesen(profil, f);
+    QVERIFY(f.schalter.aspects);
+    QCOMPARE(f.schalter.element_code, 6);
+    // A stored 0 keeps the switches of the run.
+    profil.setValue("Drucken/Grafik-Elemente", 0);
+    f.schalter.aspects = false;
+    views::druck_profil_lesen(profil, f);
+    QVERIFY(!f.schalter.aspects);
+    QCOMPARE(f.schalter.element_code, 6);
+  }
+
+  void drucken_stores_the_dialog_and_prints_a_pdf() {
+    QSettings profil(datei("drucken.ini"), QSettings::IniFormat);
+    views::GrafikDrucker d(profil);
+    const QString pdf = datei("seite.pdf");
+    d.printer().setOutputFormat(QPrinter::PdfFormat);
+    d.printer().setOutputFileName(pdf);
+    QString titel;
+    d.ausfuehren = [&](QDialog& dlg) {
+      titel = dlg.windowTitle();
+      dlg.findChild<QCheckBox*>("elemente_drucken")->setChecked(true);
+      dlg.findChild<QRadioButton*>("auflistung")->setChecked(true);
+      dlg.findChild<QCheckBox*>("name_copyright")->setChecked(false);
+      QTest::mouseClick(dlg.findChild<QPushButton*>("drucken"), Qt::LeftButton);
+      return dlg.result();
+    };
+    QVERIFY(d.drucken(nullptr, scene(false)));
+    QCOMPARE(titel, QStringLiteral("Grafik-Druck"));
+    QCOMPARE(profil.value("Drucken/Grafik-Elemente").toInt(), 22);
+    QCOMPARE(profil.value("Drucken/NameCopyright").toInt(), 0);
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+    QVERIFY(f.size() > 5000);
+  }
+
+  void schliessen_prints_nothing_and_keeps_the_profile() {
+    QSettings profil(datei("schliessen.ini"), QSettings::IniFormat);
+    profil.setValue("Drucken/Grafik-Elemente", 17);
+    views::GrafikDrucker d(profil);
+    const QString pdf = datei("nie.pdf");
+    d.printer().setOutputFormat(QPrinter::PdfFormat);
+    d.printer().setOutputFileName(pdf);
+    d.ausfuehren = [](QDialog& dlg) {
+      dlg.findChild<QCheckBox*>("aspekte_drucken")->setChecked(false);
+      QTest::mouseClick(dlg.findChild<QPushButton*>("schliessen"), Qt::LeftButton);
+      return dlg.result();
+    };
+    QVERIFY(!d.drucken(nullptr, scene(true)));
+    QVERIFY(!QFile::exists(pdf));
+    QCOMPARE(profil.value("Drucken/Grafik-Elemente").toInt(), 17);
+    QVERIFY(d.einstellungen().schalter.aspects);  // the switches of the profile, untouched
+  }
+
+  void no_file_chosen_for_a_pdf_print_is_no_print() {
+    QSettings profil(datei("ohne.ini"), QSettings::IniFormat);
+    views::GrafikDrucker d(profil);
+    d.printer().setOutputFormat(QPrinter::PdfFormat);
+    d.printer().setOutputFileName(QString());
+    d.pdf_datei = [](QWidget*) { return QString(); };
+    d.ausfuehren = [](QDialog& dlg) {
+      dlg.accept();
+      return dlg.result();
+    };
+    QVERIFY(!d.drucken(nullptr, scene(false)));
+  }
+
+  void portrait_page_frames_and_footer() {
+    DruckEinstellungen e;
+    const QImage mit = seite(e, false);
+    e.name_copyright = false;
+    const QImage ohne = seite(e, false);
+    const QRectF bereich = views::druck_bereich(QRectF(0, 0, 827, 1169), 95);
+    const int l = int(bereich.left()), r = int(bereich.right()), b = int(bereich.bottom());
+    const int t = int(bereich.top());
+    // Both frames run along the left and right edges: near the top and near the bottom.
+    for (const QImage* img : {&mit, &ohne}) {
+      QVERIFY(dunkel(*img, QRect(l - 2, t + 3, 5, 10)) > 10);
+      QVERIFY(dunkel(*img, QRect(r - 2, t + 3, 5, 10)) > 10);
+      QVERIFY(dunkel(*img, QRect(l - 2, b - 12, 5, 10)) > 10);
+      QVERIFY(dunkel(*img, QRect(r - 2, b - 12, 5, 10)) > 10);
+      QVERIFY(dunkel(*img, QRect(l + 50, b - 2, r - l - 100, 4)) > r - l - 100);  // bottom
+    }
+    // The footer line sits just above the bottom edge, centred.
+    const QRect fuss(l + (r - l) / 4, b - 12, (r - l) / 2, 9);
+    QVERIFY(dunkel(mit, fuss) > 40);
+    QCOMPARE(dunkel(ohne, fuss), 0);
+    // Between the frames the wheel, below it the print block with the aspect grid.
+    QVERIFY(dunkel(mit, QRect(l + 50, t + 200, r - l - 100, 300)) > 2000);
+  }
+
+  void page_area_follows_bildgrosse() {
+    const QRectF a = views::druck_bereich(QRectF(0, 0, 1000, 2000), 90);
+    QCOMPARE(a, QRectF(50, 100, 900, 1800));
+    QCOMPARE(views::druck_bereich(QRectF(0, 0, 1000, 2000), 20), QRectF(250, 500, 500, 1000));
+  }
+
+  void preview_draws_the_page() {
+    QSettings profil(datei("vorschau.ini"), QSettings::IniFormat);
+    views::GrafikDrucker d(profil);
+    d.printer().setOutputFormat(QPrinter::PdfFormat);
+    bool gezeichnet = false;
+    d.ausfuehren = [&](QDialog& dlg) {
+      auto* v = qobject_cast<QPrintPreviewDialog*>(&dlg);
+      if (!v) return 0;
+      QObject::connect(v, &QPrintPreviewDialog::paintRequested, v,
+                       [&](QPrinter*) { gezeichnet = true; });
+      dlg.show();
+      QApplication::processEvents();
+      dlg.reject();
+      return dlg.result();
+    };
+    d.seitenansicht(nullptr, scene(true));
+    QVERIFY(gezeichnet);
+  }
+};
+
+QTEST_MAIN(GrafikDruckTest)
+#include "grafik_druck_test.moc"
