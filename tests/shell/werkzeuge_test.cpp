@@ -488,6 +488,25 @@ class WerkzeugeTest : public QObject {
     QCOMPARE(w.combo("ereignis_auswahl")->currentText(), QStringLiteral("Ereignis1"));
     QCOMPARE(w.steuer->windowTitle(), QStringLiteral("Ereignissteuerung"));
   }
+
+  // The pictures of the documentation, when TARVIC_BILDER names the folder for them.
+  void bilder() {
+    const QString aus = qEnvironmentVariable("TARVIC_BILDER");
+    if (aus.isEmpty()) QSKIP("TARVIC_BILDER not set");
+    Werkstatt w;
+    w.radix("Erika Muster");
+    for (const char* n : {"Umzug nach Köln", "Heirat", "Berufsbeginn"})
+      w.ws->ereignis_hinzufuegen(ereignis_von(n, "01.06.1990 "), false);
+    w.combo("methode")->setCurrentIndex(static_cast<int>(chart::methode_von_typ(typ::Sekundaer)));
+    w.klick(w.steuer, "fuer_12");
+    w.combo("ereignis_auswahl")->setCurrentIndex(1);
+    w.schieben_oeffnen();
+    w.schritt(QStringLiteral("30"), QStringLiteral("0"), QStringLiteral("1"));
+    w.schieber->findChild<QPushButton*>(QStringLiteral("vorwaerts"))->setFocus();
+    QTest::qWait(200);
+    QVERIFY(w.schieber->grab().save(aus + QStringLiteral("/verschieben.png")));
+    QVERIFY(w.steuer->grab().save(aus + QStringLiteral("/ereignissteuerung.png")));
+  }
 };
 
 QTEST_MAIN(WerkzeugeTest)
