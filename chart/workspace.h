@@ -227,6 +227,9 @@ class Workspace : public ChartSource {
   // Closing the control: the method shown becomes the event type, and current event charts
   // give way to their radix in the list (none when it has left the list).
   void ereignissteuerung_schliessen(std::size_t methode);
+  // A chart itself, or for an event chart its radix in the list (nullptr when that has left
+  // the list): what another chart window shows once the event control has closed.
+  horoskop* basis(horoskop* h) { return basis_von(h); }
 
   // ----- settings: "Allgemeine Einstellungen" (new settings, every chart recalculated),
   // "Aspekte und Orben", "Darstellung und Farben".

@@ -591,10 +591,15 @@ TEST_F(WorkspaceTest, EventControlOpensWithAnEventAndClosesToTheRadix) {
   EXPECT_EQ(methode_von_typ(typ::Radix), 0u);
   ASSERT_TRUE(ws->ereignis_anwenden(e, methode_von_typ(typ::Transit), 0, 1));
   EXPECT_NE(ws->zweites(), &r);
+  horoskop* x = ws->zweites();
+  EXPECT_EQ(ws->basis(x), &r);
+  EXPECT_EQ(ws->basis(&r), &r);
   ws->ereignissteuerung_schliessen(methode_von_typ(typ::Sekundaer));
   EXPECT_EQ(ws->ereignis_typ(), typ::Sekundaer);
   EXPECT_EQ(ws->erstes(), &r);
   EXPECT_EQ(ws->zweites(), &r);
+  x->src_ID = 0;  // its radix gone from the list
+  EXPECT_EQ(ws->basis(x), nullptr);
 }
 
 }  // namespace
