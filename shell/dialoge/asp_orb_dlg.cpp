@@ -101,6 +101,7 @@ asp_orb_dlg::asp_orb_dlg(analysis::orb_tables_t& tabellen, int tab, Meldung meld
   setObjectName(QStringLiteral("asp_orb_dlg"));
   tabs_ = new QTabBar;
   tabs_->setObjectName(QStringLiteral("methoden"));
+  tabs_->setUsesScrollButtons(false);  // all eight labels in full
   for (std::string_view n : analysis::orb_method_names) tabs_->addTab(q(n));
 
   auto* gitter = new QGridLayout;
