@@ -209,6 +209,10 @@ std::optional<double> verschieben::schritt_lesen() {
 bool verschieben::anwenden(int richtung) {
   const std::optional<double> schritt = schritt_lesen();
   if (!schritt || *schritt == 0.0) return false;
+  if (rr_.vorher) {
+    rr_.vorher();
+    auffrischen();
+  }
   int welches = -1;
   if (erstes_->isChecked())
     welches = 0;

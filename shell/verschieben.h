@@ -31,6 +31,9 @@ struct VerschiebenRueckrufe {
   // After a shift that recalculated a chart (the workspace has refreshed the views already;
   // this is for the chart window's selectors and titles). May be empty.
   std::function<void()> auffrischen;
+  // Before each press: the owning chart window makes its pair the document's current pair
+  // (another chart window may have become active meanwhile). May be empty.
+  std::function<void()> vorher;
   // The window closes: the numbers and the rectangle for the next opening.
   std::function<void(const verschieben_stand&)> geschlossen;
 };

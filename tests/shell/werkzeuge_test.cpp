@@ -306,6 +306,23 @@ class WerkzeugeTest : public QObject {
     QVERIFY(!w.knopf("erstes")->isChecked());
   }
 
+  void pressShiftsTheChartOfItsOwnWindow() {
+    Werkstatt w;
+    horoskop* anna = w.eintrag("Anna", typ::Radix);
+    horoskop* bert = w.eintrag("Bert", typ::Radix);
+    w.ws->aktuelle_setzen(anna, anna);
+    shell::VerschiebenRueckrufe r;
+    r.vorher = [&] { w.ws->aktuelle_setzen(anna, anna); };
+    w.schieber = shell::verschieben::oeffnen(w.schieber, *w.ws, &w.besitzer, {}, r);
+    w.ws->aktuelle_setzen(bert, bert);  // another chart window became active
+    const horoskop a = *anna, b = *bert;
+    w.schritt(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"));
+    w.klick(w.schieber, "vorwaerts");
+    QVERIFY(*bert == b);
+    QCOMPARE(w.ws->erstes(), anna);
+    QVERIFY(!(*anna == a));
+  }
+
   void eventChartOfTypeTenShiftedByADay() {
     Werkstatt w(typ::TransitLangsam);
     horoskop& r = w.radix("Anna");
