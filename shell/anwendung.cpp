@@ -159,10 +159,7 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
   u.orte = &app_.orte;
   u.atlas.wurzel = app_.programm.atlas_pfad;
   u.computer_land = app_.programm.standort.Land;
-  u.hier_und_jetzt_holen = [this] {
-    chart::Workspace* ws = app_.arbeitsbereich();
-    return ws != nullptr ? ws->hier_und_jetzt_daten().daten : chart::grund_daten{};
-  };
+  u.hier_und_jetzt_holen = [this] { return app_.hier_und_jetzt(); };
   u.meldung = [this](const std::string& m) { app_.melden(m); };
   EingabeDaten dlg(h.daten, anfrage.ereignis || h.record_kind == 6, std::move(u),
                    app_.hauptfenster());
@@ -261,7 +258,7 @@ void Anwendung::zuletzt_eintragen(const QString& pfad) {
   if (fenster_) fenster_->zuletzt_auffrischen();
 }
 
-void Anwendung::arbeitsbereich_anlegen() {
+std::unique_ptr<Dokument> Anwendung::dokument_anlegen() {
   chart::Rueckrufe rr;
   rr.meldung = [this](const std::string& m) { melden(m); };
   rr.frage = [this](const std::string& m) { return fragen(m); };
@@ -279,11 +276,17 @@ void Anwendung::arbeitsbereich_anlegen() {
   rr.orben_schreiben = [this] {
     storage::orb_tabellen_schreiben(programm_datei("orb_par.ini"), orben);
   };
-  speicher_ = std::make_unique<DatenbankSpeicher>(db);
-  dialoge_ = std::make_unique<QtDialoge>(*this);
-  ws_ =
+  auto d = std::make_unique<Dokument>();
+  d->ws =
       std::make_unique<chart::Workspace>(*ephemeris, einstellungen(), speicher_.get(),
                                          dialoge_.get(), std::move(rr), [this] { return uhr_(); });
+  return d;
+}
+
+chart::grund_daten Anwendung::hier_und_jetzt() const {
+  const Dokument* d = aktiv_ != nullptr ? aktiv_ : werdend_.get();
+  if (d != nullptr) return d->ws->hier_und_jetzt_daten().daten;
+  return {};
 }
 
 bool Anwendung::starten(const QStringList& argumente) {
@@ -317,7 +320,8 @@ bool Anwendung::starten(const QStringList& argumente) {
   }
   ephemeris = std::make_unique<astro::Ephemeris>(programm.ephem_pfad);
   db.set_body_switches(programm.body_switches());
-  arbeitsbereich_anlegen();
+  speicher_ = std::make_unique<DatenbankSpeicher>(db);
+  dialoge_ = std::make_unique<QtDialoge>(*this);
   // 14, 15. Main window.
   fenster_ = std::make_unique<Hauptfenster>(*this);
   fenster_->zeigen();
@@ -341,94 +345,130 @@ void Anwendung::beenden() {
   storage::lr_daten_schreiben(programm_datei(std::string(storage::kLrDatei).c_str()), eingaben,
                               orte);
   fenster_.reset();
-  ws_.reset();
+  aktiv_ = nullptr;
+  dokumente_.clear();
   db.schliessen();
   ephemeris.reset();
   zuletzt_sichern();
 }
 
-QString Anwendung::dokument_titel() const {
-  if (!dok_pfad_.isEmpty()) return QFileInfo(dok_pfad_).completeBaseName();
-  if (ws_ && !ws_->titel().empty()) return q(ws_->titel());
+QString Dokument::titel() const {
+  if (!pfad.isEmpty()) return QFileInfo(pfad).completeBaseName();
+  if (ws && !ws->titel().empty()) return q(ws->titel());
   return QStringLiteral("Unbenannt");
 }
 
+QString Anwendung::dokument_titel() const {
+  return aktiv_ != nullptr ? aktiv_->titel() : QString();
+}
+
 bool Anwendung::speichern(bool unter) {
-  QString pfad = dok_pfad_;
+  return aktiv_ != nullptr && speichern(*aktiv_, unter);
+}
+
+bool Anwendung::speichern(Dokument& d, bool unter) {
+  QString pfad = d.pfad;
   if (unter || pfad.isEmpty()) {
     if (!meldungen_.speichern_unter) return false;
-    pfad = meldungen_.speichern_unter(dokument_titel() + QStringLiteral(".tvc"));
+    pfad = meldungen_.speichern_unter(d.titel() + QStringLiteral(".tvc"));
     if (pfad.isEmpty()) return false;
     if (!pfad.endsWith(QStringLiteral(".tvc"), Qt::CaseInsensitive)) pfad += QStringLiteral(".tvc");
   }
-  return dokument_speichern(pfad);
+  return dokument_speichern(d, pfad);
 }
 
-bool Anwendung::schliessen_erlaubt() {
-  if (!ws_ || !dok_offen_ || !ws_->geaendert()) return true;
+bool Anwendung::schliessen_erlaubt(Dokument& d) {
+  if (!d.ws->geaendert()) return true;
   const Speichern a =
-      meldungen_.speichern_frage ? meldungen_.speichern_frage(dokument_titel()) : Speichern::Nein;
+      meldungen_.speichern_frage ? meldungen_.speichern_frage(d.titel()) : Speichern::Nein;
   if (a == Speichern::Abbrechen) return false;
-  if (a == Speichern::Ja) return speichern(false);
+  if (a == Speichern::Ja) return speichern(d, false);
   return true;
 }
 
+bool Anwendung::schliessen_erlaubt() {
+  for (const auto& d : dokumente_)
+    if (!schliessen_erlaubt(*d)) return false;
+  return true;
+}
+
+void Anwendung::schliessen(Dokument* d) {
+  if (aktiv_ == d) aktiv_ = nullptr;
+  std::erase_if(dokumente_, [d](const auto& x) { return x.get() == d; });
+}
+
 bool Anwendung::neues_dokument() {
-  if (!ws_) return false;
-  if (!schliessen_erlaubt()) return false;
-  if (!ws_->neuer_arbeitsbereich()) return false;
-  dok_pfad_.clear();
-  dok_offen_ = true;
-  if (fenster_) fenster_->dokument_gewechselt();
+  if (!speicher_) return false;
+  werdend_ = dokument_anlegen();
+  const bool ok = werdend_->ws->neuer_arbeitsbereich();
+  std::unique_ptr<Dokument> d = std::move(werdend_);
+  if (!ok) return false;
+  dokumente_.push_back(std::move(d));
+  aktiv_ = dokumente_.back().get();
+  if (fenster_) fenster_->dokument_neu(aktiv_);
   return true;
 }
 
 bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
-  if (!ws_) return false;
-  if (!schliessen_erlaubt()) return false;
+  if (!speicher_) return false;
+  const QString voll = QFileInfo(pfad).absoluteFilePath();
+  for (const auto& d : dokumente_) {
+    if (!d->pfad.isEmpty() && d->pfad == voll) {
+      aktiv_ = d.get();
+      if (fenster_) fenster_->dokument_zeigen(aktiv_);
+      return true;
+    }
+  }
   std::string fehler;
   auto dok = storage::dokument_oeffnen(std::filesystem::path(pfad.toStdString()), &fehler);
   if (!dok) {
     if (melden_bei_fehler && QFileInfo::exists(pfad)) melden(fehler);
     return false;
   }
+  std::unique_ptr<Dokument> neu = dokument_anlegen();
+  chart::Workspace& ws = *neu->ws;
   const int a1 = dok->aktiv_1, a2 = dok->aktiv_2;
-  ws_->seitenfeld = dok->seitenfeld;
-  ws_->reserviert_1 = dok->reserviert_1;
-  ws_->reserviert_2 = dok->reserviert_2;
-  ws_->such_parameter = dok->such_parameter;
-  ws_->set_ereignis_typ(dok->ereignis_typ);
-  ws_->dokument_uebernehmen(std::move(dok->horoskope), std::move(dok->ereignisse), a1, a2);
-  dok_pfad_ = QFileInfo(pfad).absoluteFilePath();
-  dok_offen_ = true;
-  zuletzt_eintragen(dok_pfad_);
-  if (fenster_) fenster_->dokument_gewechselt();
+  ws.seitenfeld = dok->seitenfeld;
+  ws.reserviert_1 = dok->reserviert_1;
+  ws.reserviert_2 = dok->reserviert_2;
+  ws.such_parameter = dok->such_parameter;
+  ws.set_ereignis_typ(dok->ereignis_typ);
+  ws.dokument_uebernehmen(std::move(dok->horoskope), std::move(dok->ereignisse), a1, a2);
+  neu->pfad = voll;
+  dokumente_.push_back(std::move(neu));
+  aktiv_ = dokumente_.back().get();
+  zuletzt_eintragen(voll);
+  if (fenster_) fenster_->dokument_neu(aktiv_);
   return true;
 }
 
 bool Anwendung::dokument_speichern(const QString& pfad) {
-  if (!ws_) return false;
+  return aktiv_ != nullptr && dokument_speichern(*aktiv_, pfad);
+}
+
+bool Anwendung::dokument_speichern(Dokument& d, const QString& pfad) {
+  chart::Workspace* ws = d.ws.get();
   storage::dokument dok;
-  auto stelle = [this](const chart::horoskop* h) {
-    const auto p = ws_->position(h);
+  auto stelle = [ws](const chart::horoskop* h) {
+    const auto p = ws->position(h);
     return p ? static_cast<std::int32_t>(*p) : -1;
   };
-  dok.aktiv_1 = stelle(ws_->erstes());
-  dok.aktiv_2 = stelle(ws_->zweites());
-  dok.seitenfeld = ws_->seitenfeld;
-  dok.reserviert_1 = ws_->reserviert_1;
-  dok.reserviert_2 = ws_->reserviert_2;
-  dok.ereignis_typ = static_cast<std::uint16_t>(ws_->ereignis_typ());
-  dok.such_parameter = ws_->such_parameter;
-  dok.horoskope = ws_->horoskope_kopieren();
-  dok.ereignisse = ws_->ereignisse();
+  dok.aktiv_1 = stelle(ws->erstes());
+  dok.aktiv_2 = stelle(ws->zweites());
+  dok.seitenfeld = ws->seitenfeld;
+  dok.reserviert_1 = ws->reserviert_1;
+  dok.reserviert_2 = ws->reserviert_2;
+  dok.ereignis_typ = static_cast<std::uint16_t>(ws->ereignis_typ());
+  dok.such_parameter = ws->such_parameter;
+  dok.horoskope = ws->horoskope_kopieren();
+  dok.ereignisse = ws->ereignisse();
   if (!storage::dokument_speichern(std::filesystem::path(pfad.toStdString()), dok)) {
     melden(mit_text(kDateiFehler, pfad.toStdString()));
     return false;
   }
-  dok_pfad_ = QFileInfo(pfad).absoluteFilePath();
-  ws_->set_geaendert(false);
-  zuletzt_eintragen(dok_pfad_);
+  d.pfad = QFileInfo(pfad).absoluteFilePath();
+  ws->set_geaendert(false);
+  zuletzt_eintragen(d.pfad);
   if (fenster_) fenster_->titel_auffrischen();
   return true;
 }

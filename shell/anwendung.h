@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "analysis/orbs.h"
 #include "astro/ephemeris.h"
@@ -69,6 +70,13 @@ class QtDialoge : public chart::Dialoge {
   Anwendung& app_;
 };
 
+// An open document: its workspace and the file it came from.
+struct Dokument {
+  std::unique_ptr<chart::Workspace> ws;
+  QString pfad;  // empty until saved
+  QString titel() const;
+};
+
 class Anwendung {
  public:
   explicit Anwendung(Meldungen meldungen = Meldungen::standard());
@@ -86,19 +94,30 @@ class Anwendung {
   void melden(const std::string& text) const;
   bool fragen(const std::string& text) const;
 
-  // ----- the document
-  chart::Workspace* arbeitsbereich() { return ws_.get(); }
-  const QString& dokument_pfad() const { return dok_pfad_; }
+  // ----- the documents; the active one is that of the active child window
+  chart::Workspace* arbeitsbereich() { return aktiv_ != nullptr ? aktiv_->ws.get() : nullptr; }
+  Dokument* aktives_dokument() const { return aktiv_; }
+  void aktivieren(Dokument* d) { aktiv_ = d; }
+  const std::vector<std::unique_ptr<Dokument>>& dokumente() const { return dokumente_; }
+  QString dokument_pfad() const { return aktiv_ != nullptr ? aktiv_->pfad : QString(); }
   QString dokument_titel() const;
-  bool dokument_offen() const { return dok_offen_; }
+  bool dokument_offen() const { return aktiv_ != nullptr; }
+  // "Ö&ffnen...": a document already open is activated instead.
   bool dokument_oeffnen(const QString& pfad, bool melden_bei_fehler);
+  bool dokument_speichern(Dokument& d, const QString& pfad);
   bool dokument_speichern(const QString& pfad);
   // "&Speichern" (and "Speichern &unter..." with `unter`): asks for a file name when needed.
   bool speichern(bool unter);
+  bool speichern(Dokument& d, bool unter);
   // A modified document is offered for saving; false when the user cancelled.
-  bool schliessen_erlaubt();
-  // "&Neu": a new document through `neuer_arbeitsbereich`; false leaves the old one.
+  bool schliessen_erlaubt(Dokument& d);
+  bool schliessen_erlaubt();  // every document
+  // The document goes (its windows are gone or going).
+  void schliessen(Dokument* d);
+  // "&Neu": a new document through `neuer_arbeitsbereich`; false when none was made.
   bool neues_dokument();
+  // The present moment at the default place ("Hier und Jetzt" data).
+  chart::grund_daten hier_und_jetzt() const;
   QStringList zuletzt() const { return zuletzt_; }
   void zuletzt_eintragen(const QString& pfad);
 
@@ -125,7 +144,7 @@ class Anwendung {
   chart::Uhr uhr_ = chart::systemuhr;  // tests fix the moment
 
  private:
-  void arbeitsbereich_anlegen();
+  std::unique_ptr<Dokument> dokument_anlegen();
   void zuletzt_laden();
   void zuletzt_sichern();
   std::string programm_datei(const char* name) const;
@@ -134,11 +153,11 @@ class Anwendung {
   std::unique_ptr<QSettings> profil_;
   std::unique_ptr<DatenbankSpeicher> speicher_;
   std::unique_ptr<QtDialoge> dialoge_;
-  std::unique_ptr<chart::Workspace> ws_;
+  std::vector<std::unique_ptr<Dokument>> dokumente_;
+  Dokument* aktiv_ = nullptr;
+  std::unique_ptr<Dokument> werdend_;  // a new document while its first chart is made
   std::unique_ptr<Hauptfenster> fenster_;
-  QString dok_pfad_;
   QStringList zuletzt_;
-  bool dok_offen_ = false;
   bool gestartet_ = false;
   bool beendet_ = false;
 };

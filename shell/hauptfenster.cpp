@@ -4,11 +4,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QSettings>
 #include <QStatusBar>
@@ -16,6 +19,7 @@
 #include <QTime>
 #include <QTimer>
 #include <QToolBar>
+#include <QUrl>
 #include <cstdio>
 
 #include "astro/bodies.h"
@@ -254,9 +258,18 @@ void KindFenster::titel_setzen(const QString& dokument) {
 }
 
 void KindFenster::closeEvent(QCloseEvent* e) {
+  // The last window of a document closes the document, after the save question.
+  Hauptfenster* h = app_.hauptfenster();
+  Dokument* d = ansicht_->dok;
+  const bool letztes = h != nullptr && d != nullptr && h->fenster_von(d).size() == 1;
+  if (letztes && !h->wird_geschlossen() && !app_.schliessen_erlaubt(*d)) {
+    e->ignore();
+    return;
+  }
   position_schreiben(app_.profil(), QLatin1String(art_name(art())),
                      normalGeometry().isValid() ? normalGeometry() : geometry(), zustand_von(this));
   QMdiSubWindow::closeEvent(e);
+  if (letztes) h->dokument_geschlossen(d);
 }
 
 // ----- main window
@@ -452,18 +465,7 @@ void Hauptfenster::menus_bauen() {
   for (const auto& [id, text] : panels) neu(id, text, rad_befehl(id))->setCheckable(true);
   // Windows.
   neu(57648, "&Neues Fenster", [this] {
-    KindFenster* alt = aktives_kind();
-    GrafikAnsicht* v = ansicht_neu(alt != nullptr ? alt->art() : kGrafik);
-    if (alt != nullptr) {
-      v->erstes = alt->ansicht()->erstes;
-      v->zweites = alt->ansicht()->zweites;
-      v->modus = alt->ansicht()->modus;
-    }
-    auto* k = new KindFenster(app_, v);
-    mdi_->addSubWindow(k);
-    k->titel_setzen(app_.dokument_titel());
-    k->show();
-    dokument_gewechselt();
+    if (KindFenster* alt = aktives_kind()) fenster_erzeugen(alt->ansicht()->dok, alt->art(), alt);
   });
   neu(57650, "Über&lappend", [this] { mdi_->cascadeSubWindows(); });
   neu(57651, "&Nebeneinander", [this] { mdi_->tileSubWindows(); });
@@ -609,6 +611,27 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+namespace {
+
+QString tvc_datei(const QMimeData* m) {
+  if (m == nullptr || !m->hasUrls() || m->urls().size() != 1) return {};
+  const QString pfad = m->urls().first().toLocalFile();
+  return pfad.endsWith(QStringLiteral(".tvc"), Qt::CaseInsensitive) ? pfad : QString();
+}
+
+}  // namespace
+
+void Hauptfenster::dragEnterEvent(QDragEnterEvent* e) {
+  if (!tvc_datei(e->mimeData()).isEmpty()) e->acceptProposedAction();
+}
+
+void Hauptfenster::dropEvent(QDropEvent* e) {
+  const QString pfad = tvc_datei(e->mimeData());
+  if (pfad.isEmpty()) return;
+  e->acceptProposedAction();
+  app_.dokument_oeffnen(pfad, true);
+}
+
 QList<KindFenster*> Hauptfenster::kinder() const {
   QList<KindFenster*> l;
   for (QMdiSubWindow* w : mdi_->subWindowList())
@@ -623,11 +646,11 @@ KindFenster* Hauptfenster::aktives_kind() const {
 }
 
 KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
-  chart::Workspace* ws = app_.arbeitsbereich();
-  if (ws == nullptr || !app_.dokument_offen()) return nullptr;
+  Dokument* d = app_.aktives_dokument();
+  if (d == nullptr) return nullptr;
   KindFenster* aktiv = aktives_kind();
   for (KindFenster* k : kinder()) {
-    if (k->art() != art) continue;
+    if (k->art() != art || k->ansicht()->dok != d) continue;
     // The data view takes over the chart mode of the window it was opened from.
     if (aktiv != nullptr && aktiv != k && art == kDaten)
       k->ansicht()->modus = aktiv->ansicht()->modus;
@@ -635,11 +658,17 @@ KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
     k->ansicht()->update();
     return k;
   }
+  return fenster_erzeugen(d, art, aktiv != nullptr && aktiv->ansicht()->dok == d ? aktiv : nullptr);
+}
+
+KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* vorlage) {
+  chart::Workspace* ws = d->ws.get();
   GrafikAnsicht* v = ansicht_neu(art);
-  if (aktiv != nullptr) {
-    v->erstes = aktiv->ansicht()->erstes;
-    v->zweites = aktiv->ansicht()->zweites;
-    v->modus = aktiv->ansicht()->modus;
+  v->dok = d;
+  if (vorlage != nullptr) {
+    v->erstes = vorlage->ansicht()->erstes;
+    v->zweites = vorlage->ansicht()->zweites;
+    v->modus = vorlage->ansicht()->modus;
   } else {
     v->erstes = ws->erstes();
     v->zweites = ws->zweites();
@@ -648,7 +677,7 @@ KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
   if (v->panel < -1 || v->panel > 7) v->panel = -1;
   auto* k = new KindFenster(app_, v);
   mdi_->addSubWindow(k);
-  k->titel_setzen(app_.dokument_titel());
+  k->titel_setzen(d->titel());
   connect(k, &QObject::destroyed, this, [this] {
     QTimer::singleShot(0, this, [this] {
       if (kinder().isEmpty() && !ohne_dokument_menu_) menu_128();
@@ -666,8 +695,7 @@ KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
   else
     k->show();
   mdi_->setActiveSubWindow(k);
-  if (menu_art_ != art || ohne_dokument_menu_) menu_fuer(art);
-  zustand_auffrischen();
+  kind_aktiviert(k);
   return k;
 }
 
@@ -687,38 +715,68 @@ GrafikAnsicht* Hauptfenster::ansicht_neu(int art) {
   // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
   connect(v, &GrafikAnsicht::seitenfeld_gewechselt, this, [this, v](int c) {
     if (KindFenster* k = aktives_kind(); k == nullptr || k->ansicht() != v) return;
-    if (app_.arbeitsbereich() != nullptr)
-      app_.arbeitsbereich()->seitenfeld = static_cast<std::uint32_t>(c);
+    if (v->dok != nullptr) v->dok->ws->seitenfeld = static_cast<std::uint32_t>(c);
     zustand_auffrischen();
   });
   return v;
 }
 
-void Hauptfenster::dokument_gewechselt() {
-  uhr_aus();  // its chart belonged to the document before
-  chart::Workspace* ws = app_.arbeitsbereich();
-  if (kinder().isEmpty()) {
-    grafik_oeffnen();
-  } else if (ws != nullptr) {
-    for (KindFenster* k : kinder()) {
-      k->ansicht()->erstes = ws->erstes();
-      k->ansicht()->zweites = ws->zweites();
-    }
+void Hauptfenster::dokument_neu(Dokument* d) {
+  fenster_erzeugen(d, kGrafik, nullptr);
+  auffrischen();
+}
+
+void Hauptfenster::dokument_zeigen(Dokument* d) {
+  for (KindFenster* k : kinder()) {
+    if (k->ansicht()->dok != d) continue;
+    mdi_->setActiveSubWindow(k);
+    return;
+  }
+  dokument_neu(d);
+}
+
+QList<KindFenster*> Hauptfenster::fenster_von(const Dokument* d) const {
+  QList<KindFenster*> l;
+  for (KindFenster* k : kinder())
+    if (k->ansicht()->dok == d) l << k;
+  return l;
+}
+
+void Hauptfenster::dokument_geschlossen(Dokument* d) {
+  if (uhr_dokument_ == d) uhr_aus();
+  for (KindFenster* k : fenster_von(d)) {
+    k->ansicht()->dok = nullptr;
+    k->ansicht()->erstes = k->ansicht()->zweites = nullptr;
+  }
+  app_.schliessen(d);
+  // Another document's window becomes active, or none is left.
+  KindFenster* naechstes = nullptr;
+  for (KindFenster* k : kinder())
+    if (k->ansicht()->dok != nullptr && k->isVisible()) naechstes = k;
+  if (naechstes != nullptr) {
+    mdi_->setActiveSubWindow(naechstes);
+    kind_aktiviert(naechstes);
+  } else {
+    app_.aktivieren(nullptr);
+    menu_128();
   }
   titel_auffrischen();
-  auffrischen();
+  auswahl_fuellen();
+  zustand_auffrischen();
 }
 
 void Hauptfenster::titel_auffrischen() {
   const QString t = app_.dokument_offen() ? app_.dokument_titel() : QString();
   setWindowTitle(t.isEmpty() ? QStringLiteral("Tarvic") : t + QStringLiteral(" - Tarvic"));
-  for (KindFenster* k : kinder()) k->titel_setzen(t);
+  for (KindFenster* k : kinder())
+    if (k->ansicht()->dok != nullptr) k->titel_setzen(k->ansicht()->dok->titel());
 }
 
 void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
   auto* k = qobject_cast<KindFenster*>(w);
+  if (k == nullptr || k->ansicht()->dok == nullptr) return;
+  app_.aktivieren(k->ansicht()->dok);
   chart::Workspace* ws = app_.arbeitsbereich();
-  if (k == nullptr || ws == nullptr) return;
   // The document takes over the pair of the window that became active.
   auto gilt = [ws](chart::horoskop* h) { return h != nullptr && ws->position(h).has_value(); };
   GrafikAnsicht* v = k->ansicht();
@@ -726,22 +784,23 @@ void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
   if (!gilt(v->zweites)) v->zweites = ws->zweites();
   ws->aktuelle_setzen(v->erstes, v->zweites);
   if (menu_art_ != k->art() || ohne_dokument_menu_) menu_fuer(k->art());
+  titel_auffrischen();
   auswahl_fuellen();
   zustand_auffrischen();
 }
 
 void Hauptfenster::auffrischen() {
-  chart::Workspace* ws = app_.arbeitsbereich();
-  if (ws == nullptr) return;
   KindFenster* aktiv = aktives_kind();
-  // The active window follows the document; the others keep their charts while these are
-  // still in the list (event charts of the document are kept as they are).
-  auto gilt = [ws](chart::horoskop* h) {
-    return h != nullptr && (ws->position(h).has_value() || h == ws->ereignis_horoskop(0) ||
-                            h == ws->ereignis_horoskop(1));
-  };
+  // The active window follows its document; the others keep their charts while these are
+  // still in their document's list (event charts of the document are kept as they are).
   for (KindFenster* k : kinder()) {
     GrafikAnsicht* v = k->ansicht();
+    if (v->dok == nullptr) continue;
+    chart::Workspace* ws = v->dok->ws.get();
+    auto gilt = [ws](chart::horoskop* h) {
+      return h != nullptr && (ws->position(h).has_value() || h == ws->ereignis_horoskop(0) ||
+                              h == ws->ereignis_horoskop(1));
+    };
     if (k == aktiv) {
       v->erstes = ws->erstes();
       v->zweites = ws->zweites();
@@ -877,6 +936,7 @@ void Hauptfenster::uhr_starten(int sekunden) {
 void Hauptfenster::uhr_aus() {
   uhr_397_->stop();
   uhr_horoskop_ = nullptr;
+  uhr_dokument_ = nullptr;
   for (int i = 0; i < 3; ++i) aktion(32983 + i)->setChecked(false);
   if (KindFenster* k = aktives_kind()) k->ansicht()->update();
 }
@@ -903,6 +963,7 @@ void Hauptfenster::uhr_tick() {
     return;
   }
   uhr_horoskop_ = ws->uhr_stellen(nullptr);
+  uhr_dokument_ = app_.aktives_dokument();
   if (uhr_horoskop_ == nullptr) {
     uhr_aus();
     return;

@@ -28,6 +28,7 @@ class CTarvicView;
 namespace shell {
 
 class Anwendung;
+struct Dokument;
 
 // Which charts a chart window shows.
 enum class Modus { Erstes, Zweites, Ineinander, Nebeneinander, Umgekehrt };
@@ -46,6 +47,7 @@ class GrafikAnsicht : public QWidget {
  public:
   explicit GrafikAnsicht(Anwendung& app, int art = kGrafik, QWidget* parent = nullptr);
   int art() const { return art_; }
+  Dokument* dok = nullptr;  // none once the document is closed
   chart::horoskop* erstes = nullptr;
   chart::horoskop* zweites = nullptr;
   Modus modus = Modus::Erstes;
@@ -104,7 +106,12 @@ class Hauptfenster : public QMainWindow {
   void zeigen();
   // The document's charts changed: views, selectors, titles and command states.
   void auffrischen();
-  void dokument_gewechselt();
+  // A new or opened document gets its wheel window; an open one is shown.
+  void dokument_neu(Dokument* d);
+  void dokument_zeigen(Dokument* d);
+  void dokument_geschlossen(Dokument* d);
+  QList<KindFenster*> fenster_von(const Dokument* d) const;
+  bool wird_geschlossen() const { return geschlossen_; }
   void titel_auffrischen();
   void zuletzt_auffrischen();
 
@@ -126,6 +133,9 @@ class Hauptfenster : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // A ".tvc" file dropped on the window is opened.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   QAction* neu(int id, const char* label, std::function<void()> ziel = {});
@@ -137,6 +147,7 @@ class Hauptfenster : public QMainWindow {
   void kind_aktiviert(QMdiSubWindow* w);
   void modus_setzen(Modus m);
   GrafikAnsicht* ansicht_neu(int art);
+  KindFenster* fenster_erzeugen(Dokument* d, int art, KindFenster* vorlage);
   void auswahl(int welche, int index);
   void oeffnen();
   void info();
@@ -151,6 +162,7 @@ class Hauptfenster : public QMainWindow {
   QTimer* uhr_397_;
   int uhr_sekunden_ = 0;
   chart::horoskop* uhr_horoskop_ = nullptr;
+  Dokument* uhr_dokument_ = nullptr;
   int menu_art_ = 0;
   QMenu* zuletzt_menu_ = nullptr;
   std::map<int, QAction*> aktionen_;

@@ -151,6 +151,45 @@ class DokumentTest : public QObject {
     }
   }
 
+  void twoDocumentsEachWithItsWindows() {
+    Programm p;
+    shell::Dokument* erstes = p.app->aktives_dokument();
+    p.a.speichern_unter = QDir::current().filePath(QStringLiteral("anna.tvc"));
+    p.aktion(57603)->trigger();
+    // "&Neu" makes a second document beside the first.
+    person_eingeben(QStringLiteral("Bert Bauer"), QStringLiteral("1.1.1970"),
+                    QStringLiteral("12:00"));
+    p.aktion(57600)->trigger();
+    QCOMPARE(p.app->dokumente().size(), std::size_t{2});
+    shell::Dokument* zweites = p.app->aktives_dokument();
+    QVERIFY(zweites != erstes);
+    QCOMPARE(name_von(p.ws()->erstes()), QStringLiteral("Bert Bauer"));
+    QCOMPARE(p.auswahl(0)->count(), 1);
+    QCOMPARE(p.fenster()->kinder().size(), 2);
+    // Opening the file of the first activates its window instead of a copy.
+    QVERIFY(p.app->dokument_oeffnen(p.a.speichern_unter, true));
+    QCOMPARE(p.app->dokumente().size(), std::size_t{2});
+    QCOMPARE(p.app->aktives_dokument(), erstes);
+    QCOMPARE(name_von(p.ws()->erstes()), QStringLiteral("Anna Alt"));
+    QCOMPARE(p.fenster()->aktives_kind()->windowTitle(), QStringLiteral("anna - Grafik"));
+    // The modified second document asks when its last window closes; Abbrechen keeps it.
+    shell::KindFenster* fenster_b = p.fenster()->fenster_von(zweites).first();
+    p.a.speichern_antwort = shell::Speichern::Abbrechen;
+    QVERIFY(!fenster_b->close());
+    QCOMPARE(p.a.speichern_fragen, QStringList{QStringLiteral("Bert Bauer")});
+    QCOMPARE(p.app->dokumente().size(), std::size_t{2});
+    p.a.speichern_antwort = shell::Speichern::Nein;
+    QVERIFY(fenster_b->close());
+    QCOMPARE(p.app->dokumente().size(), std::size_t{1});
+    QCOMPARE(p.app->aktives_dokument(), erstes);
+    // The saved first document goes without a question; the program shows menu 128.
+    p.fenster()->fenster_von(erstes).first()->close();
+    QCOMPARE(p.a.speichern_fragen.size(), 2);
+    QVERIFY(!p.app->dokument_offen());
+    QCOMPARE(p.fenster()->menuBar()->actions().size(), 3);
+    QCOMPARE(p.auswahl(0)->count(), 0);
+  }
+
   void tenEditsAndElevenUndos() {
     Programm p;
     chart::horoskop* r = p.ws()->erstes();
