@@ -116,6 +116,7 @@ class Vorschau : public QWidget {
     scene.bp = &bp_;
     scene.orbs = &orbs_;
     scene.book = &book_;
+    scene.titles = false;
     WheelPainter wp(scene, scratch_);
     // Only the wheel: the square of the shorter side, centred.
     const double s = std::min(width(), height());

@@ -161,8 +161,10 @@ QString CTarvicView::hit_text(Hit h) const {
   const auto i = static_cast<std::size_t>(h.index);
   const astro::SignPositionText pos = astro::sign_position_dm_text(c->lon[i]);
   const auto sign = static_cast<std::size_t>(std::clamp(pos.sign, 0, 11));
+  // Retrograde bodies keep the positions table's mark.
+  const bool retro = i < 16 && c->daymot[i] < 0.0;
   return QString::fromUtf8(std::string(astro::body_names[i]) + pos.text + " " +
-                           std::string(astro::sign_names[sign]));
+                           std::string(astro::sign_names[sign]) + (retro ? " r" : ""));
 }
 
 void CTarvicView::hover(QPointF p) {

@@ -134,7 +134,7 @@ PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, d
       // B's symbols of the second wheel stay for the hover test.
       std::copy_n(second.places_a.begin(), res.places_b.size(), res.places_b.begin());
     }
-    draw_title(p, part, a, b, concentric);
+    if (s_.titles) draw_title(p, part, a, b, concentric);
     if (portrait_page_) {
       draw_print_block(p, part, a, b, concentric);
     } else if (res.panel >= 0) {
@@ -506,14 +506,17 @@ void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::ho
     pos_line(h.lon[static_cast<std::size_t>(body)], speed, body < 16, x + 1.1 * L, yy);
   }
   if (cusps && has_houses(h)) {
+    // The label fits the symbol column, so the positions stay in line with the bodies'.
+    const double room = 1.05 * L;
+    QFont f = text_font(qs(bp.hausziffern_font), L);
+    while (f.pixelSize() > 4 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("00.")) > room)
+      f.setPixelSize(f.pixelSize() - 1);
     for (int c : {2, 3, 11, 12}) {
-      QFont f = text_font(qs(bp.hausziffern_font), L);
       p.setFont(f);
       p.setPen(colour(bp.ziffern_farbe));
-      p.drawText(QPointF(x, yy), qs(two(static_cast<unsigned>(c)) + ". "));
+      p.drawText(QPointF(x, yy), qs(two(static_cast<unsigned>(c)) + "."));
       p.setFont(part.normal);
-      pos_line(h.haus[static_cast<std::size_t>(c)], 0, false,
-               x + 1.1 * L + fm.horizontalAdvance("00. "), yy);
+      pos_line(h.haus[static_cast<std::size_t>(c)], 0, false, x + 1.1 * L, yy);
       yy += step;
     }
   }
@@ -578,8 +581,10 @@ void WheelPainter::draw_grid(QPainter& p, const Part& part, const chart::horosko
   const analysis::OrbSetup os{*s_.orbs, s_.params.orb_rule};
   analysis::asp_compute(scratch_, os, s_.selected, A, B);
   const bool one = &A == &B;
-  const double z = 0.9 * h;
-  const double first = x0 + static_cast<int>(z / 2) - (labels ? 0 : c);
+  // Symbols never wider than their column, so narrow grids do not run together.
+  const double cell = std::min(h, 0.92 * c);
+  const double z = std::min(0.9 * h, 0.92 * c);
+  const double first = x0 + static_cast<int>(0.45 * h) - (labels ? 0 : c);
   double y = y0 + h;
   double maxr = x0;
   p.setFont(part.normal);
@@ -601,7 +606,7 @@ void WheelPainter::draw_grid(QPainter& p, const Part& part, const chart::horosko
       } else {
         const int k = analysis::asp_index(code);
         draw_symbol(p, analysis::aspects[static_cast<std::size_t>(k)].symbol,
-                    QPointF(xc + c / 2, y - 0.35 * h), h,
+                    QPointF(xc + c / 2, y - 0.35 * h), cell,
                     colour(bp.aspekte[static_cast<std::size_t>(k)].farbe), kAspectSet);
       }
       maxr = std::max(maxr, xc + c);
@@ -683,9 +688,20 @@ void WheelPainter::draw_panel(QPainter& p, const Part& part, const chart::horosk
   const chart::horoskop& other = one_chart ? A : B;
   switch (choice) {
     case 0: {
+      // Columns narrower than the strip: the text shrinks, the line step stays.
+      const QFontMetricsF fm(part.normal);
+      const double column = 2.1 * L + fm.horizontalAdvance(QStringLiteral(" 00  00' 00\" r"));
+      const double need = one_chart ? column : 2 * column + 10;
+      const double room = strip.right() - x0 - 0.5 * L;
+      Part fitted = part;
+      if (need > room && room > 0) {
+        fitted.lay.L = L * room / need;
+        fitted.normal = text_font(s_.printing ? s_.graphic_font : QStringLiteral("MS Sans Serif"),
+                                  fitted.lay.L);
+      }
       double right = x0;
-      draw_positions(p, part, A, x0, strip.y, true, &right);
-      if (!one_chart) draw_positions(p, part, B, right + 10, strip.y, true, nullptr);
+      draw_positions(p, fitted, A, x0, strip.y, true, &right);
+      if (!one_chart) draw_positions(p, fitted, B, right + 10, strip.y, true, nullptr);
       break;
     }
     case 1:

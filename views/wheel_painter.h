@@ -34,6 +34,7 @@ struct WheelScene {
   analysis::AnalysisParams params;
   AspectFilter filter;
   int panel = -1;
+  bool titles = true;  // the title blocks (a bare wheel for previews)
   // Paper
   bool printing = false;
   bool black_white = false;
@@ -48,7 +49,7 @@ struct PaintResult {
   int panel = -1;  // the choice after the pass (5..7 become 1..3 with one chart)
   std::array<QPointF, 26> places_a{};  // bodies by index, Asc/MC labels, centre at 25
   std::array<QPointF, 25> places_b{};
-  double half_p = 0;  // half a planet band, for the hover test
+  double half_p = 0;     // half a planet band, for the hover test
   int aspect_lines = 0;  // aspect lines of the first wheel
   bool drawn = false;
 };

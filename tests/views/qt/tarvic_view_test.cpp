@@ -210,6 +210,9 @@ class TarvicViewTest : public QObject {
     const CTarvicView::Hit h = v.hit_at(r.places_b[0]);
     QCOMPARE(h.chart, 1);
     QCOMPARE(v.hit_text(h), QStringLiteral("Sonne 21°00' Stier"));
+    second_.daymot[2] = -0.5;  // Merkur retrograde: the mark of the positions table
+    QCOMPARE(v.hit_text({1, 2}), QStringLiteral("Merkur 18°00' Zwilling r"));
+    second_.daymot[2] = 0.0;
     // One chart: no second wheel, B's places are never tested.
     v.set_charts(&first_, &first_);
     v.grab();
