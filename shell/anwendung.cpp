@@ -79,7 +79,6 @@ Meldungen Meldungen::standard() {
     box.setText(QStringLiteral("Wie soll das erste Horoskop des neuen Dokuments entstehen?"));
     auto* eingabe = box.addButton(QStringLiteral("Neue Eingabe"), QMessageBox::AcceptRole);
     auto* db = box.addButton(QStringLiteral("Aus Datenbank"), QMessageBox::ActionRole);
-    db->setEnabled(false);  // the database browser comes with its own dialog
     box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() == eingabe) return chart::NeuesDokument::Eingabe;
@@ -161,6 +160,15 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
   u.computer_land = app_.programm.standort.Land;
   u.hier_und_jetzt_holen = [this] { return app_.hier_und_jetzt(); };
   u.meldung = [this](const std::string& m) { app_.melden(m); };
+  const int tabelle = anfrage.ereignis || h.record_kind == 6 ? storage::kEreignisTabelle
+                      : h.calc_typ >= 0 && h.calc_typ < storage::kEreignisTabelle ? h.calc_typ
+                                                                                  : 0;
+  u.datenbank = [this, tabelle](const std::string& name) -> std::optional<chart::grund_daten> {
+    const auto c = dialoge::horoskop_aus_datenbank(QApplication::activeModalWidget(),
+                                                   app_.browser_umfeld(), tabelle, name);
+    if (!c) return std::nullopt;
+    return c->daten;
+  };
   EingabeDaten dlg(h.daten, anfrage.ereignis || h.record_kind == 6, std::move(u),
                    app_.hauptfenster());
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
@@ -258,7 +266,18 @@ void Anwendung::zuletzt_eintragen(const QString& pfad) {
   if (fenster_) fenster_->zuletzt_auffrischen();
 }
 
+dialoge::BrowserUmfeld Anwendung::browser_umfeld() {
+  dialoge::BrowserUmfeld u;
+  u.db = &db;
+  u.orben = &orben[0];
+  u.regel = static_cast<analysis::OrbRule>(programm.orb_rule);
+  u.zustand = &browser_zustand_;
+  return u;
+}
+
 std::unique_ptr<Dokument> Anwendung::dokument_anlegen() {
+  auto d = std::make_unique<Dokument>();
+  Dokument* dok = d.get();
   chart::Rueckrufe rr;
   rr.meldung = [this](const std::string& m) { melden(m); };
   rr.frage = [this](const std::string& m) { return fragen(m); };
@@ -266,8 +285,8 @@ std::unique_ptr<Dokument> Anwendung::dokument_anlegen() {
   rr.ansichten_auffrischen = [this] {
     if (fenster_) fenster_->auffrischen();
   };
-  rr.eingabe_merken = [this](int t, int kind, const chart::grund_daten& d) {
-    storage::nach_eingabe_merken(t, kind, d, eingaben, orte);
+  rr.eingabe_merken = [this](int t, int kind, const chart::grund_daten& daten) {
+    storage::nach_eingabe_merken(t, kind, daten, eingaben, orte);
   };
   rr.uhr_anhalten = [this] {
     if (fenster_) fenster_->uhr_aus();
@@ -276,7 +295,13 @@ std::unique_ptr<Dokument> Anwendung::dokument_anlegen() {
   rr.orben_schreiben = [this] {
     storage::orb_tabellen_schreiben(programm_datei("orb_par.ini"), orben);
   };
-  auto d = std::make_unique<Dokument>();
+  // A new event is shown in the document's event control, which opens when it is not open.
+  rr.ereignis_zeigen = [this, dok](const chart::ereignis& e) {
+    if (fenster_) fenster_->ereignis_zeigen(dok, e);
+  };
+  rr.verschieben_auffrischen = [this] {
+    if (fenster_) fenster_->verschieben_auffrischen();
+  };
   d->ws =
       std::make_unique<chart::Workspace>(*ephemeris, einstellungen(), speicher_.get(),
                                          dialoge_.get(), std::move(rr), [this] { return uhr_(); });
@@ -322,6 +347,18 @@ bool Anwendung::starten(const QStringList& argumente) {
   db.set_body_switches(programm.body_switches());
   speicher_ = std::make_unique<DatenbankSpeicher>(db);
   dialoge_ = std::make_unique<QtDialoge>(*this);
+  if (!horoskop_aus_datenbank)
+    horoskop_aus_datenbank = [this] {
+      return dialoge::horoskop_aus_datenbank(fenster_.get(), browser_umfeld());
+    };
+  if (!radix_aus_datenbank)
+    radix_aus_datenbank = [this] {
+      return dialoge::horoskop_aus_datenbank(QApplication::activeModalWidget(), browser_umfeld());
+    };
+  if (!ereignis_aus_datenbank)
+    ereignis_aus_datenbank = [this] {
+      return dialoge::ereignis_aus_datenbank(fenster_.get(), browser_umfeld());
+    };
   // 14, 15. Main window.
   fenster_ = std::make_unique<Hauptfenster>(*this);
   fenster_->zeigen();

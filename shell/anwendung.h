@@ -3,6 +3,7 @@
 // dialogs.
 #pragma once
 
+#include <QPointer>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
@@ -14,6 +15,7 @@
 #include "analysis/orbs.h"
 #include "astro/ephemeris.h"
 #include "chart/workspace.h"
+#include "shell/dialoge/neue_datenbank.h"
 #include "storage/bildschirm_para.h"
 #include "storage/database.h"
 #include "storage/lr_listen.h"
@@ -70,10 +72,13 @@ class QtDialoge : public chart::Dialoge {
   Anwendung& app_;
 };
 
-// An open document: its workspace and the file it came from.
+class ereignis_steuer;
+
+// An open document: its workspace, the file it came from and its event control.
 struct Dokument {
   std::unique_ptr<chart::Workspace> ws;
   QString pfad;  // empty until saved
+  QPointer<ereignis_steuer> steuer;
   QString titel() const;
 };
 
@@ -139,6 +144,9 @@ class Anwendung {
   std::function<std::optional<chart::horoskop>()> horoskop_aus_datenbank;
   std::function<std::optional<chart::ereignis>()> ereignis_aus_datenbank;
 
+  // What the database browser works with; its selection state lasts for the whole run.
+  dialoge::BrowserUmfeld browser_umfeld();
+
   chart::Einstellungen einstellungen() const;
   chart::Ortszeit jetzt() const { return uhr_(); }
   chart::Uhr uhr_ = chart::systemuhr;  // tests fix the moment
@@ -157,6 +165,7 @@ class Anwendung {
   Dokument* aktiv_ = nullptr;
   std::unique_ptr<Dokument> werdend_;  // a new document while its first chart is made
   std::unique_ptr<Hauptfenster> fenster_;
+  dialoge::browser_zustand browser_zustand_;
   QStringList zuletzt_;
   bool gestartet_ = false;
   bool beendet_ = false;

@@ -171,7 +171,16 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   ok->setObjectName(QStringLiteral("ok"));
   knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
   auto* db = knoepfe->addButton(QStringLiteral("Datenbank"), QDialogButtonBox::ActionRole);
-  db->setEnabled(false);  // the database browser comes with its own dialog
+  db->setObjectName(QStringLiteral("datenbank"));
+  db->setEnabled(static_cast<bool>(umfeld_.datenbank));
+  connect(db, &QPushButton::clicked, this, [this] {
+    const auto gewaehlt = umfeld_.datenbank(geschnitten(name_->currentText(), kTextBreite));
+    if (!gewaehlt) return;
+    chart::grund_daten d = daten();
+    storage::eingabe_uebernehmen(*gewaehlt, d);
+    fuellen(d);
+    gregorianisch_->setChecked(d.Gregorianisch != 0);
+  });
   auto* hj = knoepfe->addButton(QStringLiteral("Hier und Jetzt"), QDialogButtonBox::ActionRole);
   hj->setObjectName(QStringLiteral("hier_und_jetzt"));
   connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -372,15 +381,23 @@ void EingabeDaten::atlas_suchen() {
 }
 
 void EingabeDaten::land_liste() {
-  QFile f(q(umfeld_.landliste));
+  if (const auto code =
+          land_waehlen(this, umfeld_.landliste, umfeld_.atlas.wurzel, umfeld_.meldung))
+    land_->setText(q(*code));
+}
+
+std::optional<std::string> land_waehlen(QWidget* parent, const std::string& landliste,
+                                        const std::string& atlas_wurzel,
+                                        const std::function<void(const std::string&)>& meldung) {
+  QFile f(q(landliste));
   if (!f.open(QIODevice::ReadOnly)) {
-    if (umfeld_.meldung) umfeld_.meldung(places::meldung::kKeinLand);
-    return;
+    if (meldung) meldung(places::meldung::kKeinLand);
+    return std::nullopt;
   }
   const QByteArray bytes = f.readAll();
   const auto laender = places::laender_lesen(std::string_view(bytes.constData(), bytes.size()));
-  const auto baum = places::laender_baum(laender, places::atlas_wurzel(umfeld_.atlas.wurzel));
-  QDialog dlg(this);
+  const auto baum = places::laender_baum(laender, places::atlas_wurzel(atlas_wurzel));
+  QDialog dlg(parent);
   dlg.setWindowTitle(QStringLiteral("TR-Länder-Liste"));
   auto* tree = new QTreeWidget;
   tree->setHeaderHidden(true);
@@ -390,9 +407,9 @@ void EingabeDaten::land_liste() {
       new QTreeWidgetItem(top, {q(places::land_eintrag_text(land))});
   }
   auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
-  connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-  connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-  connect(tree, &QTreeWidget::itemDoubleClicked, &dlg, [&dlg](QTreeWidgetItem* it) {
+  QObject::connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  QObject::connect(bb, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+  QObject::connect(tree, &QTreeWidget::itemDoubleClicked, &dlg, [&dlg](QTreeWidgetItem* it) {
     if (it->parent() != nullptr) dlg.accept();
   });
   auto* l = new QVBoxLayout(&dlg);
@@ -401,9 +418,10 @@ void EingabeDaten::land_liste() {
   dlg.resize(360, 480);
   if (dlg.exec() != QDialog::Accepted || tree->currentItem() == nullptr ||
       tree->currentItem()->parent() == nullptr)
-    return;
+    return std::nullopt;
   const std::string code = places::land_code_aus_text(s(tree->currentItem()->text(0)));
-  if (!code.empty()) land_->setText(q(code));
+  if (code.empty()) return std::nullopt;
+  return code;
 }
 
 void EingabeDaten::hier_und_jetzt() {

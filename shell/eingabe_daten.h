@@ -23,6 +23,11 @@ namespace shell {
 // Keeps only the characters a field lets through while typing.
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char));
 
+// "TR-Länder-Liste": the country tree of the atlas; the chosen country code, or nothing.
+std::optional<std::string> land_waehlen(QWidget* parent, const std::string& landliste,
+                                        const std::string& atlas_wurzel,
+                                        const std::function<void(const std::string&)>& meldung);
+
 // What the sheet needs from the program.
 struct EingabeUmfeld {
   storage::lr_eingab* eingaben = nullptr;
@@ -33,6 +38,8 @@ struct EingabeUmfeld {
   chart::grund_daten hier_und_jetzt;  // present moment at the computer location
   std::function<chart::grund_daten()> hier_und_jetzt_holen;
   std::function<void(const std::string&)> meldung;
+  // "Datenbank": the browser with the name typed; the chosen row's input data, or nothing.
+  std::function<std::optional<chart::grund_daten>(const std::string& name)> datenbank;
 };
 
 class EingabeDaten : public QDialog {

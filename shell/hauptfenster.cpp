@@ -23,7 +23,15 @@
 #include <cstdio>
 
 #include "astro/bodies.h"
+#include "chart/calc.h"
 #include "shell/anwendung.h"
+#include "shell/dialoge/aaf_dialoge.h"
+#include "shell/dialoge/allgemeine_einstellungen.h"
+#include "shell/dialoge/asp_orb_dlg.h"
+#include "shell/dialoge/datbank_sichern.h"
+#include "shell/dialoge/db3_import.h"
+#include "shell/eingabe_daten.h"
+#include "storage/settings_file.h"
 #include "storage/start_dateien.h"
 #ifdef TARVIC_HAVE_VIEWS
 #include <QVBoxLayout>
@@ -346,18 +354,32 @@ void Hauptfenster::menus_bauen() {
   neu(57665, "&Beenden", [this] { close(); });
   neu(57664, "Inf&o über Vireon...", [this] { info(); });
   // Document.
-  neu(32780, "Allgemeine Einstellungen");
-  neu(32781, "Aspekte und Orben");
+  neu(32780, "Allgemeine Einstellungen", [this] { einstellungen(); });
+  neu(32781, "Aspekte und Orben", [this] { orben(); });
   neu(32782, "Darstellung und Farben");
   neu(32783, "Ändern 1. Horoskop", [=, this] { nach(ws()->aendern(0)); });
   neu(32791, "Ändern 2. Horoskop", [=, this] { nach(ws()->aendern(1)); });
   neu(32784, "Horoskop korrigieren");
   neu(32785, "Konstellation suchen");
   neu(32834, "Neues Ereignis eingeben", [=, this] { nach(ws()->neues_ereignis()); });
-  neu(32935, "Neues Ereignis aus Datenbank");
-  neu(32961, "aktuelles Ereignis löschen");
-  neu(32962, "aktuelles Ereignis ändern");
-  neu(32937, "&Ereignissteuerung");
+  neu(32935, "Neues Ereignis aus Datenbank", [=, this] { nach(ws()->ereignis_aus_datenbank()); });
+  // The document's event items act on the event selected in its open event control.
+  auto steuer = [this] {
+    Dokument* d = app_.aktives_dokument();
+    return d != nullptr ? d->steuer.data() : nullptr;
+  };
+  neu(32961, "aktuelles Ereignis löschen", [=, this] {
+    if (ereignis_steuer* e = steuer()) nach(e->aktuelles_loeschen());
+  });
+  neu(32962, "aktuelles Ereignis ändern", [=, this] {
+    if (ereignis_steuer* e = steuer()) nach(e->aktuelles_aendern());
+  });
+  neu(32937, "&Ereignissteuerung", [this] {
+    Dokument* d = app_.aktives_dokument();
+    if (d == nullptr) return;
+    ereignis_steuer::oeffnen(d->steuer, *d->ws, this, app_.profil(), steuer_rueckrufe(d));
+    zustand_auffrischen();
+  });
   neu(32975, "&Hier und Jetzt", [=, this] { nach(ws()->hier_und_jetzt()); });
   neu(32847, "Koch Häuser", [=, this] {
     ws()->haeuser(0);
@@ -374,8 +396,8 @@ void Hauptfenster::menus_bauen() {
   for (int id : {32847, 32848, 32849}) aktion(id)->setCheckable(true);
   neu(32880, "&Neues 1. Radix eingeben", [=, this] { nach(ws()->neues_radix(0)); });
   neu(32881, "Neues 2. Radix eingeben", [=, this] { nach(ws()->neues_radix(1)); });
-  neu(32920, "Neues 1. Horoskop aus &Datenbank");
-  neu(32919, "Neues 2. Horoskop aus Datenbank");
+  neu(32920, "Neues 1. Horoskop aus &Datenbank", [=, this] { nach(ws()->aus_datenbank(0)); });
+  neu(32919, "Neues 2. Horoskop aus Datenbank", [=, this] { nach(ws()->aus_datenbank(1)); });
   // Personar, Solar, Lunar, Composite, Kombin (types 1..5) for the three source/target pairs.
   const char* weitere[] = {"Personar", "Solar", "Lunar", "Composite", "Kombin"};
   const std::pair<int, int> paare[] = {{0, 0}, {0, 1}, {1, 1}};
@@ -398,10 +420,19 @@ void Hauptfenster::menus_bauen() {
   neu(32965, "aktuelles Horoskop aus Liste löschen",
       [=, this] { nach(ws()->aus_liste_loeschen(1)); });
   neu(57643, "&Rückgängig", [=, this] { nach(ws()->rueckgaengig()); });
-  neu(32966, "Daten und Einstellungen &sichern");
-  neu(32867, "Datenbank Vers.3 &importieren");
-  neu(32976, "AAF Import");
-  neu(32989, "AAF E&xport");
+  neu(32966, "Daten und Einstellungen &sichern", [this] { sichern(); });
+  neu(32867, "Datenbank Vers.3 &importieren", [this] {
+    chart::Workspace* w = app_.arbeitsbereich();
+    if (w == nullptr) return;
+    dialoge::v3_importieren(this, app_.db, w->rechnung(),
+                            static_cast<std::uint8_t>(w->haus_system()), meldung());
+  });
+  neu(32976, "AAF Import", [this] { aaf_import(); });
+  neu(32989, "AAF E&xport", [this] {
+    chart::Workspace* w = app_.arbeitsbereich();
+    if (w != nullptr && w->erstes() != nullptr)
+      dialoge::aaf_exportieren(this, *w->erstes(), "program");
+  });
   neu(32990, "AAF Export");
   // Frame.
   neu(32821, "Horoskop &Grafik", [this] { grafik_oeffnen(); });
@@ -440,7 +471,7 @@ void Hauptfenster::menus_bauen() {
   neu(32789, "1. und 2. &nebeneinander", [this] { modus_setzen(Modus::Nebeneinander); });
   neu(32790, "1. und 2. &umgekehrt", [this] { modus_setzen(Modus::Umgekehrt); });
   for (int id = 32786; id <= 32790; ++id) aktion(id)->setCheckable(true);
-  neu(32832, "Horoskop verschieben");
+  neu(32832, "Horoskop verschieben", [this] { verschieben_oeffnen(); });
   // Wheel: aspects drawn and side panels.
   // The wheel's own commands go to the active wheel.
   auto rad_befehl = [this](int id) {
@@ -744,6 +775,13 @@ QList<KindFenster*> Hauptfenster::fenster_von(const Dokument* d) const {
 
 void Hauptfenster::dokument_geschlossen(Dokument* d) {
   if (uhr_dokument_ == d) uhr_aus();
+  // Both tool windows work on the document's workspace: they go first.
+  if (d->steuer) d->steuer->close();
+  delete d->steuer.data();
+  for (KindFenster* k : fenster_von(d)) {
+    if (k->ansicht()->schieber) k->ansicht()->schieber->close();
+    delete k->ansicht()->schieber.data();
+  }
   for (KindFenster* k : fenster_von(d)) {
     k->ansicht()->dok = nullptr;
     k->ansicht()->erstes = k->ansicht()->zweites = nullptr;
@@ -883,6 +921,11 @@ void Hauptfenster::zustand_auffrischen() {
   }
   const bool paar = dok && ws->erstes() != nullptr && ws->zweites() != nullptr;
   for (int id = 32957; id <= 32960; ++id) setzen(id, paar);
+  const bool steuer = dok && app_.aktives_dokument()->steuer;
+  setzen(32961, steuer);
+  setzen(32962, steuer);
+  for (int id : {32935, 32937, 32920, 32919, 32832, 32867, 32976}) setzen(id, dok);
+  setzen(32989, dok && ws->erstes() != nullptr);
   const bool undo = dok && ws->rueckgaengig_moeglich();
   setzen(57643, undo);
   aktion(57643)->setText(undo ? q(ws->rueckgaengig_text()) : QStringLiteral("&Rückgängig"));
@@ -896,6 +939,118 @@ void Hauptfenster::zustand_auffrischen() {
       aktion(id)->setChecked(k->ansicht()->markiert(id));
     }
   }
+}
+
+// ----- dialogs and tool windows
+
+dialoge::Meldung Hauptfenster::meldung() {
+  return [this](const std::string& m) { app_.melden(m); };
+}
+
+void Hauptfenster::einstellungen() {
+  dialoge::EinstellungenUmfeld u;
+  u.meldung = meldung();
+  u.pparam_datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "pparam.ini");
+  u.orts_koordinaten = [this](std::string& ort, std::string& land, double& laenge, double& breite,
+                              double& zeit_diff) {
+    const chart::grund_daten jetzt = app_.hier_und_jetzt();
+    places::atlas_einstellungen atlas;
+    atlas.wurzel = app_.programm.atlas_pfad;
+    AtlasDialoge ui(this, [this](const std::string& m) { app_.melden(m); });
+    return places::ort_suchen(atlas, ui, ort, land, laenge, breite, jetzt.Datum, jetzt.Zeit,
+                              &zeit_diff);
+  };
+  u.land_liste = [this] {
+    return land_waehlen(QApplication::activeModalWidget(), "LandList98.txt",
+                        app_.programm.atlas_pfad, [this](const std::string& m) { app_.melden(m); });
+  };
+  KindFenster* k = aktives_kind();
+  if (!dialoge::einstellungen_bearbeiten(this, app_.programm, 0, std::move(u))) return;
+  (void)k;
+  app_.db.set_body_switches(app_.programm.body_switches());
+  for (const auto& d : app_.dokumente()) d->ws->allgemeine_einstellungen(app_.einstellungen());
+  auffrischen();
+}
+
+void Hauptfenster::orben() {
+  KindFenster* k = aktives_kind();
+  int tab = k != nullptr ? k->ansicht()->orb_tab : 0;
+  const bool ok = dialoge::orben_bearbeiten(
+      this, app_.orben, tab, storage::datei_pfad(std::string(kProgrammVerzeichnis) + "orb_par.ini"),
+      meldung());
+  if (k != nullptr) k->ansicht()->orb_tab = tab;
+  if (ok) auffrischen();
+}
+
+void Hauptfenster::sichern() {
+  dialoge::SichernUmfeld u;
+  u.meldung = meldung();
+  u.profil = &app_.profil();
+  u.programm_verzeichnis = storage::datei_pfad(kProgrammVerzeichnis);
+  u.datenbank_datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) +
+                                          std::string(storage::kDatenbankDatei));
+  u.log = [this](const std::string& t) { app_.log(t, false); };
+  dialoge::daten_sichern(this, std::move(u));
+}
+
+void Hauptfenster::aaf_import() {
+  chart::Workspace* w = app_.arbeitsbereich();
+  if (w == nullptr) return;
+  const auto hausflg = static_cast<std::uint8_t>(w->haus_system());
+  // Each person becomes a birth chart of the document and its current first chart.
+  dialoge::aaf_importieren(
+      this, hausflg,
+      [this, w](chart::horoskop& h) {
+        if (!chart::calculate(h, chart::kFromInput, chart::typ::Radix, w->rechnung())) return true;
+        chart::horoskop& k = w->kopie_hinzufuegen(h);
+        w->aktuelle_setzen(&k, w->zweites() != nullptr ? w->zweites() : &k);
+        w->set_geaendert(true);
+        return true;
+      },
+      meldung());
+  auffrischen();
+}
+
+SteuerRueckrufe Hauptfenster::steuer_rueckrufe(Dokument* d) {
+  SteuerRueckrufe rr;
+  // The document's windows give their event charts back for the charts they came from.
+  rr.auffrischen = [this, d] {
+    for (KindFenster* k : fenster_von(d)) {
+      GrafikAnsicht* v = k->ansicht();
+      v->erstes = d->ws->basis(v->erstes);
+      v->zweites = d->ws->basis(v->zweites);
+    }
+    auffrischen();
+  };
+  return rr;
+}
+
+void Hauptfenster::ereignis_zeigen(Dokument* d, const chart::ereignis& e) {
+  ereignis_steuer::zeigen(d->steuer, *d->ws, this, app_.profil(), steuer_rueckrufe(d), e);
+  zustand_auffrischen();
+}
+
+void Hauptfenster::verschieben_auffrischen() {
+  for (KindFenster* k : kinder())
+    if (k->ansicht()->schieber) k->ansicht()->schieber->auffrischen();
+}
+
+void Hauptfenster::verschieben_oeffnen() {
+  KindFenster* k = aktives_kind();
+  if (k == nullptr || k->ansicht()->dok == nullptr) return;
+  GrafikAnsicht* v = k->ansicht();
+  chart::Workspace& w = *v->dok->ws;
+  QPointer<GrafikAnsicht> ansicht(v);
+  VerschiebenRueckrufe rr;
+  rr.meldung = [this](const QString& m) { app_.melden(m.toStdString()); };
+  rr.auffrischen = [this] { auffrischen(); };
+  rr.vorher = [ansicht, &w] {
+    if (ansicht) w.aktuelle_setzen(ansicht->erstes, ansicht->zweites);
+  };
+  rr.geschlossen = [ansicht](const verschieben_stand& s) {
+    if (ansicht) ansicht->stand = s;
+  };
+  verschieben::oeffnen(v->schieber, w, k, v->stand, std::move(rr));
 }
 
 QMenu* Hauptfenster::kontextmenu_bauen(int menu) {

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QPoint>
+#include <QPointer>
 #include <QSize>
 #include <QWidget>
 #include <functional>
@@ -12,6 +13,8 @@
 
 #include "analysis/scratch.h"
 #include "chart/horoskop.h"
+#include "shell/ereignis_steuer.h"
+#include "shell/verschieben.h"
 
 class QAction;
 class QComboBox;
@@ -48,6 +51,10 @@ class GrafikAnsicht : public QWidget {
   explicit GrafikAnsicht(Anwendung& app, int art = kGrafik, QWidget* parent = nullptr);
   int art() const { return art_; }
   Dokument* dok = nullptr;  // none once the document is closed
+  // The window's shifting window and what it kept of the last one.
+  QPointer<verschieben> schieber;
+  verschieben_stand stand;
+  int orb_tab = 0;  // the method shown first in "Aspekte und Orben"
   chart::horoskop* erstes = nullptr;
   chart::horoskop* zweites = nullptr;
   Modus modus = Modus::Erstes;
@@ -111,6 +118,9 @@ class Hauptfenster : public QMainWindow {
   void dokument_zeigen(Dokument* d);
   void dokument_geschlossen(Dokument* d);
   QList<KindFenster*> fenster_von(const Dokument* d) const;
+  // The event control of a document: opened or refilled with the event selected.
+  void ereignis_zeigen(Dokument* d, const chart::ereignis& e);
+  void verschieben_auffrischen();
   bool wird_geschlossen() const { return geschlossen_; }
   void titel_auffrischen();
   void zuletzt_auffrischen();
@@ -148,6 +158,14 @@ class Hauptfenster : public QMainWindow {
   void modus_setzen(Modus m);
   GrafikAnsicht* ansicht_neu(int art);
   KindFenster* fenster_erzeugen(Dokument* d, int art, KindFenster* vorlage);
+  SteuerRueckrufe steuer_rueckrufe(Dokument* d);
+  std::function<void(const std::string&)> meldung();
+  void einstellungen();
+  void orben();
+  void sichern();
+  void aaf_import();
+  void verschieben_oeffnen();
+  void dialoge_verbinden();
   void auswahl(int welche, int index);
   void oeffnen();
   void info();
