@@ -515,6 +515,7 @@ QWidget* Ini_Darst_Bild_Sheet::seite_tierkreis() {
   lg->addWidget(lb, 0, 1);
   lg->addWidget(new QLabel(QStringLiteral("Drucker (1-6):"), linien), 1, 0);
   lg->addWidget(ld, 1, 1);
+  lg->setRowStretch(2, 1);
 
   auto* kreise = new QGroupBox(QStringLiteral("Zeichnung"), w);
   auto* kg = new QVBoxLayout(kreise);

@@ -51,7 +51,8 @@ int main(int argc, char** argv) {
   QSettings profil(tmp.filePath(QStringLiteral("profil.ini")), QSettings::IniFormat);
   views::GrafikDrucker drucker(profil);
   drucker.printer().setOutputFormat(QPrinter::PdfFormat);
-  drucker.printer().setOutputFileName(tmp.filePath(QStringLiteral("seite.pdf")));
+  // Shown in the dialog only: both dialogs are closed without printing.
+  drucker.printer().setOutputFileName(QStringLiteral("Horoskop Erika Muster.pdf"));
   const chart::horoskop a = views::beispiel_horoskop();
   chart::horoskop b = a;
   b.daten.Name = "Transit";
