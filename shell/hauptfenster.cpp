@@ -921,7 +921,9 @@ void Hauptfenster::zustand_auffrischen() {
   }
   const bool paar = dok && ws->erstes() != nullptr && ws->zweites() != nullptr;
   for (int id = 32957; id <= 32960; ++id) setzen(id, paar);
-  const bool steuer = dok && app_.aktives_dokument()->steuer;
+  // The control is gone once closed, even before its object is.
+  const bool steuer =
+      dok && app_.aktives_dokument()->steuer && app_.aktives_dokument()->steuer->isVisible();
   setzen(32961, steuer);
   setzen(32962, steuer);
   for (int id : {32935, 32937, 32920, 32919, 32832, 32867, 32976}) setzen(id, dok);
@@ -1021,6 +1023,8 @@ SteuerRueckrufe Hauptfenster::steuer_rueckrufe(Dokument* d) {
       v->zweites = d->ws->basis(v->zweites);
     }
     auffrischen();
+    // The closing control is still on screen here; the event items follow once it is gone.
+    QTimer::singleShot(0, this, [this] { zustand_auffrischen(); });
   };
   return rr;
 }

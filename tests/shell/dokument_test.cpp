@@ -190,6 +190,30 @@ class DokumentTest : public QObject {
     QCOMPARE(p.auswahl(0)->count(), 0);
   }
 
+  void hereAndNowAppliedAsSolarArcForOneToTwo() {
+    Programm p;
+    chart::horoskop* radix = p.ws()->erstes();
+    p.aktion(32975)->trigger();  // "&Hier und Jetzt" opens the event control
+    shell::Dokument* d = p.app->aktives_dokument();
+    QVERIFY(d->steuer);
+    auto* auswahl = d->steuer->findChild<QComboBox*>(QStringLiteral("ereignis_auswahl"));
+    QCOMPARE(auswahl->currentText(), QStringLiteral("Hier und Jetzt"));
+    QVERIFY(p.aktion(32961)->isEnabled());
+    auto* methode = d->steuer->findChild<QComboBox*>(QStringLiteral("methode"));
+    methode->setCurrentIndex(methode->findText(QStringLiteral("Sonnenbogen")));
+    d->steuer->findChild<QPushButton*>(QStringLiteral("fuer_12"))->click();
+    const chart::horoskop* zweites = p.ws()->zweites();
+    QVERIFY(zweites != nullptr && zweites != radix);
+    QCOMPARE(zweites->calc_typ, std::int8_t{chart::typ::Sonnenbogen});
+    QCOMPARE(p.ws()->erstes(), radix);
+    QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, zweites);
+    // Closing the control keeps the method and gives the radix back to the window.
+    d->steuer->close();
+    QCOMPARE(p.ws()->ereignis_typ(), int{chart::typ::Sonnenbogen});
+    QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, radix);
+    QTRY_VERIFY(!p.aktion(32961)->isEnabled());
+  }
+
   void tenEditsAndElevenUndos() {
     Programm p;
     chart::horoskop* r = p.ws()->erstes();
