@@ -36,6 +36,7 @@
 #ifdef TARVIC_HAVE_VIEWS
 #include <QVBoxLayout>
 
+#include "views/darstellung.h"
 #include "views/geometry/layout.h"
 #include "views/tarvic_view.h"
 #endif
@@ -177,6 +178,10 @@ void GrafikAnsicht::uebernehmen() {
 #endif
 }
 
+void GrafikAnsicht::fuer_druck() {
+  uebernehmen();
+}
+
 bool GrafikAnsicht::befehl(int id) {
 #ifdef TARVIC_HAVE_VIEWS
   if (rad_ == nullptr) return false;
@@ -282,7 +287,7 @@ void KindFenster::closeEvent(QCloseEvent* e) {
 
 // ----- main window
 
-Hauptfenster::Hauptfenster(Anwendung& app) : app_(app) {
+Hauptfenster::Hauptfenster(Anwendung& app) : app_(app), drucker_(app.profil()) {
   setObjectName(QStringLiteral("hauptfenster"));
   setAcceptDrops(true);
   mdi_ = new QMdiArea;
@@ -350,13 +355,25 @@ void Hauptfenster::menus_bauen() {
   neu(57601, "Ö&ffnen...", [this] { oeffnen(); });
   neu(57603, "&Speichern", [this] { app_.speichern(false); });
   neu(57604, "Speichern &unter...", [this] { app_.speichern(true); });
-  neu(57606, "Drucker&einrichtung...");
+  neu(57606, "Drucker&einrichtung...", [this] { drucker_.druckereinrichtung(this); });
+  // Printing the wheel of the active chart window.
+  auto rad_drucken = [this](bool vorschau) {
+    KindFenster* k = aktives_kind();
+    if (k == nullptr || k->ansicht()->rad() == nullptr) return;
+    k->ansicht()->fuer_druck();
+    if (vorschau)
+      drucker_.seitenansicht(this, *k->ansicht()->rad());
+    else
+      drucker_.drucken(this, *k->ansicht()->rad());
+  };
+  neu(57607, "&Drucken...", [=] { rad_drucken(false); });
+  neu(57609, "Seitenansic&ht", [=] { rad_drucken(true); });
   neu(57665, "&Beenden", [this] { close(); });
   neu(57664, "Inf&o über Vireon...", [this] { info(); });
   // Document.
   neu(32780, "Allgemeine Einstellungen", [this] { einstellungen(); });
   neu(32781, "Aspekte und Orben", [this] { orben(); });
-  neu(32782, "Darstellung und Farben");
+  neu(32782, "Darstellung und Farben", [this] { darstellung(); });
   neu(32783, "Ändern 1. Horoskop", [=, this] { nach(ws()->aendern(0)); });
   neu(32791, "Ändern 2. Horoskop", [=, this] { nach(ws()->aendern(1)); });
   neu(32784, "Horoskop korrigieren");
@@ -508,8 +525,10 @@ void Hauptfenster::menus_bauen() {
   aktion(57600)->setShortcut(QKeySequence::New);
   aktion(57601)->setShortcut(QKeySequence::Open);
   aktion(57603)->setShortcut(QKeySequence::Save);
+  aktion(57607)->setShortcut(QKeySequence::Print);
+  aktion(57607)->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   aktion(57643)->setShortcut(QKeySequence::Undo);
-  for (int id : {57600, 57601, 57603}) symbolleiste_->addAction(aktion(id));
+  for (int id : {57600, 57601, 57603, 57607}) symbolleiste_->addAction(aktion(id));
   symbolleiste_->addSeparator();
   for (int id : {32880, 32881, 57643, 32821, 32931, 32932}) symbolleiste_->addAction(aktion(id));
   symbolleiste_->addSeparator();
@@ -554,7 +573,9 @@ void Hauptfenster::menu_fuer(int art) {
     }
   };
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-  add(datei, {57600, 57601, 57603, 57604, 0, 32966, 32867, 32976, 32989, 0, 57606, 0});
+  add(datei, {57600, 57601, 57603, 57604, 0, 32966, 32867, 32976, 32989, 0});
+  if (art == kGrafik) add(datei, {57607, 57609});
+  add(datei, {57606, 0});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
   add(datei, {0, 57665});
   const std::initializer_list<int> ansichten = {59392, 32927, 59393, 0,     32821, 32931,
@@ -926,7 +947,11 @@ void Hauptfenster::zustand_auffrischen() {
       dok && app_.aktives_dokument()->steuer && app_.aktives_dokument()->steuer->isVisible();
   setzen(32961, steuer);
   setzen(32962, steuer);
-  for (int id : {32935, 32937, 32920, 32919, 32832, 32867, 32976}) setzen(id, dok);
+  for (int id : {32935, 32937, 32920, 32919, 32832, 32867, 32976, 32780, 32781, 32782, 32966})
+    setzen(id, dok);
+  const bool rad = aktives_kind() != nullptr && aktives_kind()->ansicht()->rad() != nullptr;
+  setzen(57607, dok && rad);
+  setzen(57609, dok && rad);
   setzen(32989, dok && ws->erstes() != nullptr);
   const bool undo = dok && ws->rueckgaengig_moeglich();
   setzen(57643, undo);
@@ -972,6 +997,21 @@ void Hauptfenster::einstellungen() {
   app_.db.set_body_switches(app_.programm.body_switches());
   for (const auto& d : app_.dokumente()) d->ws->allgemeine_einstellungen(app_.einstellungen());
   auffrischen();
+}
+
+void Hauptfenster::darstellung() {
+  KindFenster* k = aktives_kind();
+  views::DarstellungsUmfeld u;
+  u.beispiel = k != nullptr ? k->ansicht()->a() : nullptr;
+  u.selected = chart::selected_bodies(app_.programm.body_switches());
+  u.orbs = &app_.orben;
+  u.datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "bild_par.ini");
+  u.uebernommen = [this] {
+    for (KindFenster* f : kinder()) f->ansicht()->update();
+  };
+  int seite = k != nullptr ? k->ansicht()->darstellung_seite : 0;
+  views::darstellung_und_farben(this, app_.bild, std::move(u), &seite);
+  if (k != nullptr) k->ansicht()->darstellung_seite = seite;
 }
 
 void Hauptfenster::orben() {

@@ -24,9 +24,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-namespace views {
-class CTarvicView;
-}
+#include "views/grafik_druck.h"
 
 namespace shell {
 
@@ -54,7 +52,10 @@ class GrafikAnsicht : public QWidget {
   // The window's shifting window and what it kept of the last one.
   QPointer<verschieben> schieber;
   verschieben_stand stand;
-  int orb_tab = 0;  // the method shown first in "Aspekte und Orben"
+  int orb_tab = 0;            // the method shown first in "Aspekte und Orben"
+  int darstellung_seite = 0;  // and the page of "Darstellung und Farben"
+  // Hands the fields to the wheel before it is printed.
+  void fuer_druck();
   chart::horoskop* erstes = nullptr;
   chart::horoskop* zweites = nullptr;
   Modus modus = Modus::Erstes;
@@ -162,6 +163,7 @@ class Hauptfenster : public QMainWindow {
   std::function<void(const std::string&)> meldung();
   void einstellungen();
   void orben();
+  void darstellung();
   void sichern();
   void aaf_import();
   void verschieben_oeffnen();
@@ -187,6 +189,7 @@ class Hauptfenster : public QMainWindow {
   bool ohne_dokument_menu_ = false;
   bool menus_gebaut_ = false;
   bool geschlossen_ = false;  // the save question was answered
+  views::GrafikDrucker drucker_;
 };
 
 }  // namespace shell

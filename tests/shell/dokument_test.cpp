@@ -214,6 +214,45 @@ class DokumentTest : public QObject {
     QTRY_VERIFY(!p.aktion(32961)->isEnabled());
   }
 
+  void dialogCommandsOpenTheirDialogsAndCancelChangesNothing() {
+    Programm p;
+    const struct {
+      int id;
+      const char* titel;
+    } faelle[] = {
+        {32780, "Allgemeine Einstellungen"},
+        {32781, "Aspekte und Orben"},
+        {32782, "Darstellung und Farben"},
+        {32920, "Vireon für Windows Datenbank"},
+        {32919, "Vireon für Windows Datenbank"},
+        {32935, "Vireon für Windows Datenbank"},
+        {32966, "Daten und Einstellungen sichern"},
+        {32867, "Aus Datenbank Version 3 lesen"},
+        {32976, "AAF Datei lesen"},
+        {32989, "Horoskop exportieren"},
+        {57607, "Grafik-Druck"},
+        {57609, "Seitenansicht"},
+    };
+    const std::size_t vorher = p.ws()->anzahl();
+    const storage::bildschirm_para bild = p.app->bild;
+    for (const auto& f : faelle) {
+      QAction* a = p.aktion(f.id);
+      QVERIFY2(a != nullptr && a->isEnabled(), f.titel);
+      QString gesehen;
+      QTimer::singleShot(0, [&gesehen] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+          gesehen = d->windowTitle();
+          d->reject();
+        }
+      });
+      a->trigger();
+      QCOMPARE(gesehen, QString::fromUtf8(f.titel));
+    }
+    QCOMPARE(p.ws()->anzahl(), vorher);
+    QVERIFY(p.app->bild == bild);
+    QVERIFY(p.a.meldungen.isEmpty());
+  }
+
   void tenEditsAndElevenUndos() {
     Programm p;
     chart::horoskop* r = p.ws()->erstes();
