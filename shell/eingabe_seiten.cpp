@@ -182,6 +182,7 @@ EingabeSolarLunar::EingabeSolarLunar(const chart::horoskop& quelle, const chart:
                                      bool lunar, storage::lr_orte* orte, QWidget* parent)
     : QDialog(parent), h_(vorgabe), lunar_(lunar) {
   setWindowTitle(QStringLiteral("Eingabe Solar - Lunar Zusatzangaben"));
+  setMinimumWidth(340);
   auto* l = new QVBoxLayout(this);
   l->addWidget(ueberschrift(quelle));
   auto* f = new QFormLayout;

@@ -62,6 +62,17 @@ void ausfuellen(const Person& p, const QString& bild) {
   });
 }
 
+// A picture of the page once it is shown; then it is cancelled.
+void seite_zeigen(const QString& bild) {
+  QTimer::singleShot(200, [bild] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (d == nullptr) return;
+    QTest::qWait(100);
+    d->grab().save(bild);
+    d->reject();
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +110,11 @@ int main(int argc, char** argv) {
     f->aktion(32789)->trigger();  // "1. und 2. &nebeneinander"
     QTest::qWait(500);
     f->grab().save(aus + QStringLiteral("/hauptfenster.png"));
+    // The page of a Solar series for the first chart, and the page of a group composite.
+    seite_zeigen(aus + QStringLiteral("/eingabe-solar-lunar.png"));
+    f->aktion(32939)->trigger();
+    seite_zeigen(aus + QStringLiteral("/eingabe-composite.png"));
+    f->aktion(32941)->trigger();
     return 0;
   }
   return 1;
