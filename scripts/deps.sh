@@ -8,7 +8,7 @@ packages=(
   libsqlite3-dev
   qt6-base-dev qt6-svg-dev fonts-noto-core fonts-dejavu-core poppler-utils
   lhasa tzdata
-  xvfb xauth
+  xvfb xauth x11-utils
 )
 # Node.js with npm runs the atlas generator's package scripts; a machine that already has a
 # Node.js with npm keeps it (Debian's npm package would conflict with other Node.js builds).
