@@ -34,8 +34,9 @@ class Installation {
     return std::filesystem::path("program") / name;
   }
   void bild() { QVERIFY(storage::einstellungen_schreiben(datei("bild_par.ini"), bild_)); }
-  void pparam() {
+  void pparam(const std::string& atlas_pfad = {}) {
     storage::programm_para p;
+    p.atlas_pfad = atlas_pfad;
     p.ephem_pfad = "/nonexistent-ephemeris-directory/";
     p.standort.Ort = "Hamburg";
     p.standort.Land = "D";
