@@ -700,6 +700,7 @@ KindFenster* Hauptfenster::aktives_kind() const {
 KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
   Dokument* d = app_.aktives_dokument();
   if (d == nullptr) return nullptr;
+  if (art == kListen) uhr_aus();
   KindFenster* aktiv = aktives_kind();
   for (KindFenster* k : kinder()) {
     if (k->art() != art || k->ansicht()->dok != d) continue;

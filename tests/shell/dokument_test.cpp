@@ -445,7 +445,9 @@ class DokumentTest : public QObject {
     shell::KindFenster* k = p.fenster()->aktives_kind();
     QCOMPARE(k->art(), shell::kDaten);
     QVERIFY(k->windowTitle().endsWith(QStringLiteral(" - Daten")));
+    p.aktion(32984)->trigger();  // a running clock stops when the lists view opens
     p.aktion(32932)->trigger();
+    QVERIFY(!p.fenster()->uhr_laeuft());
     k = p.fenster()->aktives_kind();
     QCOMPARE(k->art(), shell::kListen);
     QStringList menus;
