@@ -984,17 +984,15 @@ void Hauptfenster::einstellungen() {
     const chart::grund_daten jetzt = app_.hier_und_jetzt();
     places::atlas_einstellungen atlas;
     atlas.wurzel = app_.programm.atlas_pfad;
-    AtlasDialoge ui(this, [this](const std::string& m) { app_.melden(m); });
+    AtlasDialoge ui(this, meldung());
     return places::ort_suchen(atlas, ui, ort, land, laenge, breite, jetzt.Datum, jetzt.Zeit,
                               &zeit_diff);
   };
   u.land_liste = [this] {
     return land_waehlen(QApplication::activeModalWidget(), "LandList98.txt",
-                        app_.programm.atlas_pfad, [this](const std::string& m) { app_.melden(m); });
+                        app_.programm.atlas_pfad, meldung());
   };
-  KindFenster* k = aktives_kind();
   if (!dialoge::einstellungen_bearbeiten(this, app_.programm, 0, std::move(u))) return;
-  (void)k;
   app_.db.set_body_switches(app_.programm.body_switches());
   for (const auto& d : app_.dokumente()) d->ws->allgemeine_einstellungen(app_.einstellungen());
   auffrischen();
