@@ -692,7 +692,8 @@ QList<KindFenster*> Hauptfenster::kinder() const {
 }
 
 KindFenster* Hauptfenster::aktives_kind() const {
-  if (auto* k = qobject_cast<KindFenster*>(mdi_->activeSubWindow())) return k;
+  // The current window stays current while a tool window has the focus.
+  if (auto* k = qobject_cast<KindFenster*>(mdi_->currentSubWindow())) return k;
   const auto l = kinder();
   return l.isEmpty() ? nullptr : l.first();
 }
