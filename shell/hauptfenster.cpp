@@ -646,6 +646,7 @@ void Hauptfenster::zeigen() {
   const bool tools = p.value(QStringLiteral("Settings/Symbolleiste"), 1).toInt() != 0;
   symbolleiste_->setVisible(tools);
   aktion(59392)->setChecked(tools);
+  zustand_auffrischen();  // without a document its commands are off
   show();
   if (p.value(QStringLiteral("Settings/MainWindowState"), 3).toInt() == 3 && pos) showMaximized();
 }
@@ -936,7 +937,8 @@ void Hauptfenster::zustand_auffrischen() {
   setzen(32964, dok && ws->erstes() != nullptr);
   setzen(32955, dok && ws->zweites() != nullptr);
   setzen(32965, dok && ws->zweites() != nullptr);
-  for (int id : {57603, 57604, 32880, 32881, 32834, 32975, 32847, 32848, 32849, 32821, 57648})
+  for (int id : {57603, 57604, 32880, 32881, 32834, 32975, 32847, 32848, 32849, 32821, 57648,
+                 32931, 32823, 32833, 32824, 32825, 32827, 32932, 32983, 32984, 32985, 32987})
     setzen(id, dok);
   for (int g = 0; g < 3; ++g) {
     const bool erlaubt = dok && ws->weiteres_erlaubt(g == 2 ? 1 : 0);
@@ -959,7 +961,9 @@ void Hauptfenster::zustand_auffrischen() {
   setzen(57643, undo);
   aktion(57643)->setText(undo ? q(ws->rueckgaengig_text()) : QStringLiteral("&Rückgängig"));
   for (int i = 0; i < 3; ++i) aktion(32847 + i)->setChecked(dok && ws->haus_system() == i);
-  if (KindFenster* k = aktives_kind()) {
+  KindFenster* aktiv = aktives_kind();
+  for (int id = 32786; id <= 32790; ++id) setzen(id, aktiv != nullptr);
+  if (KindFenster* k = aktiv) {
     const int m = static_cast<int>(k->ansicht()->modus);
     for (int i = 0; i < 5; ++i) aktion(32786 + i)->setChecked(i == m);
     for (int id : {32872, 32850, 32851, 32854, 32852, 32853, 32855, 32856, 32857, 32861, 32858,
@@ -967,6 +971,10 @@ void Hauptfenster::zustand_auffrischen() {
       aktion(id)->setEnabled(k->ansicht()->rad() != nullptr);
       aktion(id)->setChecked(k->ansicht()->markiert(id));
     }
+  } else {
+    for (int id : {32872, 32850, 32851, 32854, 32852, 32853, 32855, 32856, 32857, 32861, 32858,
+                   32859, 32863, 32864, 32865, 32832})
+      aktion(id)->setEnabled(false);
   }
 }
 

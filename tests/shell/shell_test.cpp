@@ -85,6 +85,12 @@ class ShellTest : public QObject {
     shell::Anwendung app(b.umfeld());
     QVERIFY(app.starten({}));
     QVERIFY(b.meldungen.isEmpty());
+    // No document was made: only what needs none is offered.
+    QVERIFY(!app.dokument_offen());
+    for (int id : {57600, 57601, 57664})
+      QVERIFY2(app.hauptfenster()->aktion(id)->isEnabled(), qPrintable(QString::number(id)));
+    for (int id : {57603, 57604, 57607, 57643, 32880, 32821, 32931, 32780})
+      QVERIFY2(!app.hauptfenster()->aktion(id)->isEnabled(), qPrintable(QString::number(id)));
   }
 
   void newRadixThroughTheInputSheetIsTheFirstChart() {
