@@ -178,6 +178,12 @@ void GrafikAnsicht::uebernehmen() {
 #endif
 }
 
+void GrafikAnsicht::zeichnen() {
+  update();
+  // The wheel is a child of its own: it needs its own pass.
+  if (rad_ != nullptr) rad_->update();
+}
+
 void GrafikAnsicht::fuer_druck() {
   uebernehmen();
 }
@@ -710,7 +716,7 @@ KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
     if (aktiv != nullptr && aktiv != k && art == kDaten)
       k->ansicht()->modus = aktiv->ansicht()->modus;
     mdi_->setActiveSubWindow(k);
-    k->ansicht()->update();
+    k->ansicht()->zeichnen();
     return k;
   }
   return fenster_erzeugen(d, art, aktiv != nullptr && aktiv->ansicht()->dok == d ? aktiv : nullptr);
@@ -870,7 +876,7 @@ void Hauptfenster::auffrischen() {
       if (!gilt(v->erstes)) v->erstes = ws->erstes();
       if (!gilt(v->zweites)) v->zweites = ws->zweites();
     }
-    v->update();
+    v->zeichnen();
   }
   titel_auffrischen();
   auswahl_fuellen();
@@ -904,7 +910,7 @@ void Hauptfenster::auswahl(int welche, int index) {
     z = welche == 1 ? h : k->ansicht()->zweites;
     k->ansicht()->erstes = e;
     k->ansicht()->zweites = z;
-    k->ansicht()->update();
+    k->ansicht()->zeichnen();
   }
   ws->aktuelle_setzen(e, z);
   zustand_auffrischen();
@@ -917,7 +923,7 @@ void Hauptfenster::modus_setzen(Modus m) {
   if (m == Modus::Nebeneinander) v->nebeneinander = true;
   if (m == Modus::Erstes || m == Modus::Zweites || m == Modus::Ineinander) v->nebeneinander = false;
   v->modus = m;
-  v->update();
+  v->zeichnen();
   zustand_auffrischen();
 }
 
@@ -1015,7 +1021,7 @@ void Hauptfenster::darstellung() {
   u.orbs = &app_.orben;
   u.datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "bild_par.ini");
   u.uebernommen = [this] {
-    for (KindFenster* f : kinder()) f->ansicht()->update();
+    for (KindFenster* f : kinder()) f->ansicht()->zeichnen();
   };
   int seite = k != nullptr ? k->ansicht()->darstellung_seite : 0;
   views::darstellung_und_farben(this, app_.bild, std::move(u), &seite);
@@ -1145,7 +1151,7 @@ void Hauptfenster::uhr_aus() {
   uhr_horoskop_ = nullptr;
   uhr_dokument_ = nullptr;
   for (int i = 0; i < 3; ++i) aktion(32983 + i)->setChecked(false);
-  if (KindFenster* k = aktives_kind()) k->ansicht()->update();
+  if (KindFenster* k = aktives_kind()) k->ansicht()->zeichnen();
 }
 
 bool Hauptfenster::uhr_laeuft() const {
@@ -1166,7 +1172,7 @@ void Hauptfenster::uhr_tick() {
       return;
     }
     ws->uhr_stellen(uhr_horoskop_);
-    k->ansicht()->update();
+    k->ansicht()->zeichnen();
     return;
   }
   uhr_horoskop_ = ws->uhr_stellen(nullptr);

@@ -54,6 +54,8 @@ class GrafikAnsicht : public QWidget {
   verschieben_stand stand;
   int orb_tab = 0;            // the method shown first in "Aspekte und Orben"
   int darstellung_seite = 0;  // and the page of "Darstellung und Farben"
+  // Draws anew after the fields changed.
+  void zeichnen();
   // Hands the fields to the wheel before it is printed.
   void fuer_druck();
   chart::horoskop* erstes = nullptr;

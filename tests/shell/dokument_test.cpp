@@ -20,6 +20,7 @@
 #include "shell/eingabe_seiten.h"
 #include "shell/hauptfenster.h"
 #include "umgebung.h"
+#include "views/tarvic_view.h"
 
 using testumgebung::Aufzeichnung;
 using testumgebung::Installation;
@@ -207,6 +208,12 @@ class DokumentTest : public QObject {
     QCOMPARE(zweites->calc_typ, std::int8_t{chart::typ::Sonnenbogen});
     QCOMPARE(p.ws()->erstes(), radix);
     QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, zweites);
+    // Both charts in one wheel, drawn at once on screen.
+    views::CTarvicView* rad = p.fenster()->aktives_kind()->ansicht()->rad();
+    QTRY_VERIFY(rad->last_paint().drawn);
+    QCOMPARE(rad->last_paint().places_b[0], QPointF());
+    p.aktion(32788)->trigger();
+    QTRY_VERIFY(rad->last_paint().places_b[0] != QPointF());
     // Closing the control keeps the method and gives the radix back to the window.
     d->steuer->close();
     QCOMPARE(p.ws()->ereignis_typ(), int{chart::typ::Sonnenbogen});
