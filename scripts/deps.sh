@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libswe-dev swe-basic-data swe-extra-data
   libsqlite3-dev
-  qt6-base-dev qt6-svg-dev fonts-noto-core fonts-dejavu-core poppler-utils
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-noto-core fonts-dejavu-core poppler-utils
   lhasa tzdata
   xvfb xauth x11-utils
 )
