@@ -80,6 +80,7 @@ Meldungen Meldungen::standard() {
     auto* eingabe = box.addButton(QStringLiteral("Neue Eingabe"), QMessageBox::AcceptRole);
     auto* db = box.addButton(QStringLiteral("Aus Datenbank"), QMessageBox::ActionRole);
     box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+    box.setDefaultButton(eingabe);
     box.exec();
     if (box.clickedButton() == eingabe) return chart::NeuesDokument::Eingabe;
     if (box.clickedButton() == db) return chart::NeuesDokument::Datenbank;
