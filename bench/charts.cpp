@@ -96,18 +96,24 @@ class OneRadix : public chart::ChartSource {
   const horoskop* current_second() const override { return nullptr; }
 };
 
+// The radix of 1970 as the document's only chart and the source of derived charts.
+bool radix_1970(Setup& s, OneRadix& doc, benchmark::State& state) {
+  doc.radix.VR_ID = 1;
+  if (!radix_from_typed({"15.05.1970", "14:30", "-1:00", "13e24", "52n31"}, doc.radix, s.ctx)) {
+    state.SkipWithError("Radix");
+    return false;
+  }
+  s.ctx.source = &doc;
+  return true;
+}
+
 // A return of the given type from a radix of 1970, for a year or a date that moves on with
 // every iteration.
 void BM_Return(benchmark::State& state) {
   const int type = static_cast<int>(state.range(0));
   Setup s;
   OneRadix doc;
-  doc.radix.VR_ID = 1;
-  if (!radix_from_typed({"15.05.1970", "14:30", "-1:00", "13e24", "52n31"}, doc.radix, s.ctx)) {
-    state.SkipWithError("Radix");
-    return;
-  }
-  s.ctx.source = &doc;
+  if (!radix_1970(s, doc, state)) return;
   horoskop base = doc.radix;
   base.calc_typ = static_cast<std::int8_t>(type);
   base.src_calctyp = chart::typ::Radix;
@@ -142,12 +148,7 @@ BENCHMARK(BM_Return)
 void BM_Secondary(benchmark::State& state) {
   Setup s;
   OneRadix doc;
-  doc.radix.VR_ID = 1;
-  if (!radix_from_typed({"15.05.1970", "14:30", "-1:00", "13e24", "52n31"}, doc.radix, s.ctx)) {
-    state.SkipWithError("Radix");
-    return;
-  }
-  s.ctx.source = &doc;
+  if (!radix_1970(s, doc, state)) return;
   horoskop base = doc.radix;
   base.src_calctyp = chart::typ::Radix;
   base.src_ID = 1;

@@ -27,3 +27,13 @@ function(tarvic_test_folder name)
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS core)
 endfunction()
+
+# A Qt Test program driving real widgets on the offscreen platform (label qt).
+function(tarvic_qt_test name src)
+  add_executable(${name} ${src})
+  set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  target_link_libraries(${name} PRIVATE ${ARGN} Qt6::Test)
+  tarvic_warnings(${name})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES LABELS qt ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

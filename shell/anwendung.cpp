@@ -480,10 +480,6 @@ bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
   return true;
 }
 
-bool Anwendung::dokument_speichern(const QString& pfad) {
-  return aktiv_ != nullptr && dokument_speichern(*aktiv_, pfad);
-}
-
 bool Anwendung::dokument_speichern(Dokument& d, const QString& pfad) {
   chart::Workspace* ws = d.ws.get();
   storage::dokument dok;

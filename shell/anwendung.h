@@ -104,13 +104,11 @@ class Anwendung {
   Dokument* aktives_dokument() const { return aktiv_; }
   void aktivieren(Dokument* d) { aktiv_ = d; }
   const std::vector<std::unique_ptr<Dokument>>& dokumente() const { return dokumente_; }
-  QString dokument_pfad() const { return aktiv_ != nullptr ? aktiv_->pfad : QString(); }
   QString dokument_titel() const;
   bool dokument_offen() const { return aktiv_ != nullptr; }
   // "Ö&ffnen...": a document already open is activated instead.
   bool dokument_oeffnen(const QString& pfad, bool melden_bei_fehler);
   bool dokument_speichern(Dokument& d, const QString& pfad);
-  bool dokument_speichern(const QString& pfad);
   // "&Speichern" (and "Speichern &unter..." with `unter`): asks for a file name when needed.
   bool speichern(bool unter);
   bool speichern(Dokument& d, bool unter);

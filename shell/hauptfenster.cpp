@@ -20,9 +20,9 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <cstdio>
 
-#include "astro/bodies.h"
 #include "chart/calc.h"
 #include "shell/anwendung.h"
 #include "shell/dialoge/aaf_dialoge.h"
@@ -33,13 +33,9 @@
 #include "shell/eingabe_daten.h"
 #include "storage/settings_file.h"
 #include "storage/start_dateien.h"
-#ifdef TARVIC_HAVE_VIEWS
-#include <QVBoxLayout>
-
 #include "views/darstellung.h"
 #include "views/geometry/layout.h"
 #include "views/tarvic_view.h"
-#endif
 
 namespace shell {
 namespace {
@@ -115,7 +111,6 @@ GrafikAnsicht::GrafikAnsicht(Anwendung& app, int art, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     return;
   }
-#ifdef TARVIC_HAVE_VIEWS
   rad_ = new views::CTarvicView(this);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
@@ -128,15 +123,10 @@ GrafikAnsicht::GrafikAnsicht(Anwendung& app, int art, QWidget* parent)
     panel = c;
     emit seitenfeld_gewechselt(c);
   });
-#else
-  setAttribute(Qt::WA_OpaquePaintEvent);
-#endif
 }
 
 bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
-#ifdef TARVIC_HAVE_VIEWS
   if (o == rad_ && e->type() == QEvent::Paint) uebernehmen();
-#endif
   return QWidget::eventFilter(o, e);
 }
 
@@ -146,7 +136,6 @@ void GrafikAnsicht::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void GrafikAnsicht::uebernehmen() {
-#ifdef TARVIC_HAVE_VIEWS
   if (rad_ == nullptr) return;
   using M = views::CTarvicView::Mode;
   const bool side = nebeneinander;
@@ -175,7 +164,6 @@ void GrafikAnsicht::uebernehmen() {
   rad_->set_context(&app_.bild, &app_.orben, chart::selected_bodies(app_.programm.body_switches()));
   rad_->set_user_name(app_.programm.benutzer_name);
   rad_->set_panel(panel);
-#endif
 }
 
 void GrafikAnsicht::zeichnen() {
@@ -189,27 +177,17 @@ void GrafikAnsicht::fuer_druck() {
 }
 
 bool GrafikAnsicht::befehl(int id) {
-#ifdef TARVIC_HAVE_VIEWS
   if (rad_ == nullptr) return false;
   uebernehmen();
   if (!rad_->command(id)) return false;
   panel = rad_->panel();
   return true;
-#else
-  (void)id;
-  return false;
-#endif
 }
 
 bool GrafikAnsicht::markiert(int id) const {
-#ifdef TARVIC_HAVE_VIEWS
   // The panel from the field: the wheel takes it over only at its next pass.
   if (rad_ == nullptr) return false;
   return rad_->filter().checked(id) || (panel >= 0 && views::panel_command_id(panel) == id);
-#else
-  (void)id;
-  return false;
-#endif
 }
 
 const chart::horoskop* GrafikAnsicht::a() const {
@@ -246,23 +224,6 @@ void GrafikAnsicht::paintEvent(QPaintEvent*) {
                QStringLiteral("Diese Ansicht ist in dieser Version noch nicht enthalten."));
     return;
   }
-#ifndef TARVIC_HAVE_VIEWS
-  // Without the drawing layer: the positions as text.
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  const chart::horoskop* A = a();
-  if (A == nullptr || b() == nullptr || A->calc_done == 0) return;
-  p.setPen(Qt::black);
-  int y = fontMetrics().height() + 4;
-  p.drawText(8, y, eintrag_text(*A));
-  for (int i : chart::selected_bodies(app_.programm.body_switches())) {
-    y += fontMetrics().height();
-    p.drawText(8, y,
-               QStringLiteral("%1  %2°")
-                   .arg(q(std::string(astro::body_names[static_cast<std::size_t>(i)])), -12)
-                   .arg(A->lon[static_cast<std::size_t>(i)], 0, 'f', 2));
-  }
-#endif
 }
 
 // ----- child window

@@ -76,48 +76,26 @@ std::string bedingung(int planet, int ort, int partner, int maske,
 
 std::vector<std::string> sort_spalten(int tabelle, int spalte) {
   const std::string name = "[Name] COLLATE NOCASE";
-  if (tabelle == kEreignisTabelle) {
-    switch (spalte) {
-      case 1:
-        return {"[Datum] COLLATE NOCASE", name};
-      case 2:
-        return {"[julian_day]", name};
-      case 3:
-        return {"[Zeit]", name};
-      case 4:
-        return {"[Ort] COLLATE NOCASE", name};
-      case 5:
-        return {"[Text1] COLLATE NOCASE", name};
-      case 6:
-        return {"[Text2] COLLATE NOCASE", name};
-      default:
-        return {name};
-    }
-  }
-  switch (spalte) {
-    case 1:
-      return {"[Bezeichnung] COLLATE NOCASE", name};
-    case 2:
-      return {"[julian_day]", name};
-    case 3:
-      return {"[Zeit]", name};
-    case 4:
-      return {"[Ort] COLLATE NOCASE", name};
-    case 5:
-      return {"[Text1] COLLATE NOCASE", name};
-    case 6:
-      return {"[Text2] COLLATE NOCASE", name};
-    case 7:
-      return {"[Long-Sonne]", name};
-    case 8:
-      return {"[Long-Mond]", name};
-    case 9:
-      return {"[Long-Asc]", name};
-    case 10:
-      return {"[Long-MC]", name};
-    default:
-      return {name, "[Bezeichnung] COLLATE NOCASE"};
-  }
+  const bool ereignis = tabelle == kEreignisTabelle;
+  // Column 1 is the date in the event table and the title in the chart tables; the event
+  // table has no position columns.
+  static constexpr const char* kSpalten[] = {nullptr,
+                                             nullptr,
+                                             "[julian_day]",
+                                             "[Zeit]",
+                                             "[Ort] COLLATE NOCASE",
+                                             "[Text1] COLLATE NOCASE",
+                                             "[Text2] COLLATE NOCASE",
+                                             "[Long-Sonne]",
+                                             "[Long-Mond]",
+                                             "[Long-Asc]",
+                                             "[Long-MC]"};
+  if (spalte == 1)
+    return {ereignis ? "[Datum] COLLATE NOCASE" : "[Bezeichnung] COLLATE NOCASE", name};
+  const int letzte = ereignis ? 6 : 10;
+  if (spalte >= 2 && spalte <= letzte) return {kSpalten[spalte], name};
+  if (ereignis) return {name};
+  return {name, "[Bezeichnung] COLLATE NOCASE"};
 }
 
 std::string tabelle_q(int tabelle) {

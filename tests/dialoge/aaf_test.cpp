@@ -14,16 +14,10 @@
 
 #include "astro/ephemeris.h"
 #include "chart/calc.h"
+#include "kind.h"
 #include "shell/dialoge/aaf_dialoge.h"
 
 namespace {
-
-template <class T>
-T* kind(QWidget* w, const char* name) {
-  T* t = w != nullptr ? w->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-  if (t == nullptr) qFatal("no child %s", name);
-  return t;
-}
 
 void klicken(const char* name) {
   QTest::mouseClick(kind<QPushButton>(QApplication::activeModalWidget(), name), Qt::LeftButton);

@@ -13,18 +13,12 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "kind.h"
 #include "shell/dialoge/neue_datenbank.h"
 #include "storage/database.h"
 #include "storage/settings_file.h"
 
 namespace {
-
-template <class T>
-T* kind(QWidget& w, const char* name) {
-  T* t = w.findChild<T*>(QString::fromUtf8(name));
-  if (t == nullptr) qFatal("no child %s", name);
-  return t;
-}
 
 // Types a (possibly non-ASCII) text into the name field as the user does.
 void tippen(QWidget& dlg, const QString& text) {

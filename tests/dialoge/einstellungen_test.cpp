@@ -12,17 +12,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "kind.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
 #include "storage/settings_file.h"
 
 namespace {
-
-template <class T>
-T* kind(QWidget& w, const char* name) {
-  T* t = w.findChild<T*>(QString::fromUtf8(name));
-  if (t == nullptr) qFatal("no child %s", name);
-  return t;
-}
 
 void setzen(QWidget& w, const char* name, const QString& text) {
   QLineEdit* e = kind<QLineEdit>(w, name);

@@ -15,18 +15,12 @@
 
 #include "astro/ephemeris.h"
 #include "chart/calc.h"
+#include "kind.h"
 #include "shell/dialoge/datbank_sichern.h"
 #include "shell/dialoge/db3_import.h"
 #include "storage/database.h"
 
 namespace {
-
-template <class T>
-T* kind(QWidget* w, const char* name) {
-  T* t = w != nullptr ? w->findChild<T*>(QString::fromUtf8(name)) : nullptr;
-  if (t == nullptr) qFatal("no child %s", name);
-  return t;
-}
 
 // A version-3 data file: the header, then one 428-byte record per name.
 void v3_datei(const QString& basis, int n) {

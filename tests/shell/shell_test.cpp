@@ -25,9 +25,7 @@
 #include "storage/programm_para.h"
 #include "storage/settings_file.h"
 #include "umgebung.h"
-#ifdef TARVIC_HAVE_VIEWS
 #include "views/tarvic_view.h"
-#endif
 
 using testumgebung::Aufzeichnung;
 using testumgebung::Installation;
@@ -168,7 +166,6 @@ class ShellTest : public QObject {
     // Remembered for the next sheet.
     QCOMPARE(app.eingaben.groesse(), std::size_t{1});
     QCOMPARE(app.orte.groesse(), std::size_t{1});
-#ifdef TARVIC_HAVE_VIEWS
     // The wheel's aspect filter and side panels go to the active wheel and carry check marks.
     views::CTarvicView* rad = kinder[0]->ansicht()->rad();
     QVERIFY(rad != nullptr);
@@ -199,7 +196,6 @@ class ShellTest : public QObject {
                   Qt::NoModifier);
     QApplication::sendEvent(rad, &e);
     QVERIFY(app.hauptfenster()->statusBar()->currentMessage().startsWith(QStringLiteral("Sonne ")));
-#endif
   }
 
   void fieldsRefuseWhatDoesNotRead() {
