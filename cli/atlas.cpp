@@ -1,6 +1,4 @@
 // tarvic-cli atlas / countries: the atlas look-up and the country list without a screen.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -78,12 +76,6 @@ bool parse_date(const std::string& text) {
          d >= 1 && d <= 31 && m >= 1 && m <= 12;
 }
 
-fs::path temp_file() {
-  std::error_code ec;
-  if (fs::is_directory("program", ec)) return fs::path("program") / "tr.tmp";
-  return fs::temp_directory_path() / ("tarvic-tr-" + std::to_string(getpid()) + ".tmp");
-}
-
 }  // namespace
 
 int cmd_atlas(const std::vector<std::string>& args) {
@@ -120,7 +112,6 @@ int cmd_atlas(const std::vector<std::string>& args) {
     std::fprintf(stderr, "atlas: Zeit '%s' nicht in der Form HH.MM\n", zeit_text.c_str());
     return 2;
   }
-  cfg.tmp_datei = temp_file();
   cli_ui ui(json);
 
   // The steps of the look-up up to the place choice; every hit is shown instead.
