@@ -221,6 +221,17 @@ int cmd_countries(const std::vector<std::string>& args) {
   } else {
     baum = places::laender_baum(laender, places::atlas_wurzel(root));
   }
+  // An empty answer would look like an empty atlas; it is a wrong list or atlas folder.
+  if (laender.empty()) {
+    std::fprintf(stderr, "countries: die Länderliste %s enthält kein Land\n",
+                 valid_utf8(list).c_str());
+    return 1;
+  }
+  if (baum.empty()) {
+    std::fprintf(stderr, "countries: kein Land der Liste %s hat einen Ordner im Atlas %s\n",
+                 valid_utf8(list).c_str(), valid_utf8(root).c_str());
+    return 1;
+  }
   if (json) {
     std::string out = "[";
     bool first = true;

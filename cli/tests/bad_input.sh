@@ -25,6 +25,11 @@ expect_refused countries --list /dev/zero
 expect_refused countries --list "$work"
 expect_refused countries --list "$work/pipe"
 expect_refused countries --list "$work/fehlt.txt"
+: > "$work/leer.txt"
+expect_refused countries --list "$work/leer.txt" --all
+expect_refused countries --list /dev/null
+printf 'D    Deutschland\n' > "$work/liste.txt"
+expect_refused countries --list "$work/liste.txt" --root "$work/kein-atlas"
 # Numbers: whole text, range, no NaN or infinity.
 for jd in nan inf -inf 1e400 2451545x ' 2451545' '' 0x10 9e6; do
   expect_refused positions --ephem /nonexistent "$jd"
