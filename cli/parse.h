@@ -92,10 +92,12 @@ inline std::optional<double> parse_clock_time(std::string_view text) {
 // (degrees, a letter or separator, two digits of minutes, seconds); time "14:30", "-1:00",
 // "12.5.3" (hours, minutes, seconds).
 inline bool is_angle_field(const std::string& text) {
+  if (text.size() > 16) return false;  // longer than any field; keeps the matcher short
   static const std::regex shape(R"(-?[0-9]{1,3}(?:[A-Za-z.:,][0-9]{1,2}(?:[.:,']?[0-9]{1,2})?)?)");
   return std::regex_match(text, shape);
 }
 inline bool is_time_field(const std::string& text) {
+  if (text.size() > 16) return false;
   static const std::regex shape(R"([+-]?[0-9]{1,2}(?:[.:,][0-9]{1,2}(?:[.:,][0-9]{1,2})?)?)");
   return std::regex_match(text, shape);
 }

@@ -34,5 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (const auto t = cli::parse_clock_time(view)) {
     if (!(*t >= 0.0 && *t < 24.0)) __builtin_trap();
   }
+  // The field shapes accept only short texts of digits, signs and separators.
+  for (const bool accepted : {cli::is_angle_field(text), cli::is_time_field(text)}) {
+    if (accepted && (text.size() > 16 || text.find_first_of(" \t\n") != std::string::npos))
+      __builtin_trap();
+  }
   return 0;
 }

@@ -85,6 +85,23 @@ TEST(ParseClockTime, HoursAndMinutes) {
   }
 }
 
+TEST(FieldShapes, WholeTextOnly) {
+  for (const char* ok : {"13e24", "52n31", "52n3115", "-13.24:15", "73w59", "180e0", "7"}) {
+    EXPECT_TRUE(cli::is_angle_field(ok)) << ok;
+  }
+  for (const char* bad :
+       {"13e24xyz", " 13e24", "13e24 5", "1e2x", "nan", "", "1234e5", "99999999999999999999"}) {
+    EXPECT_FALSE(cli::is_angle_field(bad)) << bad;
+  }
+  for (const char* ok : {"14:30", "-1:00", "+5.30", "12.5.3", "23:59:59", "0"}) {
+    EXPECT_TRUE(cli::is_time_field(ok)) << ok;
+  }
+  for (const char* bad : {"12:00junk", "1e2", " 12", "12:", "123:00", "nan", ""}) {
+    EXPECT_FALSE(cli::is_time_field(bad)) << bad;
+  }
+  EXPECT_FALSE(cli::is_angle_field(std::string(100000, '1')));
+}
+
 TEST(Text, ArgumentsAndOutputAreUtf8) {
   EXPECT_EQ(cli::argument_text("M\xfcnchen"), "München");  // Latin-1 typed
   EXPECT_EQ(cli::argument_text("München"), "München");
