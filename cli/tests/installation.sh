@@ -42,7 +42,7 @@ out=$("$work/bin/tarvic-cli" positions 2451545) || fail "Verknüpfung: exit $?"
 mkdir -p "$inst/daten"
 mv "$inst/ephem" "$inst/daten/eph"
 mv "$inst/atlas" "$inst/karten"
-perl -0777 -pi -e 's/\x06ephem\//\x0b.\\daten\\eph\\/; s/\x06atlas\//\x07karten\\/' \
+perl -0777 -pi -e 's/\x06ephem\//\x0c.\\daten\\eph\\/; s/\x06atlas\//\x07karten\\/' \
   "$inst/program/pparam.ini"
 out=$("$inst/tarvic-cli" positions 2451545) || fail "positions (Rückstriche): exit $?"
 [[ $out != *'"missing"'* ]] || fail "positions (Rückstriche): $out"
