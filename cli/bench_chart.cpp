@@ -17,8 +17,8 @@
 namespace cli {
 
 namespace {
-// About a minute of work at most.
-constexpr long long kMaxCharts = 100'000'000;
+// A few minutes of work at most.
+constexpr long long kMaxCharts = 10'000'000;
 }  // namespace
 
 // N charts with all 23 bodies and Koch houses at 52°N 13°E, from 1 January 1900 in steps

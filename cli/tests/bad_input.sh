@@ -30,6 +30,24 @@ expect_refused countries --list "$work/leer.txt" --all
 expect_refused countries --list /dev/null
 printf 'D    Deutschland\n' > "$work/liste.txt"
 expect_refused countries --list "$work/liste.txt" --root "$work/kein-atlas"
+# The installation's settings file as a pipe, a device or a folder: never read, never waited
+# for (commands that need no settings run as usual).
+mkdir -p "$work/inst/program"
+cp "$cli" "$work/inst/"
+for kind in pipe device folder; do
+  rm -rf "$work/inst/program/pparam.ini"
+  case $kind in
+    pipe) mkfifo "$work/inst/program/pparam.ini" ;;
+    device) ln -s /dev/zero "$work/inst/program/pparam.ini" ;;
+    folder) mkdir "$work/inst/program/pparam.ini" ;;
+  esac
+  timeout 20 "$work/inst/tarvic-cli" positions 2451545 > /dev/null 2> "$work/err"
+  rc=$?
+  if ((rc != 0)) || ! grep -q "Hinweis: .*pparam.ini" "$work/err"; then
+    echo "FEHLER (exit $rc): pparam.ini als $kind -- $(head -c 300 "$work/err")" >&2
+    failures=$((failures + 1))
+  fi
+done
 # Numbers: whole text, range, no NaN or infinity.
 for jd in nan inf -inf 1e400 2451545x ' 2451545' '' 0x10 9e6; do
   expect_refused positions --ephem /nonexistent "$jd"
