@@ -36,7 +36,6 @@ places::atlas_einstellungen settings() {
   const fs::path install = env != nullptr ? fs::path(env) : build_dir().parent_path() / "install";
   places::atlas_einstellungen cfg;
   cfg.wurzel = (install / "atlas").string();
-  cfg.tmp_datei = fs::temp_directory_path() / "tarvic-bench-tr.tmp";
   cfg.bibliothek = (build_dir() / "lib" / "libtrva.so").string();
   return cfg;
 }

@@ -1,17 +1,16 @@
 // tarvic-cli atlas / countries: the atlas look-up and the country list without a screen.
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/files.h"
+#include "cli/installation.h"
 #include "cli/json.h"
+#include "cli/parse.h"
+#include "cli/text.h"
 #include "places/laender.h"
 #include "places/terrava.h"
 #include "places/zonen.h"
@@ -19,7 +18,8 @@
 namespace cli {
 namespace {
 
-namespace fs = std::filesystem;
+// The country list is a few kilobytes; nothing larger is read.
+constexpr std::size_t kMaxCountryList = 4u << 20;
 
 // Messages go to standard error (or into the JSON answer); the place choice is not asked,
 // every hit is listed.
@@ -59,68 +59,56 @@ std::string hms(double packed) {
   return b;
 }
 
-bool parse_time(std::string text, double& zeit) {
-  for (char& c : text) {
-    if (c == ':') c = '.';
-  }
-  int h = 0, m = 0;
-  char extra = 0;
-  const int n = std::sscanf(text.c_str(), "%d.%d%c", &h, &m, &extra);
-  if (n < 1 || n > 2 || h < 0 || h > 23 || m < 0 || m > 59) return false;
-  zeit = h + m / 100.0;
-  return true;
-}
-
-bool parse_date(const std::string& text) {
-  int d = 0, m = 0, y = 0;
-  char extra = 0;
-  return text.size() == 10 && std::sscanf(text.c_str(), "%2d.%2d.%4d%c", &d, &m, &y, &extra) == 3 &&
-         d >= 1 && d <= 31 && m >= 1 && m <= 12;
-}
-
-fs::path temp_file() {
-  std::error_code ec;
-  if (fs::is_directory("program", ec)) return fs::path("program") / "tr.tmp";
-  return fs::temp_directory_path() / ("tarvic-tr-" + std::to_string(getpid()) + ".tmp");
-}
-
 }  // namespace
 
 int cmd_atlas(const std::vector<std::string>& args) {
   places::atlas_einstellungen cfg;
-  cfg.wurzel = "atlas";
   std::string land, ort, datum, zeit_text;
   bool json = false;
+  bool have_root = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
+    const bool takes_value =
+        a == "--country" || a == "--place" || a == "--date" || a == "--time" || a == "--root";
+    if (takes_value && !has_value) {
+      std::fprintf(stderr, "atlas: zu %s fehlt der Wert\n", a.c_str());
+      return 2;
+    }
     if (a == "--json") {
       json = true;
-    } else if (a == "--country" && has_value) {
-      land = args[++i];
-    } else if (a == "--place" && has_value) {
-      ort = args[++i];
-    } else if (a == "--date" && has_value) {
+    } else if (a == "--country") {
+      land = argument_text(args[++i]);
+    } else if (a == "--place") {
+      ort = argument_text(args[++i]);
+    } else if (a == "--date") {
       datum = args[++i];
-    } else if (a == "--time" && has_value) {
+    } else if (a == "--time") {
       zeit_text = args[++i];
-    } else if (a == "--root" && has_value) {
+    } else if (a == "--root") {
       cfg.wurzel = args[++i];
+      have_root = true;
     } else {
-      std::fprintf(stderr, "atlas: unbekanntes Argument '%s'\n", a.c_str());
+      std::fprintf(stderr, "atlas: unbekanntes Argument '%s'\n", valid_utf8(a).c_str());
       return 2;
     }
   }
+  if (!have_root) cfg.wurzel = installed_folders().atlas.string();
   double zeit = 12.0;
-  if (!datum.empty() && !parse_date(datum)) {
-    std::fprintf(stderr, "atlas: Datum '%s' nicht in der Form TT.MM.JJJJ\n", datum.c_str());
+  if (!datum.empty() && !parse_day_month_year(datum)) {
+    std::fprintf(stderr, "atlas: Datum '%s' ist kein Kalenderdatum der Form TT.MM.JJJJ\n",
+                 valid_utf8(datum).c_str());
     return 2;
   }
-  if (!zeit_text.empty() && !parse_time(zeit_text, zeit)) {
-    std::fprintf(stderr, "atlas: Zeit '%s' nicht in der Form HH.MM\n", zeit_text.c_str());
-    return 2;
+  if (!zeit_text.empty()) {
+    const auto t = parse_clock_time(zeit_text);
+    if (!t) {
+      std::fprintf(stderr, "atlas: Zeit '%s' nicht in der Form HH.MM (00.00 bis 23.59)\n",
+                   valid_utf8(zeit_text).c_str());
+      return 2;
+    }
+    zeit = *t;
   }
-  cfg.tmp_datei = temp_file();
   cli_ui ui(json);
 
   // The steps of the look-up up to the place choice; every hit is shown instead.
@@ -198,8 +186,8 @@ int cmd_atlas(const std::vector<std::string>& args) {
 }
 
 int cmd_countries(const std::vector<std::string>& args) {
-  std::string list = "LandList98.txt";
-  std::string root = "atlas";
+  std::string list;
+  std::string root;
   bool json = false;
   bool all = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -212,23 +200,37 @@ int cmd_countries(const std::vector<std::string>& args) {
     } else if (args[i] == "--root" && i + 1 < args.size()) {
       root = args[++i];
     } else {
-      std::fprintf(stderr, "countries: unbekanntes Argument '%s'\n", args[i].c_str());
+      std::fprintf(stderr, "countries: unbekanntes oder unvollständiges Argument '%s'\n",
+                   valid_utf8(args[i]).c_str());
       return 2;
     }
   }
-  std::ifstream f(list, std::ios::binary);
-  if (!f) {
-    std::fputs("Länderliste nicht gefunden. Abbruch!\n", stderr);
+  if (list.empty()) list = installed_folders().country_list.string();
+  if (root.empty()) root = installed_folders().atlas.string();
+  std::string error;
+  const auto bytes = read_input_file(list, kMaxCountryList, error);
+  if (!bytes) {
+    std::fprintf(stderr, "Länderliste nicht gefunden. Abbruch!\n%s\n", valid_utf8(error).c_str());
     return 1;
   }
-  const std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const auto laender = places::laender_lesen(bytes);
+  const auto laender = places::laender_lesen(*bytes);
   std::vector<places::land_region> baum;
   if (all) {
     // Every line of the list, in file order, whether or not its directory exists.
     for (const auto& l : laender) baum.push_back({l.region, {l}});
   } else {
     baum = places::laender_baum(laender, places::atlas_wurzel(root));
+  }
+  // An empty answer would look like an empty atlas; it is a wrong list or atlas folder.
+  if (laender.empty()) {
+    std::fprintf(stderr, "countries: die Länderliste %s enthält kein Land\n",
+                 valid_utf8(list).c_str());
+    return 1;
+  }
+  if (baum.empty()) {
+    std::fprintf(stderr, "countries: kein Land der Liste %s hat einen Ordner im Atlas %s\n",
+                 valid_utf8(list).c_str(), valid_utf8(root).c_str());
+    return 1;
   }
   if (json) {
     std::string out = "[";

@@ -11,22 +11,37 @@
 #include "astro/houses.h"
 #include "astro/moment.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
+#include "cli/parse.h"
 
 namespace cli {
+
+namespace {
+// A few minutes of work at most.
+constexpr long long kMaxCharts = 10'000'000;
+}  // namespace
 
 // N charts with all 23 bodies and Koch houses at 52°N 13°E, from 1 January 1900 in steps
 // of 1.37 days; prints only the elapsed time, so whole processes can be compared.
 int cmd_bench_chart(const std::vector<std::string>& args) {
-  std::string ephem_dir = "ephem";
+  std::string ephem_dir = installed_folders().ephemeris.string();
   long n = -1;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--ephem" && i + 1 < args.size())
+    if (args[i] == "--ephem" && i + 1 < args.size()) {
       ephem_dir = args[++i];
-    else
-      n = std::strtol(args[i].c_str(), nullptr, 10);
+      continue;
+    }
+    const auto count = parse_whole(args[i], 1, kMaxCharts);
+    if (!count || n > 0) {
+      std::fprintf(stderr, "bench-chart: eine Anzahl der Horoskope von 1 bis %lld erwartet\n",
+                   kMaxCharts);
+      return 2;
+    }
+    n = static_cast<long>(*count);
   }
   if (n <= 0) {
-    std::fputs("bench-chart: Anzahl der Horoskope erwartet\n", stderr);
+    std::fprintf(stderr, "bench-chart: eine Anzahl der Horoskope von 1 bis %lld erwartet\n",
+                 kMaxCharts);
     return 2;
   }
   astro::Ephemeris eph(ephem_dir);

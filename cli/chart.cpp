@@ -19,7 +19,10 @@
 #include "cli/analysis.h"
 #include "cli/chart_build.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
 #include "cli/json.h"
+#include "cli/parse.h"
+#include "cli/text.h"
 
 namespace cli {
 namespace {
@@ -47,8 +50,16 @@ astro::Today today() {
           static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
 }
 
+// A date field whose day exists in its month (Julian leap years for a Julian date).
 std::optional<astro::DateField> read_date(const std::string& text) {
-  return astro::read_date_field(text, today());
+  auto date = astro::read_date_field(text, today());
+  if (!date || date->month < 1 || date->month > 12 || date->day < 1) return std::nullopt;
+  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const int y = date->year;
+  const bool leap = date->gregorian ? (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 : y % 4 == 0;
+  if (date->day > kDays[date->month - 1] || (date->month == 2 && date->day == 29 && !leap))
+    return std::nullopt;
+  return date;
 }
 
 // A derived chart as its dialog leaves it: a copy of the radix naming it as its source.
@@ -67,15 +78,14 @@ using Maker = int (*)(const horoskop& radix, horoskop& out, const std::vector<st
 
 int make_solar(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
                chart::CalcContext& ctx, std::string& error) {
-  char* end = nullptr;
-  const long year = std::strtol(targets[0].c_str(), &end, 10);
-  if (end == targets[0].c_str() || *end != '\0' || year < astro::kMinYear ||
-      year >= astro::kMaxYear) {
-    error = "ungültiges Solar-Jahr '" + targets[0] + "'";
+  const auto year = parse_whole(targets[0], astro::kMinYear, astro::kMaxYear - 1);
+  if (!year) {
+    error = "ungültiges Solar-Jahr '" + targets[0] + "' (" + std::to_string(astro::kMinYear) +
+            " bis " + std::to_string(astro::kMaxYear - 1) + ")";
     return 0;
   }
   out = derived(radix, chart::typ::Solar);
-  out.jahr = static_cast<std::int16_t>(year);
+  out.jahr = static_cast<std::int16_t>(*year);
   out.h_anzahl = 1;
   return chart::create_chart(out, chart::typ::Solar, ctx, nullptr);
 }
@@ -125,7 +135,9 @@ int make_personar(const horoskop& radix, horoskop& out, const std::vector<std::s
 int make_transit(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
                  chart::CalcContext& ctx, std::string& error) {
   const auto date = read_date(targets[0]);
-  const auto time = astro::read_time_field(targets[1], astro::kClockTimeLimit);
+  const auto time = is_time_field(targets[1])
+                        ? astro::read_time_field(targets[1], astro::kClockTimeLimit)
+                        : std::nullopt;
   if (!date || !time) {
     error = "ungültiges Datum oder ungültige Zeit '" + targets[0] + " " + targets[1] + "'";
     return 0;
@@ -209,7 +221,7 @@ void chart_usage() {
 
 struct Options {
   std::string name, date, time = "00:00", zone = "0:00", lon, lat, ort, land;
-  std::string ephem = "ephem";
+  std::string ephem;  // empty: the installation's ephemeris folder
   int houses = astro::kKoch;
   bool json = false;
   const ChartKind* kind = &kKinds[0];
@@ -218,6 +230,10 @@ struct Options {
   bool with = false;
   std::vector<std::string> with_args;  // the second chart's options, after --with
 };
+
+std::string ephemeris_folder(const Options& o) {
+  return o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
+}
 
 // Reads the arguments; an error text when they do not fit.
 std::optional<std::string> read_options(const std::vector<std::string>& args, Options& o) {
@@ -284,7 +300,7 @@ std::optional<std::string> read_options(const std::vector<std::string>& args, Op
         o.targets.push_back(args[++i]);
       }
     } else {
-      return "unbekanntes Argument '" + a + "'";
+      return "unbekanntes Argument '" + valid_utf8(a) + "'";
     }
     if (!ok) return "zu " + a + " fehlt der Wert";
   }
@@ -296,23 +312,27 @@ std::optional<std::string> read_options(const std::vector<std::string>& args, Op
 std::optional<std::string> input_data(const Options& o, horoskop& h) {
   const auto date = read_date(o.date);
   if (!date) return "ungültiges Datum '" + o.date + "'";
-  const auto time = astro::read_time_field(o.time, astro::kClockTimeLimit);
-  if (!time) return "ungültige Zeit '" + o.time + "'";
-  const auto zone = astro::read_time_field(o.zone, astro::kZoneLimit);
-  if (!zone) return "ungültige Zeit-Diff '" + o.zone + "'";
-  const auto lon = astro::read_long_lat_field(o.lon, astro::kLongitudeLimit);
-  if (!lon) return "ungültige Länge '" + o.lon + "'";
-  const auto lat = astro::read_long_lat_field(o.lat, astro::kLatitudeLimit);
-  if (!lat) return "ungültige Breite '" + o.lat + "'";
-  h.daten.Name = o.name;
+  const auto time =
+      is_time_field(o.time) ? astro::read_time_field(o.time, astro::kClockTimeLimit) : std::nullopt;
+  if (!time) return "ungültige Zeit '" + o.time + "' (HH:MM[:SS], 0:00 bis 23:59:59)";
+  const auto zone =
+      is_time_field(o.zone) ? astro::read_time_field(o.zone, astro::kZoneLimit) : std::nullopt;
+  if (!zone) return "ungültige Zeit-Diff '" + o.zone + "' (±H:MM)";
+  const auto lon = is_angle_field(o.lon) ? astro::read_long_lat_field(o.lon, astro::kLongitudeLimit)
+                                         : std::nullopt;
+  if (!lon) return "ungültige Länge '" + o.lon + "' (z. B. 13e24 oder 73w59, höchstens 180°)";
+  const auto lat = is_angle_field(o.lat) ? astro::read_long_lat_field(o.lat, astro::kLatitudeLimit)
+                                         : std::nullopt;
+  if (!lat) return "ungültige Breite '" + o.lat + "' (z. B. 52n31 oder 33s52, höchstens 90°)";
+  h.daten.Name = argument_text(o.name);
   h.daten.Datum = date->text;
   h.daten.Gregorianisch = date->gregorian ? 1 : 0;
   h.daten.Zeit = time->value;
   h.daten.Zeit_Diff = zone->value;
   h.daten.geo.Laenge = lon->value;
   h.daten.geo.Breite = lat->value;
-  h.daten.geo.Ort = o.ort;
-  h.daten.geo.Land = o.land;
+  h.daten.geo.Ort = argument_text(o.ort);
+  h.daten.geo.Land = argument_text(o.land);
   h.hausflg = static_cast<std::uint8_t>(o.houses);
   h.VR_ID = 1;  // the radix's id, which the derived chart names as its source
   return std::nullopt;
@@ -416,7 +436,7 @@ analysis::AnalysisParams cli_analysis_params() {
 int build_chart(const Options& o, chart::CalcContext& ctx, const std::string& message,
                 horoskop& radix, horoskop& derived_chart) {
   if (const auto err = input_data(o, radix)) {
-    std::fprintf(stderr, "chart: %s\n", err->c_str());
+    std::fprintf(stderr, "chart: %s\n", valid_utf8(*err).c_str());
     return 2;
   }
   if (!chart::calculate(radix, chart::kFromInput, chart::typ::Radix, ctx)) {
@@ -430,7 +450,7 @@ int build_chart(const Options& o, chart::CalcContext& ctx, const std::string& me
   ctx.source = nullptr;
   if (!made) {
     if (!error.empty()) {
-      std::fprintf(stderr, "chart: %s\n", error.c_str());
+      std::fprintf(stderr, "chart: %s\n", valid_utf8(error).c_str());
       return 2;
     }
     std::fprintf(stderr, "chart: %s ließ sich nicht berechnen%s%s\n",
@@ -445,14 +465,14 @@ int build_chart(const Options& o, chart::CalcContext& ctx, const std::string& me
 int cmd_chart(const std::vector<std::string>& args) {
   Options o;
   if (const auto err = read_options(args, o)) {
-    std::fprintf(stderr, "chart: %s\n", err->c_str());
+    std::fprintf(stderr, "chart: %s\n", valid_utf8(*err).c_str());
     chart_usage();
     return 2;
   }
   Options second;
   if (o.with) {
     if (const auto err = read_options(o.with_args, second)) {
-      std::fprintf(stderr, "chart --with: %s\n", err->c_str());
+      std::fprintf(stderr, "chart --with: %s\n", valid_utf8(*err).c_str());
       chart_usage();
       return 2;
     }
@@ -460,7 +480,7 @@ int cmd_chart(const std::vector<std::string>& args) {
     o.show.merge(second.show);
   }
 
-  astro::Ephemeris eph(o.ephem);
+  astro::Ephemeris eph(ephemeris_folder(o));
   chart::CalcContext ctx(eph);
   std::string missing;
   // Without a user to ask, the answer is "no": go on and name what was missing.
@@ -505,17 +525,17 @@ int cmd_chart(const std::vector<std::string>& args) {
 int build_charts(const std::vector<std::string>& args, BuiltCharts& out, const char* command) {
   Options o;
   if (const auto err = read_options(args, o)) {
-    std::fprintf(stderr, "%s: %s\n", command, err->c_str());
+    std::fprintf(stderr, "%s: %s\n", command, valid_utf8(*err).c_str());
     return 2;
   }
   Options second;
   if (o.with) {
     if (const auto err = read_options(o.with_args, second)) {
-      std::fprintf(stderr, "%s --with: %s\n", command, err->c_str());
+      std::fprintf(stderr, "%s --with: %s\n", command, valid_utf8(*err).c_str());
       return 2;
     }
   }
-  astro::Ephemeris eph(o.ephem);
+  astro::Ephemeris eph(ephemeris_folder(o));
   chart::CalcContext ctx(eph);
   ctx.ask = [&](int body, const std::string&) {
     const std::string_view name = astro::body_names[static_cast<std::size_t>(body)];

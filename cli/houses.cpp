@@ -1,23 +1,21 @@
 #include "astro/houses.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "astro/angles.h"
 #include "cli/commands.h"
+#include "cli/parse.h"
+#include "cli/text.h"
 
 namespace cli {
 namespace {
 
 bool parse_degrees(const std::string& text, double lo, double hi, double& out) {
-  errno = 0;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return errno == 0 && end != text.c_str() && *end == '\0' && std::isfinite(out) && out >= lo &&
-         out <= hi;
+  const auto v = parse_number(text, lo, hi);
+  if (v) out = *v;
+  return v.has_value();
 }
 
 std::string number(double v) {
@@ -43,17 +41,20 @@ int cmd_houses(const std::vector<std::string>& args) {
   bool have_ramc = false, have_eps = false, have_lat = false, have_sys = false;
   astro::HouseSystem sys = astro::kKoch;
   for (std::size_t i = 0; i < args.size(); i += 2) {
-    if (i + 1 >= args.size()) return fail(("Wert fehlt nach " + args[i]).c_str());
+    if (i + 1 >= args.size()) return fail(("Wert fehlt nach " + valid_utf8(args[i])).c_str());
     const std::string& key = args[i];
     const std::string& value = args[i + 1];
     if (key == "--ramc") {
-      if (!parse_degrees(value, -1e6, 1e6, ramc)) return fail("ungültige RAMC");
+      if (!parse_degrees(value, -1e6, 1e6, ramc))
+        return fail("ungültige RAMC (Grad, -1000000 bis 1000000)");
       have_ramc = true;
     } else if (key == "--obliquity") {
-      if (!parse_degrees(value, 0.0, 89.0, eps)) return fail("ungültige Schiefe der Ekliptik");
+      if (!parse_degrees(value, 0.0, 89.0, eps))
+        return fail("ungültige Schiefe der Ekliptik (Grad, 0 bis 89)");
       have_eps = true;
     } else if (key == "--lat") {
-      if (!parse_degrees(value, -90.0, 90.0, lat)) return fail("ungültige geographische Breite");
+      if (!parse_degrees(value, -90.0, 90.0, lat))
+        return fail("ungültige geographische Breite (Grad, -90 bis 90)");
       have_lat = true;
     } else if (key == "--system") {
       if (value == "koch") {
@@ -67,7 +68,7 @@ int cmd_houses(const std::vector<std::string>& args) {
       }
       have_sys = true;
     } else {
-      return fail(("unbekannte Option " + key).c_str());
+      return fail(("unbekannte Option " + valid_utf8(key)).c_str());
     }
   }
   if (!have_ramc || !have_eps || !have_lat || !have_sys) return fail("Angaben fehlen");

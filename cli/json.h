@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/text.h"
+
 namespace cli {
 
 inline std::string json_number(double v, int decimals = 9) {
@@ -15,7 +17,9 @@ inline std::string json_number(double v, int decimals = 9) {
   return buf;
 }
 
-inline std::string json_string(std::string_view s) {
+// Always valid UTF-8: bytes that form no character are replaced by U+FFFD.
+inline std::string json_string(std::string_view raw) {
+  const std::string s = valid_utf8(raw);
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {

@@ -1,10 +1,14 @@
 // tarvic-cli: the headless companion of the desktop program.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/files.h"
 
 namespace {
 
@@ -46,9 +50,7 @@ void usage() {
       stderr);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run(int argc, char** argv) {
   if (argc < 2) {
     usage();
     return 2;
@@ -72,4 +74,34 @@ int main(int argc, char** argv) {
 #endif
   usage();
   return 2;
+}
+
+// What was printed must have reached its reader: a full disk or a closed pipe is a failure.
+int output_checked(int status) {
+  errno = 0;
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    const int e = errno;
+    std::fprintf(stderr, "tarvic-cli: die Ausgabe ließ sich nicht vollständig schreiben%s%s\n",
+                 e != 0 ? ": " : "", e != 0 ? cli::german_error(e).c_str() : "");
+    return status != 0 ? status : 1;
+  }
+  return status;
+}
+
+}  // namespace
+
+// The last line of defence: whatever a command did not catch ends with a German message and a
+// non-zero exit, never with an abort.
+int main(int argc, char** argv) {
+  try {
+    return output_checked(run(argc, argv));
+  } catch (const std::bad_alloc&) {
+    std::fputs("tarvic-cli: nicht genügend Arbeitsspeicher, Abbruch\n", stderr);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvic-cli: unerwarteter Fehler, Abbruch: %s\n", e.what());
+  } catch (...) {
+    std::fputs("tarvic-cli: unerwarteter Fehler, Abbruch\n", stderr);
+  }
+  std::fflush(stdout);
+  return 70;
 }

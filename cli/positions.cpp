@@ -1,7 +1,6 @@
 #include <array>
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "astro/angles.h"
@@ -10,37 +9,41 @@
 #include "astro/ephemeris.h"
 #include "astro/fill.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
 #include "cli/json.h"
+#include "cli/parse.h"
 
 namespace cli {
 namespace {
 
-bool parse_jd(const std::string& text, double& jd) {
-  errno = 0;
-  char* end = nullptr;
-  jd = std::strtod(text.c_str(), &end);
-  return errno == 0 && end != text.c_str() && *end == '\0' && std::isfinite(jd) && jd > -106000.0 &&
-         jd < 2817000.0;  // the calendar's range, -5000..3000
+// The calendar's range, -5000..3000.
+std::optional<double> parse_jd(const std::string& text) {
+  return parse_number(text, -105999.0, 2816999.0);
 }
 
 }  // namespace
 
 int cmd_positions(const std::vector<std::string>& args) {
-  std::string ephem_dir = "ephem";
+  std::string ephem_dir = installed_folders().ephemeris.string();
   std::vector<double> jds;
-  int status = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--ephem" && i + 1 < args.size()) {
+    if (args[i] == "--ephem") {
+      if (i + 1 >= args.size()) {
+        std::fputs("positions: zu --ephem fehlt der Ordner\n", stderr);
+        return 2;
+      }
       ephem_dir = args[++i];
       continue;
     }
-    double jd = 0;
-    if (!parse_jd(args[i], jd)) {
-      std::fprintf(stderr, "positions: ungültiger Julianischer Tag '%s'\n", args[i].c_str());
-      status = 2;
-      continue;
+    const auto jd = parse_jd(args[i]);
+    if (!jd) {
+      std::fprintf(stderr,
+                   "positions: ungültiger Julianischer Tag '%s' (eine Zahl von -105999 bis "
+                   "2816999)\n",
+                   valid_utf8(args[i]).c_str());
+      return 2;
     }
-    jds.push_back(jd);
+    jds.push_back(*jd);
   }
   if (jds.empty()) {
     std::fputs("positions: mindestens ein Julianischer Tag (Weltzeit) erwartet\n", stderr);
@@ -85,7 +88,7 @@ int cmd_positions(const std::vector<std::string>& args) {
     line += "}";
     std::puts(line.c_str());
   }
-  return status;
+  return 0;
 }
 
 }  // namespace cli

@@ -1,4 +1,6 @@
 // tarvic-cli render: the chart wheel drawn headless into a PNG, SVG or PDF file.
+#include <QBuffer>
+#include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPageLayout>
@@ -16,6 +18,9 @@
 #include "analysis/scratch.h"
 #include "cli/chart_build.h"
 #include "cli/commands.h"
+#include "cli/files.h"
+#include "cli/parse.h"
+#include "cli/text.h"
 #include "storage/document.h"
 #include "views/geometry/shipped_display.h"
 #include "views/wheel_painter.h"
@@ -36,25 +41,32 @@ void render_usage() {
 
 // A whole number in [lo, hi], or nothing.
 std::optional<int> read_number(const std::string& text, int lo, int hi) {
-  char* end = nullptr;
-  const long v = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || end == text.c_str() || *end != '\0' || v < lo || v > hi) return std::nullopt;
-  return static_cast<int>(v);
+  const auto v = parse_whole(text, lo, hi);
+  if (!v) return std::nullopt;
+  return static_cast<int>(*v);
 }
+
+// A document is at most a few megabytes; nothing larger is handed to the reader.
+constexpr std::size_t kMaxDocument = 64u << 20;
 
 // The charts of a document: N and M count from 1 in the document's chart list; without them
 // the document's current charts. 0, or the exit code after the message.
 int charts_from_document(const std::string& path, std::optional<int> first,
                          std::optional<int> second, bool two, BuiltCharts& out) {
   std::string error;
+  if (!check_input_file(path, kMaxDocument, error)) {
+    std::fprintf(stderr, "render: %s\n", valid_utf8(error).c_str());
+    return 1;
+  }
   const auto dok = storage::dokument_oeffnen(path, &error);
   if (!dok) {
-    std::fprintf(stderr, "render: %s lässt sich nicht lesen: %s\n", path.c_str(), error.c_str());
+    std::fprintf(stderr, "render: %s lässt sich nicht lesen: %s\n", valid_utf8(path).c_str(),
+                 valid_utf8(error).c_str());
     return 1;
   }
   const int count = static_cast<int>(dok->horoskope.size());
   if (count == 0) {
-    std::fprintf(stderr, "render: %s enthält kein Horoskop\n", path.c_str());
+    std::fprintf(stderr, "render: %s enthält kein Horoskop\n", valid_utf8(path).c_str());
     return 1;
   }
   auto pick = [&](std::optional<int> number, std::optional<std::size_t> current, const char* opt,
@@ -83,9 +95,21 @@ int charts_from_document(const std::string& path, std::optional<int> first,
   return 0;
 }
 
-bool ends_with(const std::string& s, const char* tail) {
-  const std::string t(tail);
-  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+constexpr int kMaxPixels = 20000;
+
+enum class OutputFormat { Png, Svg, Pdf };
+
+// The format by the file's extension, in any case.
+std::optional<OutputFormat> output_format(const std::string& path) {
+  if (path.size() < 4) return std::nullopt;
+  std::string ext = path.substr(path.size() - 4);
+  for (char& c : ext) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  if (ext == ".png") return OutputFormat::Png;
+  if (ext == ".svg") return OutputFormat::Svg;
+  if (ext == ".pdf") return OutputFormat::Pdf;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -104,16 +128,30 @@ int cmd_render(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const bool has_value = i + 1 < args.size();
+    if ((a == "--mode" || a == "--panel" || a == "--size" || a == "--out" || a == "--doc" ||
+         a == "--first" || a == "--second") &&
+        !has_value) {
+      std::fprintf(stderr, "render: zu %s fehlt der Wert\n", a.c_str());
+      return 2;
+    }
     if (a == "--mode" && has_value) {
       mode = args[++i];
     } else if (a == "--panel" && has_value) {
-      panel = std::atoi(args[++i].c_str());
+      const auto p = read_number(args[++i], -1, 7);
+      if (!p) {
+        std::fprintf(stderr, "render: --panel '%s': eine Zahl von -1 bis 7\n",
+                     valid_utf8(args[i]).c_str());
+        return 2;
+      }
+      panel = *p;
     } else if (a == "--size" && has_value) {
-      if (std::sscanf(args[++i].c_str(), "%dx%d", &width, &height) != 2 || width < 50 ||
-          height < 50 || width > 20000 || height > 20000) {
+      const auto size = parse_size(args[++i], 50, kMaxPixels);
+      if (!size) {
         std::fputs("render: --size BxH mit 50..20000 Pixeln\n", stderr);
         return 2;
       }
+      width = size->first;
+      height = size->second;
     } else if (a == "--out" && has_value) {
       out = args[++i];
     } else if (a == "--doc" && has_value) {
@@ -133,6 +171,11 @@ int cmd_render(const std::vector<std::string>& args) {
   if (out.empty() || panel < -1 || panel > 7 ||
       (mode != "single" && mode != "inside" && mode != "side" && mode != "reversed")) {
     render_usage();
+    return 2;
+  }
+  const auto format = output_format(out);
+  if (!format) {
+    std::fputs("render: --out braucht die Endung .png, .svg oder .pdf\n", stderr);
     return 2;
   }
   if (bad_number) {
@@ -188,10 +231,14 @@ int cmd_render(const std::vector<std::string>& args) {
   scene.black_white = bw;
   scene.user_name = "Tarvic";
 
-  const QString file = QString::fromStdString(out);
-  bool ok = true;
-  if (ends_with(out, ".pdf")) {
-    QPdfWriter pdf(file);
+  // The picture is made in memory and written only when complete.
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  bool drawn = true;
+  bool encoded = true;
+  if (format == OutputFormat::Pdf) {
+    QPdfWriter pdf(&buffer);
     pdf.setResolution(300);
     pdf.setPageSize(QPageSize(QPageSize::A4));
     pdf.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -205,10 +252,11 @@ int cmd_render(const std::vector<std::string>& args) {
     const QRectF area = page.adjusted(page.width() * shrink, page.height() * shrink,
                                       -page.width() * shrink, -page.height() * shrink);
     views::WheelPainter wp(scene, scratch);
-    ok = wp.paint(p, area, pdf.logicalDpiX(), pdf.logicalDpiY()).drawn;
-  } else if (ends_with(out, ".svg")) {
+    drawn = wp.paint(p, area, pdf.logicalDpiX(), pdf.logicalDpiY()).drawn;
+    encoded = p.end();
+  } else if (format == OutputFormat::Svg) {
     QSvgGenerator svg;
-    svg.setFileName(file);
+    svg.setOutputDevice(&buffer);
     svg.setSize(QSize(width, height));
     svg.setViewBox(QRect(0, 0, width, height));
     svg.setResolution(96);
@@ -216,22 +264,34 @@ int cmd_render(const std::vector<std::string>& args) {
     QPainter p(&svg);
     p.fillRect(QRectF(0, 0, width, height), Qt::white);
     views::WheelPainter wp(scene, scratch);
-    ok = wp.paint(p, QRectF(0, 0, width, height), 96, 96).drawn;
-  } else if (ends_with(out, ".png")) {
+    drawn = wp.paint(p, QRectF(0, 0, width, height), 96, 96).drawn;
+    encoded = p.end();
+  } else {
     QImage img(width, height, QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull()) {
+      std::fprintf(stderr, "render: für ein Bild von %d x %d Pixeln fehlt der Arbeitsspeicher\n",
+                   width, height);
+      return 1;
+    }
     img.fill(Qt::white);
     {
       QPainter p(&img);
       views::WheelPainter wp(scene, scratch);
-      ok = wp.paint(p, QRectF(0, 0, width, height), 96, 96).drawn;
+      drawn = wp.paint(p, QRectF(0, 0, width, height), 96, 96).drawn;
     }
-    ok = ok && img.save(file, "PNG");
-  } else {
-    std::fputs("render: --out braucht die Endung .png, .svg oder .pdf\n", stderr);
-    return 2;
+    encoded = img.save(&buffer, "PNG");
   }
-  if (!ok) {
-    std::fprintf(stderr, "render: %s ließ sich nicht schreiben\n", out.c_str());
+  buffer.close();
+  if (!drawn || !encoded || bytes.isEmpty()) {
+    std::fprintf(stderr, "render: das Bild für %s ließ sich nicht erzeugen\n",
+                 valid_utf8(out).c_str());
+    return 1;
+  }
+  std::string error;
+  if (!write_output_file(
+          out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+          error)) {
+    std::fprintf(stderr, "render: %s\n", valid_utf8(error).c_str());
     return 1;
   }
   return 0;

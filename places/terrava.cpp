@@ -1,7 +1,12 @@
 #include "places/terrava.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -124,6 +129,64 @@ std::string teil(const std::string& s, std::size_t pos, std::size_t n) {
   return pos < s.size() ? s.substr(pos, n) : std::string();
 }
 
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd = -1) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Reads the whole file from offset 0, at most `limit` bytes; nullopt on a read error or
+// when there is more.
+std::optional<std::string> read_all(int fd, std::size_t limit) {
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::pread(fd, buf, sizeof buf, static_cast<off_t>(out.size()));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (n == 0) return out;
+    if (out.size() + static_cast<std::size_t>(n) > limit) return std::nullopt;
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+// The packed file opened for reading: a regular file whose length field declares at most
+// kMaxUnpacked bytes.
+int open_packed(const fs::path& datei) {
+  const int fd = ::open(datei.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  unsigned char head[4] = {0, 0, 0, 0};
+  const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                  (::pread(fd, head, 4, 0) < 4 ||
+                   (static_cast<std::uint32_t>(head[0]) | static_cast<std::uint32_t>(head[1]) << 8 |
+                    static_cast<std::uint32_t>(head[2]) << 16 |
+                    static_cast<std::uint32_t>(head[3]) << 24) <= kMaxUnpacked ||
+                   head[3] >= 0x80);  // a negative length unpacks to nothing
+  if (!ok) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::string fd_path(int fd) {
+  return "/proc/self/fd/" + std::to_string(fd);
+}
+
+// Room for the longest unpacked file: the last match may run 59 bytes past the length.
+constexpr std::size_t kReadLimit = std::size_t{kMaxUnpacked} + 64;
+
 }  // namespace
 
 std::string name_normieren(std::string_view text) {
@@ -223,29 +286,15 @@ bool terrava_suche::land_setzen(const std::string& code) {
   return true;
 }
 
-bool terrava_suche::atlas_entpacken(const fs::path& datei) {
+std::optional<std::string> terrava_suche::atlas_entpacken(const fs::path& datei) {
   std::error_code ec;
-  if (datei.empty() || !fs::is_regular_file(datei, ec)) return false;
+  if (datei.empty() || !fs::is_regular_file(datei, ec)) return std::nullopt;
   const auto rw = fs::perms::owner_read | fs::perms::owner_write;
   if ((fs::status(datei, ec).permissions() & rw) != rw) {
     fs::permissions(datei, rw, fs::perm_options::add, ec);  // may fail on a read-only install
   }
-  if (decodetrva_ == nullptr) return false;
-  const fs::path tmp = einstellungen_.tmp_datei;
-  if (tmp.has_parent_path()) fs::create_directories(tmp.parent_path(), ec);
-  decodetrva_(datei.c_str(), tmp.c_str());
-  return true;
-}
-
-std::optional<std::string> terrava_suche::temp_lesen() {
-  std::optional<std::string> inhalt;
-  {
-    std::ifstream f(einstellungen_.tmp_datei, std::ios::binary);
-    if (f) inhalt.emplace(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-  }
-  std::error_code ec;
-  fs::remove(einstellungen_.tmp_datei, ec);
-  return inhalt;
+  if (decodetrva_ == nullptr) return std::nullopt;
+  return unpack_atlas_file(decodetrva_, datei);
 }
 
 std::vector<ort_treffer> terrava_suche::orte_lesen(const std::string& schluessel) {
@@ -254,8 +303,7 @@ std::vector<ort_treffer> terrava_suche::orte_lesen(const std::string& schluessel
     datei = finde_eintrag(land_verzeichnis_,
                           buchstaben_datei(static_cast<unsigned char>(schluessel[0])));
   }
-  if (!atlas_entpacken(datei)) return {};
-  const auto inhalt = temp_lesen();
+  const auto inhalt = atlas_entpacken(datei);
   if (!inhalt) return {};
   return orte_suchen_in(
       std::span(reinterpret_cast<const unsigned char*>(inhalt->data()), inhalt->size()),
@@ -281,8 +329,7 @@ int terrava_suche::zeitzone_lesen(const std::string& zonen_ref, const std::strin
       while (nummer.size() < 3) nummer.insert(0, "0");
     }
     const fs::path datei = finde_eintrag(land_verzeichnis_, land_code_ + nummer + ".trd");
-    if (!atlas_entpacken(datei)) break;
-    const auto inhalt = temp_lesen();
+    const auto inhalt = atlas_entpacken(datei);
     if (!inhalt) break;
     const tafel_ergebnis e =
         tafel_suchen(*inhalt, tafel, datum_schluessel, *zeit_n, wert, letztes_datum);
@@ -328,6 +375,52 @@ std::optional<double> terrava_suche::zeit_diff(const ort_treffer& treffer, const
   double wert = 0.0;
   if (std::sscanf(zonen_wert_.c_str(), "%lf", &wert) != 1) return std::nullopt;
   return wert;
+}
+
+std::optional<std::string> unpack_in_memory(DecodeFunction decode, const fs::path& datei) {
+  const FileDescriptor in(open_packed(datei));
+  if (in.get() < 0) return std::nullopt;
+  const FileDescriptor out(::memfd_create("tarvic-atlas", MFD_CLOEXEC));
+  if (out.get() < 0) return std::nullopt;
+  const std::string in_path = fd_path(in.get());
+  const std::string out_path = fd_path(out.get());
+  // The library opens both by name: only where /proc shows this process's files.
+  if (::access(out_path.c_str(), W_OK) != 0 || ::access(in_path.c_str(), R_OK) != 0)
+    return std::nullopt;
+  decode(in_path.c_str(), out_path.c_str());
+  return read_all(out.get(), kReadLimit);
+}
+
+std::optional<std::string> unpack_in_private_folder(DecodeFunction decode, const fs::path& datei) {
+  const FileDescriptor in(open_packed(datei));
+  if (in.get() < 0) return std::nullopt;
+  std::error_code ec;
+  const fs::path base = fs::temp_directory_path(ec);
+  if (ec) return std::nullopt;
+  std::string folder_template = (base / "tarvic-XXXXXX").string();
+  if (::mkdtemp(folder_template.data()) == nullptr) return std::nullopt;
+  const fs::path folder = folder_template;
+  std::string file_template = (folder / "trXXXXXX").string();
+  std::optional<std::string> result;
+  const int fd = ::mkstemp(file_template.data());
+  if (fd >= 0) {
+    const FileDescriptor out(fd);
+    decode(datei.c_str(), file_template.c_str());
+    // The library replaced nothing of ours: it wrote through the name into our own file.
+    result = read_all(out.get(), kReadLimit);
+  }
+  fs::remove_all(folder, ec);
+  return result;
+}
+
+std::optional<std::string> unpack_atlas_file(DecodeFunction decode, const fs::path& datei) {
+  if (auto bytes = unpack_in_memory(decode, datei)) return bytes;
+  {
+    // Not readable or too large: no second try.
+    const FileDescriptor in(open_packed(datei));
+    if (in.get() < 0) return std::nullopt;
+  }
+  return unpack_in_private_folder(decode, datei);
 }
 
 bool ort_suchen(const atlas_einstellungen& einstellungen, atlas_ui& ui, std::string& ort,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -40,10 +41,28 @@ class atlas_ui {
 };
 
 struct atlas_einstellungen {
-  std::string wurzel;                                  // "TR" path; '\\' or '/' separators
-  std::filesystem::path tmp_datei = "program/tr.tmp";  // the one temporary file
-  std::string bibliothek = "libtrva.so";               // loaded by name
+  std::string wurzel;                     // "TR" path; '\\' or '/' separators
+  std::string bibliothek = "libtrva.so";  // loaded by name
 };
+
+// The library's entry point: unpacks the file of the first path into the file of the second.
+using DecodeFunction = void (*)(const char*, const char*);
+
+// Largest unpacked atlas file taken (its length field is checked before unpacking).
+inline constexpr std::uint32_t kMaxUnpacked = 256u << 20;
+
+// Unpacks an atlas file through the library into memory: the library writes into an anonymous
+// in-memory file of this process, so no other look-up and no other user can see or replace it.
+// Where such a file cannot be made, it writes into a private file (mkstemp) in a private folder
+// (mkdtemp) that is removed afterwards. nullopt when the file cannot be read, declares more
+// than kMaxUnpacked bytes, or the result cannot be read back.
+std::optional<std::string> unpack_atlas_file(DecodeFunction decode,
+                                             const std::filesystem::path& datei);
+// The two ways on their own.
+std::optional<std::string> unpack_in_memory(DecodeFunction decode,
+                                            const std::filesystem::path& datei);
+std::optional<std::string> unpack_in_private_folder(DecodeFunction decode,
+                                                    const std::filesystem::path& datei);
 
 // Comparison key of a name in single-byte form (code page 850 or 1252): trailing blanks cut,
 // accented letters folded, then upper-cased.
@@ -87,9 +106,9 @@ class terrava_suche {
   bool land_setzen(const std::string& code);
   const std::filesystem::path& land_verzeichnis() const { return land_verzeichnis_; }
 
-  // Unpacks a file into the temporary file; false when the file does not exist or the
-  // library's entry point is missing.
-  bool atlas_entpacken(const std::filesystem::path& datei);
+  // The unpacked content of an atlas file; nullopt when the file does not exist, the
+  // library's entry point is missing or the file cannot be unpacked.
+  std::optional<std::string> atlas_entpacken(const std::filesystem::path& datei);
   std::vector<ort_treffer> orte_lesen(const std::string& schluessel);
   // 1 value found, -1 table ended (last value used, with a warning), 0 no usable value.
   int zeitzone_lesen(const std::string& zonen_ref, const std::string& datum,
@@ -102,12 +121,10 @@ class terrava_suche {
                                   double zeit);
 
  private:
-  std::optional<std::string> temp_lesen();
-
   atlas_einstellungen einstellungen_;
   atlas_ui& ui_;
   void* bibliothek_ = nullptr;
-  void (*decodetrva_)(const char*, const char*) = nullptr;
+  DecodeFunction decodetrva_ = nullptr;
   std::filesystem::path land_verzeichnis_;
   std::string land_code_;
   std::string zonen_wert_;

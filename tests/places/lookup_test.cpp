@@ -34,7 +34,6 @@ class Lookup : public ::testing::Test {
                  record("Z\x81rich", "1", "8E33", "47N23") + record("Bern", "9", "7E27", "46N57"));
     write_packed(ch / "CH001.trd", "<\t01011800\tLMT\n01011894\t00.00\t-1.00\n");
     cfg_.wurzel = (dir_.path() / "atlas").string() + "\\";
-    cfg_.tmp_datei = dir_.path() / "program" / "tr.tmp";
   }
 
   bool suchen(std::string ort, std::string land, const std::string& datum, double zeit) {
@@ -58,7 +57,6 @@ TEST_F(Lookup, FindsPlaceCoordinatesAndZone) {
   EXPECT_DOUBLE_EQ(breite_, 48.08);
   EXPECT_DOUBLE_EQ(diff_, -2.0);
   EXPECT_TRUE(ui_.meldungen.empty());
-  EXPECT_FALSE(std::filesystem::exists(cfg_.tmp_datei));
 }
 
 TEST_F(Lookup, ChangeTimesAndLocalMeanTime) {
@@ -165,7 +163,6 @@ TEST_F(Lookup, FailuresShowTheirMessages) {
   ui_.wahl = std::nullopt;  // the user cancels the place choice
   EXPECT_FALSE(suchen("Berlin", "D", "01.01.2000", 12.0));
   EXPECT_TRUE(ui_.meldungen.empty());
-  EXPECT_FALSE(std::filesystem::exists(cfg_.tmp_datei));
 }
 
 }  // namespace

@@ -1,0 +1,211 @@
+#include "cli/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  // Closes and reports the result of the close.
+  bool close() {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+std::string with_reason(const std::string& what, int error_number) {
+  return what + ": " + german_error(error_number);
+}
+
+std::string size_text(std::size_t bytes) {
+  return std::to_string(bytes >> 20) + " MB";
+}
+
+// The file kinds that are refused as input, by name.
+std::string not_regular(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) return "ist ein Ordner, keine Datei";
+  if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode)) return "ist ein Gerät, keine Datei";
+  if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return "ist eine Pipe, keine Datei";
+  return "ist keine gewöhnliche Datei";
+}
+
+// Opens the input without blocking on a pipe and checks its kind and size.
+int open_checked(const std::string& path, std::size_t max_bytes, std::string& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    error = with_reason(path + " lässt sich nicht lesen", errno);
+    return -1;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    error = with_reason(path + " lässt sich nicht lesen", errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    error = path + " " + not_regular(st);
+  } else if (static_cast<std::uintmax_t>(st.st_size) > max_bytes) {
+    error = path + " ist zu groß (höchstens " + size_text(max_bytes) + ")";
+  } else {
+    return fd;
+  }
+  ::close(fd);
+  return -1;
+}
+
+}  // namespace
+
+std::string german_error(int error_number) {
+  switch (error_number) {
+    case ENOSPC:
+      return "kein Platz mehr auf dem Datenträger";
+    case EDQUOT:
+      return "Speicherkontingent erschöpft";
+    case EACCES:
+    case EPERM:
+      return "keine Berechtigung";
+    case EROFS:
+      return "das Dateisystem ist schreibgeschützt";
+    case ENOENT:
+      return "Datei oder Ordner nicht vorhanden";
+    case ENOTDIR:
+      return "ein Teil des Pfads ist kein Ordner";
+    case EISDIR:
+      return "ist ein Ordner";
+    case EIO:
+      return "Ein-/Ausgabefehler";
+    case EFBIG:
+      return "Datei zu groß";
+    case ENAMETOOLONG:
+      return "Name zu lang";
+    case ELOOP:
+      return "zu viele symbolische Verknüpfungen";
+    case EMFILE:
+    case ENFILE:
+      return "zu viele offene Dateien";
+    default:
+      return std::string("Systemfehler ") + std::to_string(error_number) + " (" +
+             std::strerror(error_number) + ")";
+  }
+}
+
+bool check_input_file(const std::string& path, std::size_t max_bytes, std::string& error) {
+  const int fd = open_checked(path, max_bytes, error);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::optional<std::string> read_input_file(const std::string& path, std::size_t max_bytes,
+                                           std::string& error) {
+  const Fd fd(open_checked(path, max_bytes, error));
+  if (fd.get() < 0) return std::nullopt;
+  std::string out;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = with_reason(path + " lässt sich nicht lesen", errno);
+      return std::nullopt;
+    }
+    if (n == 0) return out;
+    if (out.size() + static_cast<std::size_t>(n) > max_bytes) {
+      error = path + " ist zu groß (höchstens " + size_text(max_bytes) + ")";
+      return std::nullopt;
+    }
+    out.append(buf, static_cast<std::size_t>(n));
+  }
+}
+
+bool write_output_file(const std::string& path, std::string_view bytes, std::string& error) {
+  fs::path target = path;
+  std::error_code ec;
+  if (fs::is_symlink(target, ec)) {
+    target = fs::weakly_canonical(target, ec);
+    if (ec) {
+      error = path + ": die Verknüpfung lässt sich nicht auflösen";
+      return false;
+    }
+  }
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
+      error = path + " ist ein Ordner";
+      return false;
+    }
+    // A device or pipe: no file to replace, the bytes go straight in.
+    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    if (fd.get() < 0) {
+      error = with_reason(path + " lässt sich nicht öffnen", errno);
+      return false;
+    }
+    if (!write_all(fd.get(), bytes)) {
+      error = with_reason(path + " ließ sich nicht schreiben", errno);
+      return false;
+    }
+    if (!fd.close()) {
+      error = with_reason(path + " ließ sich nicht schreiben", errno);
+      return false;
+    }
+    return true;
+  }
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
+  Fd fd(::mkstemp(temp.data()));
+  if (fd.get() < 0) {
+    error = with_reason(path + " lässt sich nicht anlegen", errno);
+    return false;
+  }
+  // mkstemp makes the file private; the result gets the permissions of a new file.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  const bool ok = write_all(fd.get(), bytes) && ::fchmod(fd.get(), 0666 & ~mask) == 0 &&
+                  ::fsync(fd.get()) == 0 && fd.close() &&
+                  ::rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    error = with_reason(path + " ließ sich nicht schreiben", errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The new name reaches the disk with its folder.
+  const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+  return true;
+}
+
+}  // namespace cli
