@@ -390,15 +390,20 @@ std::optional<std::string> aaf_datei_fehler(std::string_view bytes) {
     return "Die Datei ist in UTF-16 geschrieben; AAF-Dateien sind 8-Bit-Text (UTF-8 oder "
            "Windows-1252).";
   }
-  std::size_t steuer = 0, nullen = 0;
+  std::size_t steuer = 0, nullen = 0, nullen_gerade = 0;
   for (std::size_t i = 0; i < bytes.size(); ++i) {
     const unsigned char c = u(i);
-    if (c == 0) ++nullen;
+    if (c == 0) {
+      ++nullen;
+      if (i % 2 == 0) ++nullen_gerade;
+    }
     if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A) ++steuer;
   }
-  if (nullen > 0 && nullen * 4 >= bytes.size()) {
-    return "Die Datei ist in UTF-16 geschrieben oder keine Textdatei; AAF-Dateien sind 8-Bit-Text "
-           "(UTF-8 oder Windows-1252).";
+  // Latin text in UTF-16 has a zero byte in nearly every other place, all on one side.
+  const std::size_t seite = std::max(nullen_gerade, nullen - nullen_gerade);
+  if (nullen * 3 >= bytes.size() && seite * 10 >= nullen * 9) {
+    return "Die Datei ist in UTF-16 geschrieben; AAF-Dateien sind 8-Bit-Text (UTF-8 oder "
+           "Windows-1252).";
   }
   if (nullen > 0 || steuer * 100 > bytes.size()) {
     return "Die Datei ist keine Textdatei (sie enthält Binärdaten).";
