@@ -94,6 +94,48 @@ void BM_AafImport10000(benchmark::State& state) {
 }
 BENCHMARK(BM_AafImport10000)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// One AAF line of 1, 5 and 20 MB before a person: the time per byte stays the same.
+void BM_AafLongLine(benchmark::State& state) {
+  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+  const std::string text = "#COM:" + std::string(bytes, 'x') +
+                           "\n#A93:Nach,Langer,m,01.01.1950,12:00,Bern,CH\n"
+                           "#B93:0,46n57,7e26,1hE00,0\n";
+  for (auto _ : state) {
+    storage::aaf_leser r(text);
+    auto h = r.aaf_lesen(0);
+    benchmark::DoNotOptimize(h);
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                          static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_AafLongLine)->Arg(1)->Arg(5)->Arg(20)->Unit(benchmark::kMillisecond);
+
+// The name search of "db list --where" with a text of 1,000 to 100,000 characters.
+void BM_NameSearchLongText(benchmark::State& state) {
+  const std::filesystem::path p = "/tmp/tarvic-bench-where.mdb";
+  std::filesystem::remove(p);
+  storage::datenbank db;
+  db.db_anlegen(p);
+  {
+    storage::datenbank::sammel_transaktion t(db, 1000);
+    for (unsigned i = 0; i < 1000; ++i) {
+      chart::horoskop h = generated(i);
+      h.daten.Name = "Person " + std::to_string(i);
+      db.horoskop_speichern(h);
+      t.zeile();
+    }
+  }
+  const std::string such = "Person 5" + std::string(static_cast<std::size_t>(state.range(0)), 'q');
+  for (auto _ : state) {
+    storage::db_browser b(db);
+    b.abfrage(0, 0, false, {}, {}, analysis::OrbRule::larger);
+    benchmark::DoNotOptimize(b.name_suchen(such));
+  }
+  db.schliessen();
+  std::filesystem::remove(p);
+}
+BENCHMARK(BM_NameSearchLongText)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 void BM_Document40WriteRead(benchmark::State& state) {
   storage::dokument d;
   for (unsigned i = 0; i < 40; ++i) d.horoskope.push_back(generated(i));

@@ -1,6 +1,7 @@
 #include "chart/workspace.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <new>
@@ -46,6 +47,16 @@ Ortszeit systemuhr() {
   z.minute = tm.tm_min;
   z.sekunde = std::min(tm.tm_sec, 59);
   return z;
+}
+
+bool same_person(const horoskop& a, const horoskop& b) {
+  if (a.VR_ID != 0 && a.VR_ID == b.VR_ID) return true;
+  const grund_daten& x = a.daten;
+  const grund_daten& y = b.daten;
+  auto gleich = [](double p, double q) { return std::fabs(p - q) < 1e-7; };
+  return x.Datum == y.Datum && x.Gregorianisch == y.Gregorianisch && gleich(x.Zeit, y.Zeit) &&
+         gleich(x.Zeit_Diff, y.Zeit_Diff) && gleich(x.geo.Laenge, y.geo.Laenge) &&
+         gleich(x.geo.Breite, y.geo.Breite);
 }
 
 Workspace::Workspace(astro::Ephemeris& eph, Einstellungen einstellungen, ChartStore* store,
@@ -134,8 +145,9 @@ horoskop& Workspace::hinzufuegen(std::unique_ptr<horoskop> c) {
   }
   for (std::size_t p = 0; p < s_.liste.size();) {
     const horoskop& h = *s_.liste[p];
+    // Another person of the same name stays in the list.
     if (h.daten.Name == neu->daten.Name && h.Bezeichnung == neu->Bezeichnung &&
-        h.calc_typ == neu->calc_typ) {
+        h.calc_typ == neu->calc_typ && same_person(h, *neu)) {
       entfernen(p);
     } else {
       ++p;

@@ -1,8 +1,13 @@
 // tarvic-cli db, aaf-import, aaf-export, doc-info, v3-import, backup: the horoscope database,
 // AAF files, documents, the version-3 import and the backup copy.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +22,7 @@
 #include "storage/database.h"
 #include "storage/document.h"
 #include "storage/import_v3.h"
+#include "storage/settings_file.h"
 
 namespace cli {
 namespace {
@@ -30,6 +36,7 @@ struct Options {
   std::string where;
   bool all = false;
   bool positions = false;
+  bool allow_missing = false;
   bool ok = true;
 };
 
@@ -59,6 +66,8 @@ Options parse(const std::vector<std::string>& args) {
       o.all = true;
     } else if (a == "--positions") {
       o.positions = true;
+    } else if (a == "--allow-missing") {
+      o.allow_missing = true;
     } else {
       o.rest.push_back(a);
     }
@@ -73,17 +82,117 @@ int table_code(const std::string& name) {
   return -1;
 }
 
+// Set by every failure the database reports, so no command ends with 0 after one.
+bool g_store_failed = false;
+
 bool open_db(storage::datenbank& db, const std::string& path, bool create) {
-  db.meldung = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
+  db.meldung = [](const std::string& m) {
+    g_store_failed = true;
+    std::fprintf(stderr, "tarvic-cli: %s\n", m.c_str());
+  };
   if (create) return db.oeffnen_oder_anlegen(path);
   if (db.db_oeffnen(path, true) != 1) return false;
   return true;
 }
 
-std::string read_bytes(const std::string& path, bool& ok) {
-  std::ifstream f(path, std::ios::binary);
-  ok = static_cast<bool>(f);
-  return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+// Input files are read whole; a larger one is no file of ours.
+constexpr std::uintmax_t kMaxInput = std::uintmax_t{64} << 20;
+
+// A chart id: decimal digits only, 1 .. 2^31-1 (the table's Long column).
+std::optional<std::uint32_t> parse_id(const std::string& text) {
+  if (text.empty() || text.size() > 10) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  if (v < 1 || v > 2147483647u) return std::nullopt;
+  return static_cast<std::uint32_t>(v);
+}
+
+std::optional<std::uint32_t> id_or_message(const std::string& text) {
+  const auto id = parse_id(text);
+  if (!id) {
+    std::fprintf(stderr,
+                 "tarvic-cli: ungültige ID '%s' (erwartet: eine ganze Zahl von 1 bis "
+                 "2147483647)\n",
+                 text.c_str());
+  }
+  return id;
+}
+
+std::string errno_text(int e) {
+  switch (e) {
+    case ENOSPC:
+    case EDQUOT:
+      return "Der Datenträger ist voll";
+    case EACCES:
+    case EPERM:
+      return "Keine Berechtigung";
+    case EROFS:
+      return "Das Dateisystem ist schreibgeschützt";
+    case EIO:
+      return "Ein-/Ausgabefehler";
+    default:
+      return std::strerror(e);
+  }
+}
+
+bool write_all(int fd, const std::string& text) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Appends to an AAF file. A regular file is rewritten whole beside itself and renamed into
+// place, so a failed write leaves the old file as it was and never a partial one; a device or
+// pipe is written to directly, every write and the close checked.
+bool append_file(const std::string& path, const std::string& text, std::string& fehler) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) {
+      fehler = "'" + path + "' ist ein Ordner, keine Datei.";
+      return false;
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (fd < 0) {
+      fehler = "'" + path + "' kann nicht geöffnet werden: " + errno_text(errno);
+      return false;
+    }
+    const bool ok = write_all(fd, text);
+    const int err = errno;
+    if (::close(fd) != 0 || !ok) {
+      fehler = "Schreibfehler in '" + path + "': " + errno_text(ok ? errno : err);
+      return false;
+    }
+    return true;
+  }
+  // The file a link points to is the one replaced, not the link.
+  std::error_code ec;
+  const std::filesystem::path ziel = std::filesystem::weakly_canonical(path, ec);
+  const std::filesystem::path datei = ec ? std::filesystem::path(path) : ziel;
+  std::string inhalt;
+  if (std::filesystem::exists(datei, ec)) {
+    const auto alt = storage::datei_lesen_begrenzt(datei, kMaxInput, fehler);
+    if (!alt) return false;
+    inhalt = *alt;
+  }
+  inhalt += text;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(inhalt.data());
+  if (!storage::datei_ersetzen(datei, std::span<const std::uint8_t>(b, inhalt.size()))) {
+    fehler = "'" + path +
+             "' kann nicht geschrieben werden (Datenträger voll oder keine "
+             "Schreibrechte); die Datei ist unverändert.";
+    return false;
+  }
+  return true;
 }
 
 void print_chart(const chart::horoskop& h) {
@@ -138,7 +247,7 @@ int cmd_db_list(const Options& o) {
     for (int c = 0; c < cols; ++c) std::printf("\t%s", storage::listen_text(k, c).c_str());
     std::printf("\n");
   }
-  return 0;
+  return g_store_failed ? 1 : 0;
 }
 
 int cmd_db_show(const Options& o) {
@@ -149,15 +258,24 @@ int cmd_db_show(const Options& o) {
   }
   storage::datenbank db;
   if (!open_db(db, o.db, false)) return 1;
-  const auto id = static_cast<std::uint32_t>(std::stoul(o.rest[1]));
+  const auto parsed = id_or_message(o.rest[1]);
+  if (!parsed) return 2;
+  const std::uint32_t id = *parsed;
   const auto h = code == storage::kEreignisTabelle ? db.ereignis_als_horoskop_laden(id)
                                                    : db.horoskop_laden(code, id);
   if (!h) {
-    std::fprintf(stderr, "tarvic-cli: kein Eintrag %u in %s\n", id, o.table.c_str());
+    if (!g_store_failed) {
+      std::fprintf(stderr, "tarvic-cli: kein Eintrag %u in %s\n", id, o.table.c_str());
+    }
     return 1;
   }
   print_chart(*h);
-  return 0;
+  if (code != storage::kEreignisTabelle) {
+    // A chart stored without some positions says so.
+    const std::string var = db.var_text(code, id);
+    if (var.rfind(storage::kFehlendMarke, 0) == 0) std::printf("Var_Text: %s\n", var.c_str());
+  }
+  return g_store_failed ? 1 : 0;
 }
 
 }  // namespace
@@ -174,64 +292,143 @@ int cmd_db(const std::vector<std::string>& args) {
     if (o.rest[0] == "init") {
       // Creates the empty database of an installation; an existing one stays as it is.
       storage::datenbank db;
-      return open_db(db, o.db, true) ? 0 : 1;
+      return open_db(db, o.db, true) && !g_store_failed ? 0 : 1;
     }
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvic-cli: %s\n", e.what());
+    std::fprintf(stderr, "tarvic-cli: Datenbankfehler: %s\n", e.what());
     return 1;
   }
   std::fprintf(stderr, "Aufruf: tarvic-cli db list|show|init ...\n");
   return 2;
 }
 
-int cmd_aaf_import(const std::vector<std::string>& args) {
-  const Options o = parse(args);
-  if (!o.ok || o.rest.size() != 1) {
-    std::fprintf(stderr,
-                 "Aufruf: tarvic-cli aaf-import DATEI [--all] [--db PFAD] [--ephem VERZ]\n");
-    return 2;
+namespace {
+
+// The skipped records and the totals of an import; the exit code: 0 only when every valid
+// record was stored and nothing stopped the import.
+void print_skipped(const std::vector<std::string>& gruende, std::size_t anzahl) {
+  for (const std::string& g : gruende) std::fprintf(stderr, "übersprungen: %s\n", g.c_str());
+  if (anzahl > gruende.size()) {
+    std::fprintf(stderr, "übersprungen: ... und %zu weitere\n", anzahl - gruende.size());
   }
-  bool ok = false;
-  const std::string bytes = read_bytes(o.rest[0], ok);
-  if (!ok) {
-    std::fprintf(stderr, "Die angegebene Datei existiert nicht.\n");
+}
+
+constexpr const char* kAllowMissingHint =
+    "Installieren Sie die Ephemeriden (--ephem VERZ) oder erlauben Sie ausdrücklich das "
+    "Speichern ohne diese Positionen mit --allow-missing (die Horoskope werden in "
+    "\"Var_Text\" gekennzeichnet).";
+
+int aaf_import(const Options& o) {
+  std::string fehler;
+  const auto bytes = storage::datei_lesen_begrenzt(o.rest[0], kMaxInput, fehler);
+  if (!bytes) {
+    std::fprintf(stderr, "tarvic-cli: %s\n", fehler.c_str());
+    return 1;
+  }
+  if (const auto grund = storage::aaf_datei_fehler(*bytes)) {
+    std::fprintf(stderr, "tarvic-cli: '%s' abgelehnt: %s\n", o.rest[0].c_str(), grund->c_str());
+    return 1;
+  }
+  if (bytes->find("#A93:") == std::string::npos) {
+    std::fprintf(stderr, "tarvic-cli: '%s' enthält keine AAF-Personen (#A93-Sätze).\n",
+                 o.rest[0].c_str());
     return 1;
   }
   storage::datenbank db;
   if (!open_db(db, o.db, true)) return 1;
+  if (db.schreibgeschuetzt()) {
+    std::fprintf(stderr,
+                 "tarvic-cli: Die Datenbank '%s' ist schreibgeschützt; nichts importiert.\n",
+                 o.db.c_str());
+    return 1;
+  }
   astro::Ephemeris eph(o.ephem);
   chart::CalcContext ctx(eph);
-  ctx.ask = [](int, const std::string&) { return false; };
   ctx.message = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
-  const auto r = storage::aaf_importieren(bytes, db, ctx, 0, o.all, [](const chart::horoskop& h) {
-    std::printf("%u\t%s\n", h.VR_ID, h.daten.Name.c_str());
-  });
-  std::printf("%zu gelesen, %zu berechnet, %zu gespeichert\n", r.gelesen, r.berechnet,
-              r.gespeichert);
+  const auto r = storage::aaf_importieren(
+      *bytes, db, ctx, 0, o.all,
+      [](const chart::horoskop& h) { std::printf("%u\t%s\n", h.VR_ID, h.daten.Name.c_str()); },
+      o.allow_missing);
+  std::vector<std::string> gruende;
+  for (const auto& v : r.verworfene) {
+    gruende.push_back((v.zeile ? "Zeile " + std::to_string(v.zeile) + " " : std::string()) + "(" +
+                      v.name + "): " + v.grund);
+  }
+  print_skipped(gruende, r.uebersprungen);
+  std::printf(
+      "%zu gelesen, %zu berechnet, %zu gespeichert, %zu übersprungen, %zu nicht gespeichert\n",
+      r.gelesen, r.berechnet, r.gespeichert, r.uebersprungen, r.nicht_gespeichert);
+  if (!r.fehler.empty()) {
+    std::fprintf(stderr, "tarvic-cli: %s\n", r.fehler.c_str());
+    if (r.fehler.find("Ephemeriden") != std::string::npos) {
+      std::fprintf(stderr, "%s\n", kAllowMissingHint);
+    }
+    return 1;
+  }
+  if (g_store_failed || r.nicht_gespeichert > 0 || r.gespeichert == 0) return 1;
   return 0;
 }
 
+int aaf_export(const Options& o) {
+  const int code = table_code(o.table);
+  if (code < 0 || code == storage::kEreignisTabelle) {
+    std::fprintf(stderr, "tarvic-cli: unbekannte oder nicht exportierbare Tabelle '%s'\n",
+                 o.table.c_str());
+    return 2;
+  }
+  const auto id = id_or_message(o.rest[0]);
+  if (!id) return 2;
+  storage::datenbank db;
+  if (!open_db(db, o.db, false)) return 1;
+  const auto h = db.horoskop_laden(code, *id);
+  if (!h) {
+    if (!g_store_failed) {
+      std::fprintf(stderr, "tarvic-cli: kein Eintrag %u in %s\n", *id, o.table.c_str());
+    }
+    return 1;
+  }
+  // Records are appended, as the export's "Anfügen" does.
+  const std::string text = storage::aaf_kodieren(storage::aaf_schreiben(*h, o.positions));
+  std::string fehler;
+  if (!append_file(o.rest[1], text, fehler)) {
+    std::fprintf(stderr, "tarvic-cli: Export fehlgeschlagen: %s\n", fehler.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int cmd_aaf_import(const std::vector<std::string>& args) {
+  const Options o = parse(args);
+  if (!o.ok || o.rest.size() != 1) {
+    std::fprintf(stderr,
+                 "Aufruf: tarvic-cli aaf-import DATEI [--all] [--allow-missing] [--db PFAD] "
+                 "[--ephem VERZ]\n");
+    return 2;
+  }
+  try {
+    return aaf_import(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvic-cli: Import abgebrochen: %s\n", e.what());
+    return 1;
+  }
+}
+
 int cmd_aaf_export(const std::vector<std::string>& args) {
-  Options o = parse(args);
+  const Options o = parse(args);
   if (!o.ok || o.rest.size() != 2) {
     std::fprintf(
         stderr,
         "Aufruf: tarvic-cli aaf-export ID DATEI [--positions] [--table NAME] [--db PFAD]\n");
     return 2;
   }
-  const int code = table_code(o.table);
-  storage::datenbank db;
-  if (code < 0 || code == storage::kEreignisTabelle || !open_db(db, o.db, false)) return 1;
-  const auto h = db.horoskop_laden(code, static_cast<std::uint32_t>(std::stoul(o.rest[0])));
-  if (!h) {
-    std::fprintf(stderr, "tarvic-cli: kein Eintrag %s in %s\n", o.rest[0].c_str(), o.table.c_str());
+  try {
+    return aaf_export(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvic-cli: Export abgebrochen: %s\n", e.what());
     return 1;
   }
-  // Records are appended, as the export's "Anfügen" does.
-  std::ofstream f(o.rest[1], std::ios::binary | std::ios::app);
-  const std::string text = storage::aaf_kodieren(storage::aaf_schreiben(*h, o.positions));
-  f.write(text.data(), static_cast<std::streamsize>(text.size()));
-  return f ? 0 : 1;
 }
 
 int cmd_doc_info(const std::vector<std::string>& args) {
@@ -263,12 +460,9 @@ int cmd_doc_info(const std::vector<std::string>& args) {
   return 0;
 }
 
-int cmd_v3_import(const std::vector<std::string>& args) {
-  const Options o = parse(args);
-  if (!o.ok || o.rest.size() != 1) {
-    std::fprintf(stderr, "Aufruf: tarvic-cli v3-import BASIS [--db PFAD] [--ephem VERZ]\n");
-    return 2;
-  }
+namespace {
+
+int v3_import(const Options& o) {
   if (!storage::v3_dateien_vorhanden(o.rest[0])) {
     std::fprintf(stderr,
                  "Die angegebene Datei existiert nicht oder ist \n\nkeine Vireon Version3 "
@@ -276,16 +470,53 @@ int cmd_v3_import(const std::vector<std::string>& args) {
     return 1;
   }
   storage::Datenbank3 quelle;
-  if (!quelle.oeffnen(o.rest[0] + ".dat")) return 1;
+  std::string fehler;
+  if (!quelle.oeffnen(o.rest[0] + ".dat", &fehler)) {
+    std::fprintf(stderr, "tarvic-cli: %s\n", fehler.c_str());
+    return 1;
+  }
   storage::datenbank db;
   if (!open_db(db, o.db, true)) return 1;
+  if (db.schreibgeschuetzt()) {
+    std::fprintf(stderr,
+                 "tarvic-cli: Die Datenbank '%s' ist schreibgeschützt; nichts importiert.\n",
+                 o.db.c_str());
+    return 1;
+  }
   astro::Ephemeris eph(o.ephem);
   chart::CalcContext ctx(eph);
-  ctx.ask = [](int, const std::string&) { return false; };
-  const auto r = storage::v3_importieren(quelle, db, ctx, 0);
-  std::printf("%zu Sätze, %zu gespeichert, %zu übergangen\n", r.saetze, r.gespeichert,
-              r.uebersprungen);
+  ctx.message = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
+  const auto r = storage::v3_importieren(quelle, db, ctx, 0, {}, o.allow_missing);
+  print_skipped(r.gruende, r.uebersprungen);
+  std::printf("%zu Sätze, %zu gespeichert, %zu übergangen, %zu nicht gespeichert\n", r.saetze,
+              r.gespeichert, r.uebersprungen, r.nicht_gespeichert);
+  if (!r.fehler.empty()) {
+    std::fprintf(stderr, "tarvic-cli: %s\n", r.fehler.c_str());
+    if (r.fehler.find("Ephemeriden") != std::string::npos) {
+      std::fprintf(stderr, "%s\n", kAllowMissingHint);
+    }
+    return 1;
+  }
+  if (g_store_failed || r.nicht_gespeichert > 0 || (r.saetze > 0 && r.gespeichert == 0)) return 1;
   return 0;
+}
+
+}  // namespace
+
+int cmd_v3_import(const std::vector<std::string>& args) {
+  const Options o = parse(args);
+  if (!o.ok || o.rest.size() != 1) {
+    std::fprintf(stderr,
+                 "Aufruf: tarvic-cli v3-import BASIS [--allow-missing] [--db PFAD] "
+                 "[--ephem VERZ]\n");
+    return 2;
+  }
+  try {
+    return v3_import(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvic-cli: Import abgebrochen: %s\n", e.what());
+    return 1;
+  }
 }
 
 int cmd_backup(const std::vector<std::string>& args) {
@@ -294,15 +525,21 @@ int cmd_backup(const std::vector<std::string>& args) {
     std::fprintf(stderr, "Aufruf: tarvic-cli backup ZIELVERZ [--db PFAD]\n");
     return 2;
   }
-  const std::filesystem::path db(o.db);
-  const auto info = storage::datenbank_information(db);
-  std::printf("aktuelle Größe: %s\nzuletzt geändert: %s\n", info.groesse.c_str(),
-              info.geaendert.c_str());
-  const auto r = storage::daten_sichern(
-      db.has_parent_path() ? db.parent_path() : std::filesystem::path("."), db, o.rest[0],
-      [](const std::string& s) { std::printf("%s\n", s.c_str()); });
-  std::printf("%zu kopiert, %zu fehlgeschlagen\n", r.kopiert, r.fehlgeschlagen);
-  return r.fehlgeschlagen ? 1 : 0;
+  try {
+    const std::filesystem::path db(o.db);
+    const auto info = storage::datenbank_information(db);
+    std::printf("aktuelle Größe: %s\nzuletzt geändert: %s\n", info.groesse.c_str(),
+                info.geaendert.c_str());
+    const auto r = storage::daten_sichern(
+        db.has_parent_path() ? db.parent_path() : std::filesystem::path("."), db, o.rest[0],
+        [](const std::string& s) { std::printf("%s\n", s.c_str()); });
+    std::printf("%zu kopiert, %zu fehlgeschlagen\n", r.kopiert, r.fehlgeschlagen);
+    if (!r.fehler.empty()) std::fprintf(stderr, "tarvic-cli: %s\n", r.fehler.c_str());
+    return r.fehlgeschlagen ? 1 : 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvic-cli: Sicherung abgebrochen: %s\n", e.what());
+    return 1;
+  }
 }
 
 }  // namespace cli

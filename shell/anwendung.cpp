@@ -91,9 +91,46 @@ Meldungen Meldungen::standard() {
 
 // ----- database bridge
 
+namespace {
+
+// Another person of a stored name, or the stored one corrected: the user decides.
+chart::SameName gleicher_name_fragen(const chart::horoskop& neu) {
+  QMessageBox box(QApplication::activeWindow());
+  box.setIcon(QMessageBox::Question);
+  box.setWindowTitle(QStringLiteral("Tarvic"));
+  box.setText(QStringLiteral("In der Datenbank ist bereits \"%1\" (%2) mit anderen Geburtsdaten "
+                             "gespeichert.\n\nSoll der gespeicherte Eintrag ersetzt oder \"%1\" "
+                             "(%3) als neue Person gespeichert werden?")
+                  .arg(QString::fromStdString(neu.daten.Name),
+                       QString::fromStdString(neu.Bezeichnung).trimmed(),
+                       QString::fromStdString(neu.daten.Datum).trimmed()));
+  auto* ersetzen = box.addButton(QStringLiteral("Ersetzen"), QMessageBox::DestructiveRole);
+  auto* neue = box.addButton(QStringLiteral("Als neue Person speichern"), QMessageBox::AcceptRole);
+  auto* abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
+  box.setDefaultButton(neue);
+  box.setEscapeButton(abbrechen);
+  box.exec();
+  if (box.clickedButton() == ersetzen) return chart::SameName::Replace;
+  if (box.clickedButton() == neue) return chart::SameName::AddNew;
+  return chart::SameName::Cancel;
+}
+
+}  // namespace
+
 bool DatenbankSpeicher::store_chart(chart::horoskop& h, const chart::horoskop* previous) {
   if (!db_.offen()) return false;
-  return db_.horoskop_speichern(h, previous);
+  const storage::namens_frage frage = [this](const chart::horoskop& neu) {
+    switch (same_name ? same_name(neu) : gleicher_name_fragen(neu)) {
+      case chart::SameName::Replace:
+        return storage::namensgleich::ersetzen;
+      case chart::SameName::AddNew:
+        return storage::namensgleich::als_neu;
+      case chart::SameName::Cancel:
+        break;
+    }
+    return storage::namensgleich::abbrechen;
+  };
+  return db_.horoskop_speichern(h, previous, frage);
 }
 
 bool DatenbankSpeicher::store_event(chart::ereignis& e, const chart::ereignis* previous) {

@@ -10,6 +10,7 @@
 #include "chart/calc.h"
 #include "chart/codepage.h"
 #include "storage/database.h"
+#include "storage/fehlende.h"
 
 namespace storage {
 namespace {
@@ -71,17 +72,39 @@ class scanner {
   std::size_t pos_ = 0;
 };
 
-// "%d%c%d%c%d": a, letter, b, separator, c; missing parts count 0.
+// "%d%c%d%c%d": a, letter, b, separator, c; missing parts count 0. `ganz` when at least the
+// first number, the letter and the second number are there.
 struct drei {
   int a = 0, b = 0, c = 0;
   char buchstabe = 0;
+  bool ganz = false;  // a, the letter and b are there
+  bool da = false;    // a is there
 };
 drei lies_drei(std::string_view f) {
   drei r;
   scanner s(f);
   char sep = 0;
-  if (s.zahl(r.a) && s.zeichen(r.buchstabe) && s.zahl(r.b) && s.zeichen(sep)) s.zahl(r.c);
+  r.da = s.zahl(r.a);
+  if (r.da && s.zeichen(r.buchstabe) && s.zahl(r.b)) {
+    r.ganz = true;
+    if (s.zeichen(sep) && !s.zahl(r.c)) r.c = 0;
+  }
+  if (!r.ganz) r.b = 0;
   return r;
+}
+
+// Whole units 0..grenze, minutes and seconds below 60; the limit itself only with 0 minutes
+// and seconds.
+bool sexagesimal_ok(const drei& d, int grenze) {
+  if (d.a < 0 || d.b < 0 || d.c < 0 || d.a > grenze || d.b >= 60 || d.c >= 60) return false;
+  return d.a < grenze || (d.b == 0 && d.c == 0);
+}
+
+// A short piece of a field for a message, never cut inside a character.
+std::string zeichen_kurz(std::string_view s) {
+  std::size_t pos = 0;
+  for (int k = 0; k < 40 && pos < s.size(); ++k) chart::next_code_point(s, pos);
+  return std::string(s.substr(0, pos)) + (pos < s.size() ? "…" : "");
 }
 
 double packed(int a, int b, int c) {
@@ -173,8 +196,13 @@ std::pair<std::string, std::string> aaf_name_teilen(std::string_view name) {
 
 bool aaf_leser::zeile(std::string& out) {
   if (pos_ >= text_.size()) return false;
-  const std::size_t nl = text_.find('\n', pos_);
-  std::size_t ende = nl == std::string::npos ? text_.size() : nl + 1;
+  // The end of the current line is searched once, not again for each of its pieces.
+  if (zeilen_ende_ <= pos_) {
+    const std::size_t nl = text_.find('\n', pos_);
+    zeilen_ende_ = nl == std::string::npos ? text_.size() : nl + 1;
+    ++zeile_nr_;
+  }
+  std::size_t ende = zeilen_ende_;
   // A longer line is read in pieces, as a fixed line buffer does; never inside a character.
   if (ende - pos_ > kAafZeile) {
     ende = pos_ + kAafZeile;
@@ -186,10 +214,19 @@ bool aaf_leser::zeile(std::string& out) {
   return true;
 }
 
+void aaf_leser::verwerfen(std::size_t zeile_nr, std::string_view name, std::string grund) {
+  ++uebersprungen_;
+  // The reasons of a huge damaged file would grow without bound; the count does not.
+  if (verworfen_.size() < kAafGruende) {
+    verworfen_.push_back({zeile_nr, zeichen_kurz(name), std::move(grund)});
+  }
+}
+
 std::optional<horoskop> aaf_leser::aaf_lesen(std::uint8_t hausflg) {
   std::string z;
   while (zeile(z)) {
     if (z.rfind("#A93:", 0) != 0 || (z.size() > 5 && z[5] == '#')) continue;
+    const std::size_t nr = zeile_nr_;
     horoskop h;
     h.record_kind = -1;
     h.daten.Geschlecht = 2;
@@ -197,20 +234,29 @@ std::optional<horoskop> aaf_leser::aaf_lesen(std::uint8_t hausflg) {
     std::string_view land;
     bool ok = false;
     const auto f = split_commas(std::string_view(z).substr(5), 6, land, ok);
-    if (!ok) continue;
+    if (!ok) {
+      verwerfen(nr, std::string_view(z).substr(5, 40), "zu wenige Felder im #A93-Satz");
+      continue;
+    }
     const std::string_view nachname = trim(f[0]);
     const std::string_view vorname = trim(f[1]);
     h.daten.Name = !vorname.empty() && vorname != "*"
                        ? std::string(vorname) + " " + std::string(nachname)
                        : std::string(nachname);
-    if (f[2].size() > 1) continue;
+    if (f[2].size() > 1) {
+      verwerfen(nr, h.daten.Name, "ungültiges Geschlecht '" + zeichen_kurz(f[2]) + "'");
+      continue;
+    }
     if (f[2].size() == 1) {
       const char g = f[2][0];
       if (g == 'w' || g == 'W' || g == 'f' || g == 'F') h.daten.Geschlecht = 0;
       if (g == 'm' || g == 'M') h.daten.Geschlecht = 1;
     }
     std::string datum(trim(f[3]));
-    if (datum.empty()) continue;
+    if (datum.empty()) {
+      verwerfen(nr, h.daten.Name, "kein Datum");
+      continue;
+    }
     // The calendar marker of real files: "g" Gregorian (removed), "j" Julian.
     if (datum.back() == 'g' || datum.back() == 'G') {
       datum.pop_back();
@@ -221,41 +267,57 @@ std::optional<horoskop> aaf_leser::aaf_lesen(std::uint8_t hausflg) {
     }
     // A valid date takes the stored form with its marker character.
     const bool greg = h.daten.Gregorianisch != 0;
-    if (const auto p = astro::parse_date_text(datum, greg)) {
-      datum = astro::date_text(p->day, p->month, p->year, greg);
+    const std::string datum_roh = datum;
+    const auto p = astro::parse_date_text(datum, greg);
+    if (!p) {
+      verwerfen(nr, h.daten.Name,
+                "ungültiges Datum '" + zeichen_kurz(datum_roh) + "' (Jahre -5000 bis 3000)");
+      continue;
     }
-    h.daten.Datum = datum;
-    const drei t = lies_drei(f[4]);
-    h.daten.Zeit = packed(t.a, t.b, t.c);
+    h.daten.Datum = astro::date_text(p->day, p->month, p->year, greg);
+    const auto zeit = aaf_zeit(f[4]);
+    if (!zeit) {
+      verwerfen(nr, h.daten.Name,
+                "ungültige Zeit '" + zeichen_kurz(f[4]) + "' (00:00:00 bis 24:00:00)");
+      continue;
+    }
+    h.daten.Zeit = *zeit;
     h.daten.geo.Ort = std::string(trim(f[5]));
     h.daten.geo.Land = std::string(trim(land));
 
-    if (!zeile(z)) return std::nullopt;
-    if (z.rfind("#B93:", 0) != 0) continue;
+    if (!zeile(z)) {
+      verwerfen(nr, h.daten.Name, "der #B93-Satz fehlt");
+      return std::nullopt;
+    }
+    if (z.rfind("#B93:", 0) != 0) {
+      verwerfen(nr, h.daten.Name, "der #B93-Satz fehlt");
+      continue;
+    }
     std::string_view flag;
     const auto b = split_commas(std::string_view(z).substr(5), 4, flag, ok);
-    if (!ok) continue;
-    const drei br = lies_drei(b[1]);
-    h.daten.geo.Breite = packed(br.a, br.b, br.c);
-    if (br.buchstabe == 's' || br.buchstabe == 'S') h.daten.geo.Breite = -h.daten.geo.Breite;
-    const drei la = lies_drei(b[2]);
-    h.daten.geo.Laenge = packed(la.a, la.b, la.c);
-    if (la.buchstabe == 'w' || la.buchstabe == 'W') h.daten.geo.Laenge = -h.daten.geo.Laenge;
-    char zl = 0;
-    int zh = 0, zm = 0, zs = 0;
-    {
-      scanner s(b[3]);
-      char sep = 0, h_ = 0;
-      if (b[3].find('h') != std::string_view::npos) {
-        if (s.zahl(zh) && s.zeichen(h_) && s.zeichen(zl) && s.zahl(zm) && s.zeichen(sep)) {
-          s.zahl(zs);
-        }
-      } else if (s.zahl(zh) && s.zeichen(zl) && s.zahl(zm) && s.zeichen(sep)) {
-        s.zahl(zs);
-      }
+    if (!ok) {
+      verwerfen(nr, h.daten.Name, "zu wenige Felder im #B93-Satz");
+      continue;
     }
-    h.daten.Zeit_Diff = packed(zh, zm, zs);
-    if (zl == 'e' || zl == 'E') h.daten.Zeit_Diff = -h.daten.Zeit_Diff;
+    const auto breite = aaf_breite(b[1]);
+    if (!breite) {
+      verwerfen(nr, h.daten.Name, "ungültige Breite '" + zeichen_kurz(b[1]) + "' (0n00 bis 90s00)");
+      continue;
+    }
+    const auto laenge = aaf_laenge(b[2]);
+    if (!laenge) {
+      verwerfen(nr, h.daten.Name, "ungültige Länge '" + zeichen_kurz(b[2]) + "' (0e00 bis 180w00)");
+      continue;
+    }
+    const auto zone = aaf_zone(b[3]);
+    if (!zone) {
+      verwerfen(nr, h.daten.Name,
+                "ungültige Zeitzone '" + zeichen_kurz(b[3]) + "' (bis 15 Stunden)");
+      continue;
+    }
+    h.daten.geo.Breite = *breite;
+    h.daten.geo.Laenge = *laenge;
+    h.daten.Zeit_Diff = *zone;
     const std::string_view fl = trim(flag);
     if (!fl.empty()) {
       const char c = fl[0];
@@ -275,6 +337,76 @@ std::optional<horoskop> aaf_leser::aaf_lesen(std::uint8_t hausflg) {
       }
     }
     return h;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> aaf_breite(std::string_view feld) {
+  const drei br = lies_drei(feld);
+  const char l = br.buchstabe;
+  if (!br.ganz || (l != 'n' && l != 'N' && l != 's' && l != 'S')) return std::nullopt;
+  if (!sexagesimal_ok(br, 90)) return std::nullopt;
+  const double v = packed(br.a, br.b, br.c);
+  return l == 's' || l == 'S' ? -v : v;
+}
+
+std::optional<double> aaf_laenge(std::string_view feld) {
+  const drei la = lies_drei(feld);
+  const char l = la.buchstabe;
+  if (!la.ganz || (l != 'e' && l != 'E' && l != 'w' && l != 'W')) return std::nullopt;
+  if (!sexagesimal_ok(la, 180)) return std::nullopt;
+  const double v = packed(la.a, la.b, la.c);
+  return l == 'w' || l == 'W' ? -v : v;
+}
+
+std::optional<double> aaf_zone(std::string_view feld) {
+  drei z;
+  char sep = 0, h_ = 0;
+  scanner s(feld);
+  bool teile = false;
+  if (feld.find('h') != std::string_view::npos) {
+    teile = s.zahl(z.a) && s.zeichen(h_) && h_ == 'h' && s.zeichen(z.buchstabe) && s.zahl(z.b);
+  } else {
+    teile = s.zahl(z.a) && s.zeichen(z.buchstabe) && s.zahl(z.b);
+  }
+  if (!teile) return std::nullopt;
+  if (s.zeichen(sep) && !s.zahl(z.c)) z.c = 0;
+  const char l = z.buchstabe;
+  if (l != 'e' && l != 'E' && l != 'w' && l != 'W') return std::nullopt;
+  if (!sexagesimal_ok(z, 15)) return std::nullopt;
+  const double v = packed(z.a, z.b, z.c);
+  return l == 'e' || l == 'E' ? -v : v;
+}
+
+std::optional<double> aaf_zeit(std::string_view feld) {
+  const drei t = lies_drei(feld);
+  if (!t.da || !sexagesimal_ok(t, 24)) return std::nullopt;
+  return packed(t.a, t.b, t.c);
+}
+
+std::optional<std::string> aaf_datei_fehler(std::string_view bytes) {
+  const auto u = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (bytes.size() >= 2 && ((u(0) == 0xFF && u(1) == 0xFE) || (u(0) == 0xFE && u(1) == 0xFF))) {
+    return "Die Datei ist in UTF-16 geschrieben; AAF-Dateien sind 8-Bit-Text (UTF-8 oder "
+           "Windows-1252).";
+  }
+  std::size_t steuer = 0, nullen = 0, nullen_gerade = 0;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = u(i);
+    if (c == 0) {
+      ++nullen;
+      if (i % 2 == 0) ++nullen_gerade;
+    }
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r' && c != '\f' && c != 0x1A) ++steuer;
+  }
+  // Latin text in UTF-16 has a zero byte in nearly every other place, all on one side.
+  const std::size_t seite = std::max(nullen_gerade, nullen - nullen_gerade);
+  if (nullen * 3 >= bytes.size() && seite * 10 >= nullen * 9) {
+    return "Die Datei ist in UTF-16 geschrieben; AAF-Dateien sind 8-Bit-Text (UTF-8 oder "
+           "Windows-1252).";
+  }
+  if (nullen > 0 || steuer * 100 > bytes.size()) {
+    return "Die Datei ist keine Textdatei (sie enthält Binärdaten).";
   }
   return std::nullopt;
 }
@@ -335,23 +467,90 @@ std::string aaf_kodieren(std::string_view utf8) {
 
 aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
                                     chart::CalcContext& ctx, std::uint8_t hausflg, bool alle,
-                                    const std::function<void(const horoskop&)>& jedes) {
+                                    const std::function<void(const horoskop&)>& jedes,
+                                    bool fehlende_erlaubt) {
   aaf_import_ergebnis r;
   aaf_leser leser(datei_bytes);
-  datenbank::sammel_transaktion t(db, 1000);
-  while (auto h = leser.aaf_lesen(hausflg)) {
-    ++r.gelesen;
-    if (chart::calculate(*h, chart::kFromInput, chart::typ::Radix, ctx) == 1) {
-      ++r.berechnet;
-      if (db.horoskop_speichern(*h)) {
-        ++r.gespeichert;
-        t.zeile();
-      }
-      if (jedes) jedes(*h);
+  fehlende_wache wache(ctx, fehlende_erlaubt);
+  // Rows of the open group: counted and shown only once they are committed.
+  std::vector<horoskop> offen;
+  auto festgeschrieben = [&] {
+    r.gespeichert += offen.size();
+    if (jedes) {
+      for (const horoskop& h : offen) jedes(h);
     }
-    if (!alle) break;
+    offen.clear();
+  };
+  auto verloren = [&](const std::string& grund) {
+    r.nicht_gespeichert += offen.size();
+    if (r.fehler.empty()) {
+      r.fehler = std::to_string(offen.size()) + " Horoskop(e) nicht gespeichert: " + grund;
+    }
+    offen.clear();
+  };
+  if (db.schreibgeschuetzt()) {
+    r.fehler = "Die Datenbank ist schreibgeschützt; nichts wurde gespeichert.";
   }
-  t.ende();
+  {
+    datenbank::sammel_transaktion t(db, 1000);
+    if (!t.ok() && r.fehler.empty()) r.fehler = "Nichts gespeichert: " + t.fehler();
+    while (r.fehler.empty()) {
+      auto h = leser.aaf_lesen(hausflg);
+      if (!h) break;
+      ++r.gelesen;
+      wache.neue_rechnung();
+      if (chart::calculate(*h, chart::kFromInput, chart::typ::Radix, ctx) != 1) {
+        if (wache.etwas_fehlt()) {
+          r.fehler = wache.meldung(h->daten.Name, h->daten.Datum);
+          break;
+        }
+        ++r.uebersprungen;
+        r.verworfene.push_back({0, h->daten.Name, "nicht berechenbar"});
+        if (!alle) break;
+        continue;
+      }
+      ++r.berechnet;
+      if (!wache.speichern_erlaubt()) {
+        r.fehler = wache.meldung(h->daten.Name, h->daten.Datum);
+        break;
+      }
+      if (db.horoskop_speichern(*h, nullptr, {}, wache.marke())) {
+        offen.push_back(*h);
+        if (!t.zeile()) {
+          verloren(t.fehler());
+          break;
+        }
+        if (t.offene_zeilen() == 0) festgeschrieben();
+      } else {
+        ++r.nicht_gespeichert;
+        if (!t.ok()) {
+          t.ende();
+          verloren(t.fehler());
+          if (r.fehler.empty()) r.fehler = t.fehler();
+          break;
+        }
+        if (r.fehler.empty()) {
+          r.fehler = "'" + h->daten.Name + "' konnte nicht gespeichert werden.";
+        }
+        break;
+      }
+      if (!alle) break;
+    }
+    if (!offen.empty() || t.offene_zeilen() > 0) {
+      if (t.ende()) {
+        festgeschrieben();
+      } else {
+        verloren(t.fehler());
+      }
+    } else {
+      t.ende();
+    }
+  }
+  r.uebersprungen += leser.uebersprungen();
+  for (const auto& v : leser.verworfene()) {
+    if (r.verworfene.size() >= kAafGruende) break;
+    r.verworfene.push_back(v);
+  }
   return r;
 }
 

@@ -6,7 +6,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <span>
 #include <vector>
+
+#include "storage/database.h"
+#include "storage/settings_file.h"
 
 namespace storage {
 namespace {
@@ -23,22 +27,59 @@ bool endung(const std::filesystem::path& p, std::string_view ext) {
   return e == ext;
 }
 
-// Through the store's backup, so that a copy taken while the program writes is consistent.
-bool datenbank_kopieren(const std::filesystem::path& von, const std::filesystem::path& nach) {
+// Through the store's backup, so that a copy taken while the program writes is consistent and
+// holds what the write-ahead log has not yet moved into the file.
+bool datenbank_kopieren(const std::filesystem::path& von, const std::filesystem::path& nach,
+                        std::string& fehler) {
   sqlite3* src = nullptr;
   sqlite3* dst = nullptr;
   bool ok = false;
-  if (sqlite3_open_v2(von.c_str(), &src, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
-      sqlite3_open_v2(nach.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
-          SQLITE_OK) {
+  int rc = sqlite3_open_v2(von.c_str(), &src, SQLITE_OPEN_READONLY, nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_busy_timeout(src, kWarteMs);
+    rc = sqlite3_open_v2(nach.c_str(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
+  if (rc == SQLITE_OK) {
     if (sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main")) {
-      ok = sqlite3_backup_step(b, -1) == SQLITE_DONE;
-      ok = sqlite3_backup_finish(b) == SQLITE_OK && ok;
+      rc = sqlite3_backup_step(b, -1);
+      ok = rc == SQLITE_DONE;
+      const int fin = sqlite3_backup_finish(b);
+      if (ok && fin != SQLITE_OK) rc = fin;
+      ok = ok && fin == SQLITE_OK;
+    } else {
+      rc = sqlite3_extended_errcode(dst);
     }
   }
-  sqlite3_close_v2(dst);
+  if (!ok) {
+    sqlite3* bei = dst ? dst : src;
+    fehler = fehler_text(rc, bei ? sqlite3_errmsg(bei) : sqlite3_errstr(rc));
+  }
+  if (dst && sqlite3_close(dst) != SQLITE_OK) {
+    ok = false;
+    fehler = "Die Kopie der Datenbank konnte nicht abgeschlossen werden.";
+  }
   sqlite3_close_v2(src);
   return ok;
+}
+
+// Same file by device and inode: the same file or folder under any path.
+bool gleiche_datei(const std::filesystem::path& a, const std::filesystem::path& b) {
+  struct stat sa {
+  }, sb{};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+bool datei_kopieren(const std::filesystem::path& von, const std::filesystem::path& nach,
+                    std::string& fehler) {
+  const auto inhalt = datei_lesen_begrenzt(von, std::uintmax_t{1} << 30, fehler);
+  if (!inhalt) return false;
+  const auto* b = reinterpret_cast<const std::uint8_t*>(inhalt->data());
+  if (!datei_ersetzen(nach, std::span<const std::uint8_t>(b, inhalt->size()))) {
+    fehler = "'" + nach.string() + "' kann nicht geschrieben werden.";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -77,22 +118,65 @@ sicherung_ergebnis daten_sichern(const std::filesystem::path& programm_verzeichn
                                  const std::string& ziel_text,
                                  const std::function<void(const std::string&)>& log) {
   sicherung_ergebnis r;
+  auto abgelehnt = [&r](const std::string& grund) {
+    r.fehler = "Sicherung abgelehnt: " + grund;
+    ++r.fehlgeschlagen;
+    return r;
+  };
   std::string ziel_str = ziel_text;
   std::replace(ziel_str.begin(), ziel_str.end(), '\\', '/');
+  if (ziel_str.find_first_not_of(" \t") == std::string::npos) {
+    return abgelehnt("Es ist kein Zielordner angegeben.");
+  }
   const std::filesystem::path ziel = mit_trenner(ziel_str);
   std::error_code ec;
   if (!std::filesystem::is_directory(ziel, ec)) std::filesystem::create_directory(ziel, ec);
+  if (!std::filesystem::is_directory(ziel, ec)) {
+    return abgelehnt("Der Zielordner '" + ziel_str +
+                     "' existiert nicht und kann nicht angelegt werden.");
+  }
+  const std::filesystem::path db_ordner =
+      datenbank_datei.has_parent_path() ? datenbank_datei.parent_path() : ".";
+  if (gleiche_datei(ziel, db_ordner)) {
+    return abgelehnt("Das Ziel ist der Ordner der Datenbank selbst.");
+  }
+  if (gleiche_datei(ziel, programm_verzeichnis.empty() ? "." : programm_verzeichnis)) {
+    return abgelehnt("Das Ziel ist der Programmordner selbst.");
+  }
+  const std::filesystem::path db_ziel = ziel / datenbank_datei.filename();
+  if (gleiche_datei(db_ziel, datenbank_datei)) {
+    return abgelehnt("Die Zieldatei ist die Datenbank selbst.");
+  }
   auto say = [&log](const std::string& s) {
     if (log) log(s);
   };
-
-  const std::filesystem::path db_ziel = ziel / datenbank_datei.filename();
-  say("Sichern: " + datenbank_datei.string() + " -> " + db_ziel.string());
-  std::filesystem::remove(db_ziel, ec);
-  if (datenbank_kopieren(datenbank_datei, db_ziel)) {
-    ++r.kopiert;
-  } else {
+  auto gescheitert = [&r](const std::string& grund) {
     ++r.fehlgeschlagen;
+    if (r.fehler.empty()) r.fehler = grund;
+  };
+
+  say("Sichern: " + datenbank_datei.string() + " -> " + db_ziel.string());
+  std::string fehler;
+  if (const auto neu = neue_datei_neben(db_ziel)) {
+    if (datenbank_kopieren(datenbank_datei, *neu, fehler)) {
+      // A log left beside an older copy would be replayed into the new one.
+      for (const char* rest : {"-wal", "-shm"}) {
+        std::filesystem::path p = db_ziel;
+        p += rest;
+        std::filesystem::remove(p, ec);
+      }
+      if (neue_datei_einsetzen(*neu, db_ziel)) {
+        ++r.kopiert;
+      } else {
+        gescheitert("Die Kopie der Datenbank kann nicht nach '" + db_ziel.string() +
+                    "' geschrieben werden.");
+      }
+    } else {
+      std::filesystem::remove(*neu, ec);
+      gescheitert("Die Datenbank kann nicht gesichert werden: " + fehler);
+    }
+  } else {
+    gescheitert("Im Zielordner kann keine Datei angelegt werden.");
   }
 
   for (std::string_view ext : {".tvc", ".ini"}) {
@@ -103,12 +187,10 @@ sicherung_ergebnis daten_sichern(const std::filesystem::path& programm_verzeichn
     }
     std::sort(dateien.begin(), dateien.end());
     for (const auto& d : dateien) {
-      std::error_code cec;
-      if (std::filesystem::copy_file(d, ziel / d.filename(),
-                                     std::filesystem::copy_options::overwrite_existing, cec)) {
+      if (datei_kopieren(d, ziel / d.filename(), fehler)) {
         ++r.kopiert;
       } else {
-        ++r.fehlgeschlagen;
+        gescheitert(fehler);
       }
     }
     say("Sichern: " + (programm_verzeichnis / ("*" + std::string(ext))).string() + " -> " +

@@ -26,11 +26,16 @@ datenbank_info datenbank_information(const std::filesystem::path& db);
 struct sicherung_ergebnis {
   std::size_t kopiert = 0;
   std::size_t fehlgeschlagen = 0;
+  std::string fehler;  // why the backup was refused, or the first failed copy
 };
 
-// Copies the database (a consistent copy through the store, also while it is open), every
-// ".tvc" and every ".ini" file of the program directory into `ziel` (one level created);
-// files there are replaced. `log` receives one line per group.
+// Copies the database (a consistent copy through the store, also while it is open, with
+// what its write-ahead log holds), every ".tvc" and every ".ini" file of the program
+// directory into `ziel` (one level created). Each copy is written beside its final name and
+// renamed into place only when complete, so an older backup is replaced only by a whole new
+// one. An empty target and the folder of the program or the database itself (also through
+// another path to it) are refused before anything is written. `log` receives one line per
+// group.
 sicherung_ergebnis daten_sichern(const std::filesystem::path& programm_verzeichnis,
                                  const std::filesystem::path& datenbank_datei,
                                  const std::string& ziel,

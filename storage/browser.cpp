@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -257,8 +258,13 @@ std::optional<std::uint32_t> db_browser::prefix_position(std::string_view prefix
 
 std::uint32_t db_browser::name_suchen(std::string_view name) {
   if (!db_.offen() || anzahl_ == 0) return 0;
-  std::string such(name);
+  std::string such;
   try {
+    // No name is longer than the longest stored one, so a longer text is cut first: the
+    // search then costs the same for a text of any length.
+    anweisung m(db_.handle(), "SELECT max(length([Name])) FROM " + tabelle_q(tabelle_));
+    const std::int64_t laengste = m.schritt() ? m.ganz(0) : 0;
+    such = zeichen_schnitt(name, static_cast<std::size_t>(std::max<std::int64_t>(laengste, 3)));
     while (!such.empty()) {
       if (auto pos = prefix_position(such)) return *pos;
       if (such.size() < 3) break;

@@ -162,13 +162,14 @@ int bind_grund_daten(anweisung& s, int i, const chart::grund_daten& d, bool text
   return i;
 }
 
-int bind_horoskop(anweisung& s, const horoskop& h, bool text1_blank, bool text2_blank) {
+int bind_horoskop(anweisung& s, const horoskop& h, bool text1_blank, bool text2_blank,
+                  std::string_view var_text) {
   int i = 1;
   s.bind(i++, byte(h.calc_typ));
   s.bind(i++, zeichen_schnitt(h.Bezeichnung, kBreiteBezeichnung));
   i = bind_grund_daten(s, i, h.daten, text1_blank, text2_blank);
   s.bind(i++, h.julian_day);
-  s.bind(i++, std::string_view());
+  s.bind(i++, var_text);
   s.bind(i++, byte(h.hausflg));
   for (double v : {h.gr_time, h.GeoLong, h.GeoLat, h.RadixGeoLong, h.RadixGeoLat}) s.bind(i++, v);
   for (double v : h.lon) s.bind(i++, v);
@@ -193,10 +194,55 @@ int bind_ereignis(anweisung& s, const chart::grund_daten& d, double jd, bool tex
 }
 
 std::string store_error(sqlite3* db) {
-  return db ? sqlite3_errmsg(db) : "kein Speicher";
+  return db ? fehler_text(sqlite3_extended_errcode(db), sqlite3_errmsg(db)) : "kein Speicher";
+}
+
+// The input data that make two charts of the same name the same person.
+bool gleiche_geburt(const anweisung& s, int i, const chart::grund_daten& d) {
+  auto gleich = [](double a, double b) { return std::fabs(a - b) < 1e-7; };
+  return s.text(i) == zeichen_schnitt(d.Datum, kSchnittDatum) &&
+         s.ganz(i + 1) == byte(d.Gregorianisch) && gleich(s.zahl(i + 2), d.Zeit) &&
+         gleich(s.zahl(i + 3), d.Zeit_Diff) && gleich(s.zahl(i + 4), d.geo.Laenge) &&
+         gleich(s.zahl(i + 5), d.geo.Breite);
 }
 
 }  // namespace
+
+std::string fehler_text(int code, std::string_view beschreibung) {
+  std::string t;
+  switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      t = "Die Datenbank ist von einem anderen Programm gesperrt; nach " +
+          std::to_string(kWarteMs / 1000) + " s Wartezeit abgebrochen.";
+      break;
+    case SQLITE_READONLY:
+      t = "Die Datenbank ist schreibgeschützt.";
+      break;
+    case SQLITE_FULL:
+      t = "Der Datenträger ist voll.";
+      break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      t = "Die Datenbank ist beschädigt.";
+      break;
+    case SQLITE_IOERR:
+      t = "Lese- oder Schreibfehler auf dem Datenträger.";
+      break;
+    case SQLITE_CANTOPEN:
+      t = "Die Datenbank kann nicht geöffnet werden.";
+      break;
+    case SQLITE_CONSTRAINT:
+      if (code == SQLITE_CONSTRAINT_COMMITHOOK) {
+        t = "Das Festschreiben wurde abgelehnt.";
+        break;
+      }
+      [[fallthrough]];
+    default:
+      return std::string(beschreibung);
+  }
+  return t + " (" + std::string(beschreibung) + ")";
+}
 
 std::string zeichen_schnitt(std::string_view utf8, std::size_t n) {
   std::size_t pos = 0;
@@ -314,8 +360,11 @@ bool datenbank::open_file(const std::filesystem::path& pfad, int flags, std::str
   }
   db_ = db;
   pfad_ = pfad;
-  sqlite3_busy_timeout(db_, 2000);
+  sqlite3_busy_timeout(db_, kWarteMs);
   sqlite3_extended_result_codes(db_, 1);
+  // Readers then never block a save for long. A file that cannot switch (write-protected,
+  // no database) stays as it is; what it cannot do shows later.
+  sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
   return true;
 }
 
@@ -337,6 +386,13 @@ void datenbank::vorbereiten() {
     a.einfuegen = anweisung(db_, insert_sql(tabellen_namen[static_cast<std::size_t>(code)], cols));
     a.aendern = anweisung(db_, update_sql(tabellen_namen[static_cast<std::size_t>(code)], cols));
     a.laden = anweisung(db_, "SELECT * FROM " + t + " WHERE [VR_ID]=?1");
+    if (code != kEreignisTabelle) {
+      a.kennung = anweisung(db_, "SELECT [Name],[Bezeichnung] FROM " + t + " WHERE [VR_ID]=?1");
+      a.gleiche = anweisung(db_,
+                            "SELECT [VR_ID],[Datum],[Gregorianisch],[Zeit],[Zeit-Diff],[Länge],"
+                            "[Breite] FROM " +
+                                t + " WHERE [Name]=?1 AND [Bezeichnung]=?2 ORDER BY [VR_ID]");
+    }
   }
   begin_ = anweisung(db_, "BEGIN IMMEDIATE");
   commit_ = anweisung(db_, "COMMIT");
@@ -441,7 +497,25 @@ void datenbank::rollback() {
   }
 }
 
-bool datenbank::horoskop_speichern(horoskop& h, const horoskop* frueher) {
+bool datenbank::schreibgeschuetzt() const {
+  return db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
+void datenbank::set_wartezeit(int ms) {
+  if (db_) sqlite3_busy_timeout(db_, ms);
+}
+
+std::string datenbank::var_text(int code, std::uint32_t id) {
+  if (!db_ || code < 0 || code >= kEreignisTabelle) return {};
+  anweisung s(db_, "SELECT [Var_Text] FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]) +
+                       " WHERE [VR_ID]=?1");
+  s.bind(1, static_cast<std::int64_t>(id));
+  return s.schritt() ? s.text(0) : std::string();
+}
+
+bool datenbank::horoskop_speichern(horoskop& h, const horoskop* frueher, const namens_frage& frage,
+                                   std::string_view var_text) {
+  abgebrochen_ = false;
   if (!db_ || h.daten.Name.empty()) return false;
   if (h.record_kind == 6) {
     std::uint32_t id = 0;
@@ -452,7 +526,7 @@ bool datenbank::horoskop_speichern(horoskop& h, const horoskop* frueher) {
     return ok;
   }
   if (h.calc_typ < 0 || h.calc_typ > chart::typ::GroupCombine) return false;
-  return speichern_in(h.calc_typ, h, frueher);
+  return speichern_in(h.calc_typ, h, frueher, frage, var_text);
 }
 
 template <class Binden>
@@ -480,25 +554,109 @@ std::int64_t datenbank::zeile_schreiben(tabelle_anw& a, Binden binden) {
   return id;
 }
 
-bool datenbank::speichern_in(int code, horoskop& h, const horoskop* frueher) {
-  if (h.Bezeichnung.empty()) return false;
+template <class Binden>
+std::int64_t datenbank::zeile_schreiben_id(tabelle_anw& a, std::int64_t id, Binden binden) {
+  bool t1 = false, t2 = false;
+  if (id) {
+    a.laden.neu();
+    a.laden.bind(1, id);
+    if (a.laden.schritt()) {
+      t1 = !a.laden.text(13).empty();
+      t2 = !a.laden.text(14).empty();
+    }
+    a.laden.neu();
+    a.aendern.neu();
+    a.aendern.bind(binden(a.aendern, t1, t2), id);
+    a.aendern.schritt();
+    a.aendern.neu();
+    return id;
+  }
+  a.einfuegen.neu();
+  binden(a.einfuegen, false, false);
+  a.einfuegen.schritt();
+  a.einfuegen.neu();
+  return sqlite3_last_insert_rowid(db_);
+}
+
+std::int64_t datenbank::ziel_zeile(int code, const horoskop& h, const horoskop* frueher,
+                                   const namens_frage& frage) {
   tabelle_anw& a = anw_[static_cast<std::size_t>(code)];
   // Compared with the cut values: those are what a row holds.
+  const std::string eigener = zeichen_schnitt(h.daten.Name, kBreiteName);
   const std::string name =
       zeichen_schnitt(frueher ? frueher->daten.Name : h.daten.Name, kBreiteName);
   const std::string titel = zeichen_schnitt(h.Bezeichnung, kBreiteBezeichnung);
+  // Its own row, when the chart came from this table; a stray id of another table or
+  // database names another person and is not trusted.
+  const std::uint32_t kennung = h.VR_ID ? h.VR_ID : (frueher ? frueher->VR_ID : 0u);
+  if (kennung) {
+    a.kennung.neu();
+    a.kennung.bind(1, static_cast<std::int64_t>(kennung));
+    bool eigene = false;
+    if (a.kennung.schritt()) {
+      const std::string n = a.kennung.text(0);
+      eigene = (n == name || n == eigener) && a.kennung.text(1) == titel;
+    }
+    a.kennung.neu();
+    if (eigene) return kennung;
+  }
+  a.gleiche.neu();
+  a.gleiche.bind(1, std::string_view(name));
+  a.gleiche.bind(2, std::string_view(titel));
+  std::int64_t gleich = 0, erste = 0;
+  while (a.gleiche.schritt()) {
+    if (!erste) erste = a.gleiche.ganz(0);
+    if (gleiche_geburt(a.gleiche, 1, h.daten)) {
+      gleich = a.gleiche.ganz(0);
+      break;
+    }
+  }
+  a.gleiche.neu();
+  if (gleich) return gleich;
+  // A renamed chart keeps the row of its earlier name.
+  if (frueher && erste) return erste;
+  if (!erste || !frage) return 0;
+  switch (frage(h)) {
+    case namensgleich::ersetzen:
+      return erste;
+    case namensgleich::als_neu:
+      return 0;
+    case namensgleich::abbrechen:
+      break;
+  }
+  return -1;
+}
+
+bool datenbank::speichern_in(int code, horoskop& h, const horoskop* frueher,
+                             const namens_frage& frage, std::string_view var_text) {
+  if (h.Bezeichnung.empty()) return false;
+  // A lost group never continues outside a transaction.
+  if (sammel_offen_ && (sammel_verloren_ || sqlite3_get_autocommit(db_))) {
+    sammel_verloren_ = true;
+    return false;
+  }
+  tabelle_anw& a = anw_[static_cast<std::size_t>(code)];
   try {
     begin();
-    a.suchen.neu();
-    a.suchen.bind(1, std::string_view(name));
-    a.suchen.bind(2, std::string_view(titel));
-    const std::int64_t id = zeile_schreiben(
-        a, [&](anweisung& st, bool t1, bool t2) { return bind_horoskop(st, h, t1, t2); });
+    const std::int64_t ziel = ziel_zeile(code, h, frueher, frage);
+    if (ziel < 0) {
+      rollback();
+      abgebrochen_ = true;
+      return false;
+    }
+    const std::string var(zeichen_schnitt(var_text, kBreiteVarText));
+    const std::int64_t id = zeile_schreiben_id(a, ziel, [&](anweisung& st, bool t1, bool t2) {
+      return bind_horoskop(st, h, t1, t2, var);
+    });
     commit();
     h.VR_ID = static_cast<std::uint32_t>(id);
     return true;
   } catch (const DatenbankFehler& e) {
-    a.suchen.neu();
+    a.kennung.neu();
+    a.gleiche.neu();
+    a.laden.neu();
+    letzter_fehler_ = e.what();
+    if (sammel_offen_ && sqlite3_get_autocommit(db_)) sammel_verloren_ = true;
     rollback();
     // A read-only store refuses the save without a message.
     if (sqlite3_extended_errcode(db_) != SQLITE_READONLY &&
@@ -531,6 +689,8 @@ bool datenbank::ereignis_zeile(const chart::grund_daten& d, std::string_view suc
     return true;
   } catch (const DatenbankFehler& e) {
     a.suchen.neu();
+    letzter_fehler_ = e.what();
+    if (sammel_offen_ && sqlite3_get_autocommit(db_)) sammel_verloren_ = true;
     rollback();
     if ((sqlite3_errcode(db_) & 0xFF) != SQLITE_READONLY) {
       melden("CDaoException - Fehler: " + std::string(e.what()));
@@ -729,40 +889,77 @@ chart::horos_kurz datenbank::kurz_aus_ereignis_zeile(const anweisung& s) {
 
 datenbank::sammel_transaktion::sammel_transaktion(datenbank& db, int je)
     : db_(db), je_(je < 1 ? 1 : je) {
-  if (db_.db_ && !db_.sammel_offen_) {
-    db_.begin();
-    db_.sammel_offen_ = true;
-    offen_ = true;
+  if (!db_.db_) {
+    scheitern("Keine Datenbank geöffnet.");
+    return;
   }
-}
-
-void datenbank::sammel_transaktion::zeile() {
-  if (!offen_) return;
-  if (++zeilen_ < je_) return;
-  zeilen_ = 0;
-  db_.sammel_offen_ = false;
+  if (db_.sammel_offen_) return;  // inside another group: that one commits
   try {
-    db_.commit();
     db_.begin();
   } catch (const DatenbankFehler& e) {
-    offen_ = false;
-    db_.rollback();
-    db_.melden("CDaoException - Fehler: " + std::string(e.what()));
+    scheitern(e.what());
     return;
   }
   db_.sammel_offen_ = true;
+  db_.sammel_verloren_ = false;
+  db_.letzter_fehler_.clear();
+  offen_ = true;
 }
 
-void datenbank::sammel_transaktion::ende() {
-  if (!offen_) return;
+bool datenbank::sammel_transaktion::scheitern(const std::string& text) {
+  fehlgeschlagen_ = true;
+  if (fehler_.empty()) fehler_ = text;
+  zeilen_ = 0;
+  return false;
+}
+
+bool datenbank::sammel_transaktion::zeile() {
+  if (!offen_) return !fehlgeschlagen_;
+  ++zeilen_;
+  if (db_.sammel_verloren_) return ende();
+  if (zeilen_ < je_) return true;
+  if (!ende()) return false;
+  try {
+    db_.begin();
+  } catch (const DatenbankFehler& e) {
+    // The committed groups stay; later saves are refused.
+    scheitern(e.what());
+    db_.sammel_offen_ = true;
+    db_.sammel_verloren_ = true;
+    offen_ = true;
+    return true;
+  }
+  db_.sammel_offen_ = true;
+  db_.sammel_verloren_ = false;
+  db_.letzter_fehler_.clear();
+  offen_ = true;
+  return true;
+}
+
+bool datenbank::sammel_transaktion::ende() {
+  if (!offen_) return !fehlgeschlagen_;
   offen_ = false;
   db_.sammel_offen_ = false;
+  const bool verloren = db_.sammel_verloren_;
+  db_.sammel_verloren_ = false;
+  if (fehlgeschlagen_ && zeilen_ == 0) {
+    // Only the BEGIN after the last commit failed: nothing is open.
+    db_.rollback();
+    return false;
+  }
+  if (verloren || sqlite3_get_autocommit(db_.db_)) {
+    db_.rollback();
+    return scheitern("Die Datenbank hat die letzte Gruppe von Einträgen zurückgenommen" +
+                     (db_.letzter_fehler_.empty() ? std::string(".") : ": " + db_.letzter_fehler_));
+  }
   try {
     db_.commit();
   } catch (const DatenbankFehler& e) {
     db_.rollback();
-    db_.melden("CDaoException - Fehler: " + std::string(e.what()));
+    return scheitern(e.what());
   }
+  zeilen_ = 0;
+  return true;
 }
 
 datenbank::sammel_transaktion::~sammel_transaktion() {

@@ -47,6 +47,22 @@ class DatenbankFehler : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// How long a save waits for a lock another program holds before it gives up.
+inline constexpr int kWarteMs = 5000;
+
+// German text of a store result code (busy, read-only, full, damaged, ...), with the store's
+// own description for the rest.
+std::string fehler_text(int sqlite_code, std::string_view beschreibung);
+
+// The answer when a chart new to the database has the name and title of a stored chart with
+// other birth data.
+enum class namensgleich { ersetzen, als_neu, abbrechen };
+using namens_frage = std::function<namensgleich(const chart::horoskop& neu)>;
+
+// "fehlend: Jupiter,Saturn": the marker in "Var_Text" of a chart stored although the
+// positions of these bodies could not be computed (they hold 0).
+inline constexpr std::string_view kFehlendMarke = "fehlend: ";
+
 // One column of a table in creation order.
 struct spalte {
   std::string name;
@@ -110,9 +126,21 @@ class datenbank {
   void set_body_switches(const chart::BodySwitches& s);
 
   // `horoskop_speichern`: a chart of type 0..5 (or an event chart, record_kind 6) into its
-  // table; the row found by name (from `frueher` when given) and title is overwritten, else
-  // a row is inserted. Sets VR_ID. One transaction unless a bulk transaction is open.
-  bool horoskop_speichern(chart::horoskop& h, const chart::horoskop* frueher = nullptr);
+  // table. A chart that came from this table (VR_ID of a row with its name, or `frueher`'s,
+  // and title) updates that row. Else the row of the same name and title and the same birth
+  // data is updated; when only rows with other birth data carry the name and title, `frage`
+  // decides (without one the chart becomes a new row). Otherwise a row is inserted. Sets
+  // VR_ID. `var_text` goes to "Var_Text". One transaction unless a bulk transaction is open.
+  bool horoskop_speichern(chart::horoskop& h, const chart::horoskop* frueher = nullptr,
+                          const namens_frage& frage = {}, std::string_view var_text = {});
+  // "Var_Text" of a stored chart ("" when there is none).
+  std::string var_text(int code, std::uint32_t id);
+  // The file is open for reading only (write-protected file or folder).
+  bool schreibgeschuetzt() const;
+  // The wait for another program's lock; kWarteMs unless changed.
+  void set_wartezeit(int ms);
+  // Set when the last save was cancelled through `frage`.
+  bool abgebrochen() const { return abgebrochen_; }
   // `ereignis_speichern`: the event row of the same name (of `frueher`'s name when given, so a
   // renamed event keeps its row) is replaced, else inserted.
   bool ereignis_speichern(chart::ereignis& e, const chart::ereignis* frueher = nullptr);
@@ -127,22 +155,33 @@ class datenbank {
   std::int64_t anzahl(int code);
 
   // Groups many saves into transactions of `je` rows (bulk import); the saves keep their
-  // row semantics. Committed as it goes and at the end; rolled back only for the open group
-  // when destroyed after a store error.
+  // row semantics. Committed as it goes and at the end. A group that cannot be committed
+  // (or that the store rolled back) is lost as a whole: the caller learns it from `zeile`
+  // and `ende`, and no later save runs outside a group.
   class sammel_transaktion {
    public:
     sammel_transaktion(datenbank& db, int je = 500);
     ~sammel_transaktion();
     sammel_transaktion(const sammel_transaktion&) = delete;
     sammel_transaktion& operator=(const sammel_transaktion&) = delete;
-    void zeile();  // after each save
-    void ende();
+    // After each successful save: false when the group ending here was not committed.
+    bool zeile();
+    // Commits the open group: false when it was not committed.
+    bool ende();
+    // False once a group was lost or the first BEGIN failed.
+    bool ok() const { return !fehlgeschlagen_ && !(offen_ && db_.sammel_verloren_); }
+    // Saves of the open group, not yet committed.
+    int offene_zeilen() const { return zeilen_; }
+    const std::string& fehler() const { return fehler_; }
 
    private:
+    bool scheitern(const std::string& text);
     datenbank& db_;
     int je_;
     int zeilen_ = 0;
     bool offen_ = false;
+    bool fehlgeschlagen_ = false;
+    std::string fehler_;
   };
 
   // Row readers for lists.
@@ -152,7 +191,7 @@ class datenbank {
 
  private:
   struct tabelle_anw {
-    anweisung suchen, einfuegen, aendern, laden;
+    anweisung suchen, einfuegen, aendern, laden, kennung, gleiche;
   };
   void ausfuehren(std::string_view sql);
   void vorbereiten();
@@ -161,11 +200,18 @@ class datenbank {
   void begin();
   void commit();
   void rollback();
-  bool speichern_in(int code, chart::horoskop& h, const chart::horoskop* frueher);
+  bool speichern_in(int code, chart::horoskop& h, const chart::horoskop* frueher,
+                    const namens_frage& frage, std::string_view var_text);
+  // The row to update for a chart of table `code`: 0 for a new row, -1 when cancelled.
+  std::int64_t ziel_zeile(int code, const chart::horoskop& h, const chart::horoskop* frueher,
+                          const namens_frage& frage);
   // After the search statement of `a` was bound: updates the row it finds, else inserts one.
   // `binden(statement, text1_blank, text2_blank)` binds the row and returns the next index.
   template <class Binden>
   std::int64_t zeile_schreiben(tabelle_anw& a, Binden binden);
+  // Writes the row `id` (0 inserts) of a chart table.
+  template <class Binden>
+  std::int64_t zeile_schreiben_id(tabelle_anw& a, std::int64_t id, Binden binden);
   bool ereignis_zeile(const chart::grund_daten& d, std::string_view such_name, std::uint32_t& id,
                       double& jd);
   chart::horoskop horoskop_aus_zeile(const anweisung& s) const;
@@ -177,6 +223,9 @@ class datenbank {
   chart::BodySwitches switches_;
   std::vector<int> selected_;
   bool sammel_offen_ = false;
+  bool sammel_verloren_ = false;
+  bool abgebrochen_ = false;
+  std::string letzter_fehler_;  // of the last failed save, for the group it cost
 };
 
 }  // namespace storage

@@ -4,10 +4,13 @@
 #include <cmath>
 #include <fstream>
 
+#include "astro/calendar.h"
 #include "chart/calc.h"
 #include "chart/codepage.h"
 #include "chart/horoskop.h"
 #include "storage/database.h"
+#include "storage/fehlende.h"
+#include "storage/settings_file.h"
 
 namespace storage {
 namespace {
@@ -29,10 +32,14 @@ double f64(std::span<const std::uint8_t> satz, std::size_t off) {
 
 }  // namespace
 
-bool Datenbank3::oeffnen(const std::filesystem::path& dat) {
-  std::ifstream f(dat, std::ios::binary);
-  if (!f) return false;
-  bytes_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+bool Datenbank3::oeffnen(const std::filesystem::path& dat, std::string* fehler) {
+  std::string grund;
+  const auto b = datei_lesen_begrenzt(dat, kV3Grenze, grund);
+  if (!b) {
+    if (fehler) *fehler = grund;
+    return false;
+  }
+  bytes_.assign(b->begin(), b->end());
   return true;
 }
 
@@ -71,26 +78,67 @@ bool v3_dateien_vorhanden(const std::string& basis) {
          std::filesystem::is_regular_file(basis + ".key", ec);
 }
 
+std::string v3_satz_fehler(const v3_satz& s) {
+  if (s.name.empty()) return "kein Name";
+  if (s.datum.empty()) return "kein Datum";
+  std::string datum = s.datum;
+  if (!astro::parse_date_text(datum, datum.back() != 'j')) {
+    return "ungültiges Datum (Jahre -5000 bis 3000)";
+  }
+  // Packed h.mmss and d.mm values: whole units in range, minutes below 60.
+  auto packed_ok = [](double v, double grenze) {
+    if (!std::isfinite(v) || std::fabs(v) > grenze) return false;
+    const double a = std::fabs(v);
+    return (a - std::floor(a)) * 100.0 < 60.0 - 1e-9;
+  };
+  if (!packed_ok(s.zeit, 24.0) || s.zeit < 0) return "ungültige Zeit (0 bis 24 Uhr)";
+  if (!packed_ok(s.zeit_diff, 12.0)) return "ungültige Zeitzone (bis 12 Stunden)";
+  if (!packed_ok(s.laenge, 180.0)) return "ungültige Länge (bis 180°)";
+  if (!packed_ok(s.breite, 90.0)) return "ungültige Breite (bis 90°)";
+  return {};
+}
+
 v3_ergebnis v3_importieren(const Datenbank3& quelle, datenbank& db, chart::CalcContext& ctx,
-                           std::uint8_t hausflg, const v3_fortschritt& weiter) {
+                           std::uint8_t hausflg, const v3_fortschritt& weiter,
+                           bool fehlende_erlaubt) {
   v3_ergebnis r;
   r.saetze = quelle.anzahl();
-  chart::horoskop h;
   std::size_t zaehler = 0;
+  fehlende_wache wache(ctx, fehlende_erlaubt);
+  auto grund = [&r](std::size_t i, const std::string& name, const std::string& text) {
+    ++r.uebersprungen;
+    if (r.gruende.size() < 1000) {
+      r.gruende.push_back("Satz " + std::to_string(i + 1) + " (" + name + "): " + text);
+    }
+  };
+  std::size_t offen = 0;  // saved rows of the open group
+  auto verloren = [&](const std::string& text) {
+    r.nicht_gespeichert += offen;
+    if (r.fehler.empty()) {
+      r.fehler = std::to_string(offen) + " Horoskop(e) nicht gespeichert: " + text;
+    }
+    offen = 0;
+  };
+  if (db.schreibgeschuetzt()) {
+    r.fehler = "Die Datenbank ist schreibgeschützt; nichts wurde gespeichert.";
+    return r;
+  }
   datenbank::sammel_transaktion t(db, 500);
+  if (!t.ok()) {
+    r.fehler = "Nichts gespeichert: " + t.fehler();
+    return r;
+  }
   v3_satz s;
   for (std::size_t i = 0; quelle.lesen(i, s); ++i) {
     zaehler += 100;
-    h.calc_typ = 0;
-    h.hausflg = hausflg;
-    // Values that are no numbers are skipped like those out of range.
-    const bool ok = !s.name.empty() && !s.datum.empty() && std::isfinite(s.zeit) && s.zeit >= 0 &&
-                    s.zeit <= 24 && std::isfinite(s.zeit_diff) && std::fabs(s.zeit_diff) <= 12 &&
-                    std::isfinite(s.laenge) && std::isfinite(s.breite);
-    if (!ok) {
-      ++r.uebersprungen;
+    if (const std::string f = v3_satz_fehler(s); !f.empty()) {
+      grund(i, s.name, f);
       continue;
     }
+    // A fresh chart each time: an id left from the previous record would name its row.
+    chart::horoskop h;
+    h.calc_typ = 0;
+    h.hausflg = hausflg;
     h.daten.Name = s.name;
     h.daten.Datum = s.datum;
     h.daten.Gregorianisch = s.datum.back() == 'j' ? 0 : 1;
@@ -101,21 +149,51 @@ v3_ergebnis v3_importieren(const Datenbank3& quelle, datenbank& db, chart::CalcC
     h.daten.geo.Land = s.land;
     h.daten.geo.Laenge = s.laenge;
     h.daten.geo.Breite = s.breite;
-    if (chart::calculate(h, chart::kFromInput, chart::typ::Radix, ctx) != 1) {
-      ++r.uebersprungen;
+    wache.neue_rechnung();
+    const bool gerechnet = chart::calculate(h, chart::kFromInput, chart::typ::Radix, ctx) == 1;
+    if (wache.etwas_fehlt() && (!gerechnet || !wache.speichern_erlaubt())) {
+      r.fehler = wache.meldung(h.daten.Name, h.daten.Datum);
+      r.abgebrochen = true;
+      break;
+    }
+    if (!gerechnet) {
+      grund(i, s.name, "nicht berechenbar");
       continue;
     }
     const int prozent = static_cast<int>(zaehler / r.saetze);
-    if (db.horoskop_speichern(h)) {
-      ++r.gespeichert;
-      t.zeile();
+    if (db.horoskop_speichern(h, nullptr, {}, wache.marke())) {
+      ++offen;
+      if (!t.zeile()) {
+        verloren(t.fehler());
+        r.abgebrochen = true;
+        break;
+      }
+      if (t.offene_zeilen() == 0) {
+        r.gespeichert += offen;
+        offen = 0;
+      }
+    } else {
+      ++r.nicht_gespeichert;
+      if (!t.ok()) {
+        t.ende();
+        verloren(t.fehler());
+      } else if (r.fehler.empty()) {
+        r.fehler = "'" + h.daten.Name + "' konnte nicht gespeichert werden.";
+      }
+      r.abgebrochen = true;
+      break;
     }
     if (weiter && !weiter(h.daten.Name, prozent)) {
       r.abgebrochen = true;
       break;
     }
   }
-  t.ende();
+  if (t.ende()) {
+    r.gespeichert += offen;
+    offen = 0;
+  } else if (offen > 0) {
+    verloren(t.fehler());
+  }
   return r;
 }
 

@@ -84,6 +84,73 @@ std::optional<std::vector<std::uint8_t>> datei_lesen(const std::filesystem::path
   return bytes;
 }
 
+std::optional<std::string> datei_lesen_begrenzt(const std::filesystem::path& pfad,
+                                                std::uintmax_t grenze, std::string& fehler) {
+  fd_guard fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (fd.get() < 0) {
+    fehler = "Die Datei '" + pfad.string() + "' kann nicht geöffnet werden.";
+    return std::nullopt;
+  }
+  struct stat st {};
+  if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    fehler = "'" + pfad.string() + "' ist keine gewöhnliche Datei.";
+    return std::nullopt;
+  }
+  if (static_cast<std::uintmax_t>(st.st_size) > grenze) {
+    fehler = "Die Datei '" + pfad.string() + "' ist zu groß (mehr als " +
+             std::to_string(grenze >> 20) + " MiB).";
+    return std::nullopt;
+  }
+  std::string bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      fehler = "Lesefehler in '" + pfad.string() + "'.";
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+    // A file that grows while it is read stops at the limit too.
+    if (bytes.size() > grenze) {
+      fehler = "Die Datei '" + pfad.string() + "' ist zu groß (mehr als " +
+               std::to_string(grenze >> 20) + " MiB).";
+      return std::nullopt;
+    }
+  }
+  return bytes;
+}
+
+std::optional<std::filesystem::path> neue_datei_neben(const std::filesystem::path& pfad) {
+  for (int versuch = 0; versuch < 100; ++versuch) {
+    std::filesystem::path neu = pfad;
+    neu += "." + std::to_string(::getpid()) + "-" + std::to_string(versuch) + ".neu";
+    const int fd = ::open(neu.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      if (::close(fd) != 0) {
+        ::unlink(neu.c_str());
+        return std::nullopt;
+      }
+      return neu;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool neue_datei_einsetzen(const std::filesystem::path& neu, const std::filesystem::path& pfad) {
+  fd_guard datei(::open(neu.c_str(), O_RDONLY | O_CLOEXEC));
+  const bool ok = datei.get() >= 0 && ::fsync(datei.get()) == 0;
+  if (!ok || !datei.close() || ::rename(neu.c_str(), pfad.c_str()) != 0) {
+    ::unlink(neu.c_str());
+    return false;
+  }
+  verzeichnis_sichern(pfad.parent_path());
+  return true;
+}
+
 bool datei_ersetzen(const std::filesystem::path& pfad, std::span<const std::uint8_t> inhalt) {
   // A name of our own beside the target: same file system, so the rename is atomic.
   std::filesystem::path neu;

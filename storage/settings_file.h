@@ -31,6 +31,18 @@ std::optional<std::vector<std::uint8_t>> datei_lesen(const std::filesystem::path
 // the old file untouched, when anything fails.
 bool datei_ersetzen(const std::filesystem::path& pfad, std::span<const std::uint8_t> inhalt);
 
+// A regular file of at most `grenze` bytes as bytes; nothing, with the German reason in
+// `fehler`, when it cannot be opened, is a folder or device, is larger, or a read fails.
+std::optional<std::string> datei_lesen_begrenzt(const std::filesystem::path& pfad,
+                                                std::uintmax_t grenze, std::string& fehler);
+
+// A new empty file of our own beside `pfad` (created exclusively), to be renamed over it by
+// `neue_datei_einsetzen` once it is complete.
+std::optional<std::filesystem::path> neue_datei_neben(const std::filesystem::path& pfad);
+// Flushes `neu` to the disk and renames it over `pfad`; on failure `neu` is removed and
+// `pfad` untouched.
+bool neue_datei_einsetzen(const std::filesystem::path& neu, const std::filesystem::path& pfad);
+
 enum class lade_status {
   gelesen,     // read to the end of the object
   fehlt,       // cannot be opened

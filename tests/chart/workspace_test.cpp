@@ -19,6 +19,14 @@ class FakeStore : public ChartStore {
 
   bool store_chart(horoskop& h, const horoskop* previous) override {
     if (previous != nullptr) replaced.push_back(previous->daten.Name);
+    if (same_name && previous == nullptr && h.VR_ID == 0) {
+      for (const horoskop& r : rows) {
+        if (r.daten.Name == h.daten.Name && r.Bezeichnung == h.Bezeichnung && !same_person(r, h) &&
+            same_name(h) == SameName::Cancel) {
+          return false;
+        }
+      }
+    }
     if (previous == nullptr || h.VR_ID == 0) h.VR_ID = next_id++;
     rows.push_back(h);
     return true;
@@ -663,6 +671,36 @@ TEST_F(WorkspaceTest, ClockChartIsMadeOnceAndRecalculatedInPlace) {
   horoskop* allein = ws->uhr_stellen(nullptr);
   ASSERT_NE(allein, nullptr);
   EXPECT_EQ(ws->erstes(), allein);
+}
+
+// The store double answers for the database: a new chart whose name and title it holds with
+// other birth data goes to the question.
+TEST_F(WorkspaceTest, ANewPersonOfAStoredNameIsAskedAboutAndBothStayInTheDocument) {
+  horoskop frueher;
+  frueher.calc_typ = typ::Radix;
+  frueher.Bezeichnung = "Radix ";
+  frueher.VR_ID = 7;
+  frueher.daten = person("Test Person", "14.03.1879 ", 11.30);
+  store.rows.push_back(frueher);
+  dialoge.aus_db = frueher;
+  ASSERT_TRUE(ws->aus_datenbank(0));
+
+  std::vector<SameName> antworten{SameName::AddNew};
+  int gefragt = 0;
+  store.same_name = [&](const horoskop& neu) {
+    ++gefragt;
+    EXPECT_EQ(neu.VR_ID, 0u);  // new to the store: no row of its own
+    EXPECT_EQ(neu.daten.Datum.rfind("01.01.1990", 0), 0u);
+    return antworten.at(0);
+  };
+  sheet_returns(person("Test Person", "01.01.1990 ", 8.0));
+  ASSERT_TRUE(ws->neues_radix(0));
+  EXPECT_EQ(gefragt, 1);
+  // Both persons stay in the document's list.
+  std::size_t beide = 0;
+  for (const horoskop* h : ws->document_charts()) beide += h->daten.Name == "Test Person";
+  EXPECT_EQ(beide, 2u);
+  EXPECT_NE(ws->horoskop_an(0).VR_ID, 7u);
 }
 
 }  // namespace

@@ -175,3 +175,97 @@ TEST(Aaf, PositionsExport) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Aaf, ValuesOutOfRangeAreSkippedWithTheirReason) {
+  struct Case {
+    std::string zeit, breite, laenge, zone, grund;
+  };
+  const std::vector<Case> cases{
+      {"12:00", "46n57", "7e26", "1hE00", ""},
+      {"24:00:00", "90s00", "180w00", "15hW00", ""},
+      {"12:00", "99n99", "7e26", "1hE00", "Breite"},
+      {"12:00", "90n01", "7e26", "1hE00", "Breite"},
+      {"12:00", "46x57", "7e26", "1hE00", "Breite"},
+      {"12:00", "46n57", "999e99", "1hE00", "Länge"},
+      {"12:00", "46n57", "7e60", "1hE00", "Länge"},
+      {"12:00", "46n57", "7e26", "99h99", "Zeitzone"},
+      {"12:00", "46n57", "7e26", "16hE00", "Zeitzone"},
+      {"99:99:99", "46n57", "7e26", "1hE00", "Zeit"},
+      {"1000000000:00", "46n57", "7e26", "1hE00", "Zeit"},
+      {"-1:00", "46n57", "7e26", "1hE00", "Zeit"},
+      {"1e308", "46n57", "7e26", "1hE00", "Zeit"},
+      {"12:00", "-1e308", "7e26", "1hE00", "Breite"},
+      {"NaN", "46n57", "7e26", "1hE00", "Zeit"},
+  };
+  std::string text;
+  for (const Case& c : cases) {
+    text += "#A93:X,Y,m,01.01.1950," + c.zeit + ",Bern,CH\n#B93:0," + c.breite + "," + c.laenge +
+            "," + c.zone + ",0\n";
+  }
+  text += "#A93:Datum,Y,m,99.99.1950,12:00,Bern,CH\n#B93:0,46n57,7e26,1hE00,0\n";
+  storage::aaf_leser r(text);
+  std::size_t gelesen = 0;
+  while (r.aaf_lesen(0)) ++gelesen;
+  EXPECT_EQ(gelesen, 2u);
+  ASSERT_EQ(r.uebersprungen(), cases.size() - 1);
+  const auto& v = r.verworfene();
+  std::size_t k = 0;
+  for (const Case& c : cases) {
+    if (c.grund.empty()) continue;
+    EXPECT_NE(v[k].grund.find(c.grund), std::string::npos) << v[k].grund << " / " << c.zeit;
+    EXPECT_EQ(v[k].name, "Y X");
+    ++k;
+  }
+  EXPECT_NE(v.back().grund.find("Datum"), std::string::npos);
+  EXPECT_EQ(v.back().zeile, 2 * cases.size() + 1);
+}
+
+TEST(Aaf, ValueParsersKeepTheirRangesAndSigns) {
+  EXPECT_DOUBLE_EQ(*storage::aaf_breite("33s55"), -33.55);
+  EXPECT_DOUBLE_EQ(*storage::aaf_laenge("70W40"), -70.40);
+  EXPECT_DOUBLE_EQ(*storage::aaf_zone("1hE00"), -1.0);
+  EXPECT_DOUBLE_EQ(*storage::aaf_zone("5W30:15"), 5.3015);
+  EXPECT_DOUBLE_EQ(*storage::aaf_zeit("14:30:05"), 14.3005);
+  EXPECT_DOUBLE_EQ(*storage::aaf_zeit("12"), 12.0);
+  for (std::string_view bad : {"", "n", "48n", "48 n 08", "91n00"}) {
+    EXPECT_FALSE(storage::aaf_breite(bad)) << bad;
+  }
+}
+
+TEST(Aaf, Utf16AndBinaryFilesAreRefusedWithAReason) {
+  const std::string text = "#A93:X,Y,m,01.01.1950,12:00,Bern,CH\n";
+  std::string le = "\xFF\xFE", be = "\xFE\xFF", ohne_bom;
+  for (char c : text) {
+    le += c;
+    le += '\0';
+    be += '\0';
+    be += c;
+    ohne_bom += c;
+    ohne_bom += '\0';
+  }
+  for (const std::string& f : {le, be, ohne_bom}) {
+    const auto g = storage::aaf_datei_fehler(f);
+    ASSERT_TRUE(g);
+    EXPECT_NE(g->find("UTF-16"), std::string::npos) << *g;
+  }
+  std::string binaer(4096, '\0');
+  for (std::size_t i = 0; i < binaer.size(); i += 3) binaer[i] = static_cast<char>(i * 7);
+  const auto g = storage::aaf_datei_fehler(binaer);
+  ASSERT_TRUE(g);
+  EXPECT_NE(g->find("Binärdaten"), std::string::npos) << *g;
+  EXPECT_FALSE(storage::aaf_datei_fehler(text));
+  EXPECT_FALSE(storage::aaf_datei_fehler(storage::aaf_kodieren("#A93:Müller,Jürgen\r\n\x1A")));
+}
+
+TEST(Aaf, AVeryLongLineIsReadInPiecesAndTheRecordAfterItIsFound) {
+  const std::string text = "#COM:" + std::string(3'000'000, 'x') +
+                           "\n#A93:Nach,Langer,m,01.01.1950,12:00,Bern,CH\n"
+                           "#B93:0,46n57,7e26,1hE00,0\n";
+  const auto v = read_all(text);
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0].daten.Name, "Langer Nach");
+}
+
+}  // namespace

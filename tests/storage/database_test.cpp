@@ -227,6 +227,81 @@ TEST_F(DatabaseTest, DeletedIdsAreNotGivenAgainAndReopeningWorks) {
   EXPECT_EQ(c.VR_ID, 3u);
 }
 
+TEST_F(DatabaseTest, AnotherPersonOfTheSameNameIsKeptUnlessTheAnswerSaysReplace) {
+  horoskop alt = radix("Test Person");
+  alt.daten.Datum = "14.03.1879";
+  ASSERT_TRUE(db.horoskop_speichern(alt));
+  // The same person again: found and updated.
+  horoskop wieder = radix("Test Person");
+  wieder.daten.Datum = "14.03.1879";
+  wieder.daten.Text1 = "wieder";
+  ASSERT_TRUE(db.horoskop_speichern(wieder));
+  EXPECT_EQ(wieder.VR_ID, alt.VR_ID);
+  EXPECT_EQ(db.anzahl(0), 1);
+
+  struct Case {
+    storage::namensgleich antwort;
+    bool gespeichert;
+    std::int64_t zeilen;
+  };
+  for (const Case& c : std::vector<Case>{{storage::namensgleich::abbrechen, false, 1},
+                                         {storage::namensgleich::als_neu, true, 2}}) {
+    horoskop neu = radix("Test Person");
+    neu.daten.Datum = "01.01.1990";
+    int gefragt = 0;
+    const bool ok = db.horoskop_speichern(neu, nullptr, [&](const horoskop& h) {
+      ++gefragt;
+      EXPECT_EQ(h.daten.Datum, "01.01.1990");
+      return c.antwort;
+    });
+    EXPECT_EQ(ok, c.gespeichert);
+    EXPECT_EQ(db.abgebrochen(), !c.gespeichert);
+    EXPECT_EQ(gefragt, 1);
+    EXPECT_EQ(db.anzahl(0), c.zeilen);
+  }
+  EXPECT_EQ(db.horoskop_laden(0, 1)->daten.Datum, "14.03.1879");
+  EXPECT_EQ(db.horoskop_laden(0, 2)->daten.Datum, "01.01.1990");
+  // Without a question (the importers) a third birth date is a third person.
+  horoskop dritte = radix("Test Person");
+  dritte.daten.Datum = "02.02.2002";
+  ASSERT_TRUE(db.horoskop_speichern(dritte));
+  EXPECT_EQ(dritte.VR_ID, 3u);
+  // "Ersetzen" overwrites the first of that name.
+  horoskop ersatz = radix("Test Person");
+  ersatz.daten.Datum = "03.03.2003";
+  ASSERT_TRUE(db.horoskop_speichern(
+      ersatz, nullptr, [](const horoskop&) { return storage::namensgleich::ersetzen; }));
+  EXPECT_EQ(ersatz.VR_ID, 1u);
+  EXPECT_EQ(db.anzahl(0), 3);
+}
+
+TEST_F(DatabaseTest, AChartFromTheDatabaseUpdatesItsOwnRowAndAStrayIdIsNotTrusted) {
+  horoskop a = radix("Zwilling");
+  a.daten.Datum = "01.01.1950";
+  horoskop b = radix("Zwilling");
+  b.daten.Datum = "01.01.1960";
+  ASSERT_TRUE(db.horoskop_speichern(a));
+  ASSERT_TRUE(db.horoskop_speichern(b));
+  ASSERT_EQ(b.VR_ID, 2u);
+  // The second one edited: its own row changes, never the first of the name.
+  auto geladen = db.horoskop_laden(0, 2);
+  ASSERT_TRUE(geladen);
+  geladen->daten.Zeit = 23.15;
+  ASSERT_TRUE(db.horoskop_speichern(*geladen, nullptr, [](const horoskop&) {
+    ADD_FAILURE() << "no question for a chart's own row";
+    return storage::namensgleich::abbrechen;
+  }));
+  EXPECT_EQ(geladen->VR_ID, 2u);
+  EXPECT_EQ(db.horoskop_laden(0, 2)->daten.Zeit, 23.15);
+  EXPECT_EQ(db.horoskop_laden(0, 1)->daten.Zeit, 14.30);
+  // An id of another person (from another database) does not overwrite that person.
+  horoskop fremd = radix("Fremder");
+  fremd.VR_ID = 1;
+  ASSERT_TRUE(db.horoskop_speichern(fremd));
+  EXPECT_EQ(fremd.VR_ID, 3u);
+  EXPECT_EQ(db.horoskop_laden(0, 1)->daten.Name, "Zwilling");
+}
+
 TEST(DatabaseOpen, MissingDamagedAndBulk) {
   storage_test::temp_dir dir;
   datenbank db;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "chart/calc.h"
 #include "storage/backup.h"
@@ -80,7 +81,7 @@ TEST(Version3, FieldsNameOfFullLengthPlaceSplitAndCodePage850) {
   EXPECT_FALSE(d.lesen(3, s));
 }
 
-TEST(Version3, ImportSkipsBadRecordsKeepsTheLaterOfTwoNamesAndStops) {
+TEST(Version3, ImportSkipsBadRecordsKeepsTwoPersonsOfOneNameAndStops) {
   storage_test::temp_dir dir;
   storage::datenbank db;
   ASSERT_TRUE(db.db_anlegen(dir.path() / "Tvc_data.mdb"));
@@ -106,12 +107,19 @@ TEST(Version3, ImportSkipsBadRecordsKeepsTheLaterOfTwoNamesAndStops) {
   EXPECT_EQ(r.uebersprungen, 5u);
   EXPECT_EQ(prozente.front(), 12);
   EXPECT_EQ(prozente.back(), 100);
-  EXPECT_EQ(db.anzahl(0), 2);
+  // Two persons of one name with different birth data are two rows.
+  EXPECT_EQ(db.anzahl(0), 3);
   const auto k = db.horoskop_laden(0, 1);
   ASSERT_TRUE(k);
   EXPECT_EQ(k->daten.Gregorianisch, 0);
   EXPECT_EQ(k->hausflg, 2);
-  EXPECT_EQ(db.horoskop_laden(0, 2)->daten.Datum, "01.01.1951");
+  EXPECT_EQ(db.horoskop_laden(0, 2)->daten.Datum, "01.01.1950");
+  EXPECT_EQ(db.horoskop_laden(0, 3)->daten.Datum, "01.01.1951");
+  // The question answered "continue": stored, and the row says what is missing.
+  EXPECT_EQ(db.var_text(0, 1).rfind("fehlend: Jupiter,", 0), 0u) << db.var_text(0, 1);
+  // The same file again updates the same persons.
+  storage::v3_importieren(d, db, ctx, 2);
+  EXPECT_EQ(db.anzahl(0), 3);
 
   storage::datenbank db2;
   ASSERT_TRUE(db2.db_anlegen(dir.path() / "zwei.mdb"));
@@ -119,6 +127,81 @@ TEST(Version3, ImportSkipsBadRecordsKeepsTheLaterOfTwoNamesAndStops) {
       storage::v3_importieren(d, db2, ctx, 0, [](const std::string&, int) { return false; });
   EXPECT_TRUE(s.abgebrochen);
   EXPECT_EQ(db2.anzahl(0), 1);  // kept
+}
+
+TEST(Version3, ValuesOutOfRangeAreSkippedWithAReason) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    Rec rec;
+    std::string grund;
+  };
+  const std::vector<Case> cases{
+      {{"Gut", "01.01.1950"}, ""},
+      {{"Breite", "01.01.1950", 12, -1, "X/Y", 7.26, 99.99}, "Breite"},
+      {{"Laenge", "01.01.1950", 12, -1, "X/Y", 999.99}, "Länge"},
+      {{"Minuten", "01.01.1950", 12, -1, "X/Y", 7.75}, "Länge"},
+      {{"Zone", "01.01.1950", 12, 99.99}, "Zeitzone"},
+      {{"Stunden", "01.01.1950", 1e9}, "Zeit"},
+      {{"Zeit", "01.01.1950", 12.99}, "Zeit"},
+      {{"Gross", "01.01.1950", 12, 1e308}, "Zeitzone"},
+      {{"Klein", "01.01.1950", 12, -1, "X/Y", -1e308}, "Länge"},
+      {{"NaN", "01.01.1950", nan}, "Zeit"},
+      {{"NaN2", "01.01.1950", 12, -1, "X/Y", 7.26, nan}, "Breite"},
+      {{"Datum", "99.99.9999"}, "Datum"},
+  };
+  for (const Case& c : cases) {
+    storage::v3_satz s;
+    ASSERT_TRUE(storage::Datenbank3(v3_file({c.rec})).lesen(0, s));
+    const std::string f = storage::v3_satz_fehler(s);
+    if (c.grund.empty()) {
+      EXPECT_EQ(f, "") << c.rec.name;
+    } else {
+      EXPECT_NE(f.find(c.grund), std::string::npos) << c.rec.name << ": " << f;
+    }
+  }
+  storage_test::temp_dir dir;
+  storage::datenbank db;
+  ASSERT_TRUE(db.db_anlegen(dir.path() / "Tvc_data.mdb"));
+  astro::Ephemeris eph("/nonexistent-ephemeris-directory");
+  chart::CalcContext ctx(eph);
+  std::vector<Rec> recs;
+  for (const Case& c : cases) recs.push_back(c.rec);
+  const auto r = storage::v3_importieren(storage::Datenbank3(v3_file(recs)), db, ctx, 0, {}, true);
+  EXPECT_EQ(r.gespeichert, 1u);
+  EXPECT_EQ(r.uebersprungen, cases.size() - 1);
+  EXPECT_EQ(r.gruende.size(), cases.size() - 1);
+  EXPECT_EQ(db.anzahl(0), 1);
+}
+
+TEST(Version3, MissingEphemerisStopsUnlessAllowed) {
+  storage_test::temp_dir dir;
+  storage::datenbank db;
+  ASSERT_TRUE(db.db_anlegen(dir.path() / "Tvc_data.mdb"));
+  astro::Ephemeris eph("/nonexistent-ephemeris-directory");
+  chart::CalcContext ctx(eph);  // no question: a batch import
+  const storage::Datenbank3 d(v3_file({{"Eins", "01.01.1950"}, {"Zwei", "01.01.1951"}}));
+  auto r = storage::v3_importieren(d, db, ctx, 0);
+  EXPECT_TRUE(r.abgebrochen);
+  EXPECT_NE(r.fehler.find("Jupiter"), std::string::npos) << r.fehler;
+  EXPECT_NE(r.fehler.find("Juno"), std::string::npos) << r.fehler;
+  EXPECT_EQ(r.gespeichert, 0u);
+  EXPECT_EQ(db.anzahl(0), 0);
+  EXPECT_FALSE(ctx.ask);  // the caller's context is given back as it was
+
+  r = storage::v3_importieren(d, db, ctx, 0, {}, true);
+  EXPECT_EQ(r.fehler, "");
+  EXPECT_EQ(r.gespeichert, 2u);
+  EXPECT_EQ(db.var_text(0, 2).rfind("fehlend: Jupiter,Saturn,", 0), 0u) << db.var_text(0, 2);
+
+  // The desktop's question: "stop" ends the import with nothing of that chart stored.
+  storage::datenbank db2;
+  ASSERT_TRUE(db2.db_anlegen(dir.path() / "zwei.mdb"));
+  int gefragt = 0;
+  ctx.ask = [&gefragt](int, const std::string&) { return ++gefragt > 0; };
+  r = storage::v3_importieren(d, db2, ctx, 0);
+  EXPECT_TRUE(r.abgebrochen);
+  EXPECT_EQ(gefragt, 1);
+  EXPECT_EQ(db2.anzahl(0), 0);
 }
 
 TEST(Backup, TextsAndDefaultTarget) {
@@ -162,6 +245,88 @@ TEST(Backup, CopiesDatabaseDocumentsAndSettingsButNotTheRest) {
   storage::datenbank copy;
   ASSERT_EQ(copy.db_oeffnen(z / "Tvc_data.mdb", true), 1);
   EXPECT_EQ(copy.anzahl(0), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A program folder with a database of one chart and a settings file.
+struct BackupFixture {
+  storage_test::temp_dir dir;
+  std::filesystem::path prog = dir.path() / "program";
+  std::filesystem::path datei = prog / "Tvc_data.mdb";
+  BackupFixture() {
+    std::filesystem::create_directory(prog);
+    storage::datenbank db;
+    EXPECT_TRUE(db.db_anlegen(datei));
+    chart::horoskop h;
+    h.calc_typ = 0;
+    h.Bezeichnung = "Radix ";
+    h.daten.Name = "Quelle";
+    EXPECT_TRUE(db.horoskop_speichern(h));
+    storage_test::write_file(prog / "pparam.ini", Bytes{1, 2, 3});
+  }
+  std::int64_t rows() {
+    storage::datenbank db;
+    if (db.db_oeffnen(datei, false) != 1) return -1;
+    return db.anzahl(0);
+  }
+};
+
+TEST(Backup, RefusesTheSourceFolderUnderAnyNameAndAnEmptyTarget) {
+  BackupFixture f;
+  const auto vorher = storage_test::read_file(f.datei);
+  std::filesystem::create_directory_symlink(f.prog, f.dir.path() / "verweis");
+  struct Case {
+    std::string ziel, grund;
+  };
+  for (const Case& c : std::vector<Case>{
+           {f.prog.string(), "Das Ziel ist der Ordner der Datenbank selbst."},
+           {f.prog.string() + "/", "Das Ziel ist der Ordner der Datenbank selbst."},
+           {(f.prog / ".." / "program").string(), "Das Ziel ist der Ordner der Datenbank selbst."},
+           {(f.dir.path() / "verweis").string(), "Das Ziel ist der Ordner der Datenbank selbst."},
+           {"", "Es ist kein Zielordner angegeben."},
+           {"   ", "Es ist kein Zielordner angegeben."}}) {
+    const auto r = storage::daten_sichern(f.prog, f.datei, c.ziel);
+    EXPECT_EQ(r.kopiert, 0u) << c.ziel;
+    EXPECT_GT(r.fehlgeschlagen, 0u) << c.ziel;
+    EXPECT_EQ(r.fehler, "Sicherung abgelehnt: " + c.grund) << c.ziel;
+    EXPECT_EQ(f.rows(), 1) << c.ziel;
+  }
+  EXPECT_EQ(storage_test::read_file(f.datei), vorher);
+}
+
+TEST(Backup, CopyHoldsTheWriteAheadLogAndAnOldBackupIsReplacedOnlyByAWholeNewOne) {
+  BackupFixture f;
+  // An open connection keeps its rows in the log, not yet in the file.
+  storage::datenbank offen;
+  ASSERT_EQ(offen.db_oeffnen(f.datei, false), 1);
+  for (int i = 0; i < 20; ++i) {
+    chart::horoskop h;
+    h.calc_typ = 0;
+    h.Bezeichnung = "Radix ";
+    h.daten.Name = "Neu " + std::to_string(i);
+    ASSERT_TRUE(offen.horoskop_speichern(h));
+  }
+  const auto ziel = f.dir.path() / "sicherung";
+  auto r = storage::daten_sichern(f.prog, f.datei, ziel.string());
+  EXPECT_EQ(r.fehlgeschlagen, 0u) << r.fehler;
+  {
+    storage::datenbank copy;
+    ASSERT_EQ(copy.db_oeffnen(ziel / "Tvc_data.mdb", false), 1);
+    EXPECT_EQ(copy.anzahl(0), 21);
+  }
+  // A source that cannot be read leaves the earlier backup as it was, and no stray file.
+  const auto alt = storage_test::read_file(ziel / "Tvc_data.mdb");
+  r = storage::daten_sichern(f.prog, f.prog / "fehlt.mdb", ziel.string());
+  EXPECT_GT(r.fehlgeschlagen, 0u);
+  EXPECT_FALSE(r.fehler.empty());
+  EXPECT_FALSE(std::filesystem::exists(ziel / "fehlt.mdb"));
+  EXPECT_EQ(storage_test::read_file(ziel / "Tvc_data.mdb"), alt);
+  for (const auto& e : std::filesystem::directory_iterator(ziel)) {
+    EXPECT_EQ(e.path().extension() == ".neu", false) << e.path();
+  }
 }
 
 }  // namespace
