@@ -7,7 +7,6 @@
 //   1890 the value must be the local mean time of the place's own longitude.
 //
 //   tarvic-atlascheck --cities cities500.txt --root INSTALL_DIR [--samples 100000] [--seed 1]
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -206,7 +205,6 @@ int main(int argc, char** argv) {
 
   places::atlas_einstellungen cfg;
   cfg.wurzel = atlas.string();
-  cfg.tmp_datei = fs::temp_directory_path() / ("tarvic-atlascheck-" + std::to_string(getpid()));
   counting_ui ui;
 
   // Coverage: records per country over all its place files.
@@ -222,9 +220,9 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::directory_iterator(s.land_verzeichnis())) {
       const std::string name = e.path().filename().string();
       if (name.rfind(code, 0) == 0 && name.size() == code.size() + 7) continue;  // zone file
-      if (!s.atlas_entpacken(e.path())) continue;
-      n += fs::file_size(cfg.tmp_datei) / 71;
-      fs::remove(cfg.tmp_datei);
+      const auto bytes = s.atlas_entpacken(e.path());
+      if (!bytes) continue;
+      n += bytes->size() / 71;
     }
     records += n;
     if (n != expected) {
@@ -281,13 +279,7 @@ int main(int argc, char** argv) {
       }
       auto it = unpacked.find(file.string());
       if (it == unpacked.end()) {
-        std::string content;
-        if (s.atlas_entpacken(file)) {
-          std::ifstream f(cfg.tmp_datei, std::ios::binary);
-          content.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-          fs::remove(cfg.tmp_datei);
-        }
-        it = unpacked.emplace(file.string(), std::move(content)).first;
+        it = unpacked.emplace(file.string(), s.atlas_entpacken(file).value_or(std::string{})).first;
       }
       const auto hits = places::orte_suchen_in(
           std::span(reinterpret_cast<const unsigned char*>(it->second.data()), it->second.size()),
