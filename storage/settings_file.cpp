@@ -151,7 +151,17 @@ bool neue_datei_einsetzen(const std::filesystem::path& neu, const std::filesyste
   return true;
 }
 
-bool datei_ersetzen(const std::filesystem::path& pfad, std::span<const std::uint8_t> inhalt) {
+bool datei_ersetzen(const std::filesystem::path& ziel, std::span<const std::uint8_t> inhalt) {
+  // A link stays a link: the file it points to is replaced.
+  std::error_code ec;
+  std::filesystem::path pfad = ziel;
+  if (std::filesystem::is_symlink(ziel, ec)) {
+    pfad = std::filesystem::weakly_canonical(ziel, ec);
+    if (ec) return false;
+  }
+  // A device, pipe or folder is never replaced by a file.
+  struct stat st {};
+  if (::stat(pfad.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
   // A name of our own beside the target: same file system, so the rename is atomic.
   std::filesystem::path neu;
   int fd = -1;

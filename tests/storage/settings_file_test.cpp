@@ -82,6 +82,20 @@ TEST(SettingsFile, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
   EXPECT_FALSE(datei_ersetzen(dir.path() / "fehlt" / "x.ini", Bytes{1}));
 }
 
+TEST(SettingsFile, DevicesAreNeverReplacedAndALinkStaysALink) {
+  temp_dir dir;
+  // A full device: the write fails, the device stays a device.
+  EXPECT_FALSE(datei_ersetzen("/dev/full", Bytes{1, 2, 3}));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  const fs::path file = dir.path() / "echt.tvc";
+  write_file(file, Bytes{1});
+  fs::create_symlink(file, dir.path() / "verweis.tvc");
+  ASSERT_TRUE(datei_ersetzen(dir.path() / "verweis.tvc", Bytes{7, 8}));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "verweis.tvc"));
+  EXPECT_EQ(read_file(file), (Bytes{7, 8}));
+  EXPECT_EQ(entries_in(dir.path()), 2u);
+}
+
 TEST(SettingsFile, ALeftoverFromAnEarlierCrashDoesNotBlockSaving) {
   temp_dir dir;
   const fs::path file = dir.path() / "bild_par.ini";
