@@ -484,7 +484,9 @@ aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
   auto verloren = [&](const std::string& grund) {
     r.nicht_gespeichert += offen.size();
     if (r.fehler.empty()) {
-      r.fehler = std::to_string(offen.size()) + " Horoskop(e) nicht gespeichert: " + grund;
+      r.fehler = offen.empty()
+                     ? grund
+                     : std::to_string(offen.size()) + " Horoskop(e) nicht gespeichert: " + grund;
     }
     offen.clear();
   };

@@ -537,10 +537,15 @@ void datenbank::set_wartezeit(int ms) {
 
 std::string datenbank::var_text(int code, std::uint32_t id) {
   if (!db_ || code < 0 || code >= kEreignisTabelle) return {};
-  anweisung s(db_, "SELECT [Var_Text] FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]) +
-                       " WHERE [VR_ID]=?1");
-  s.bind(1, static_cast<std::int64_t>(id));
-  return s.schritt() ? s.text(0) : std::string();
+  try {
+    anweisung s(db_, "SELECT [Var_Text] FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]) +
+                         " WHERE [VR_ID]=?1");
+    s.bind(1, static_cast<std::int64_t>(id));
+    return s.schritt() ? s.text(0) : std::string();
+  } catch (const DatenbankFehler& e) {
+    melden("CDaoException: " + std::string(e.what()));
+    return {};
+  }
 }
 
 bool datenbank::horoskop_speichern(horoskop& h, const horoskop* frueher, const namens_frage& frage,
@@ -870,8 +875,13 @@ bool datenbank::loeschen(int code, std::uint32_t id) {
 
 std::int64_t datenbank::anzahl(int code) {
   if (!db_ || code < 0 || code >= kTabellenAnzahl) return 0;
-  anweisung s(db_, "SELECT count(*) FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]));
-  return s.schritt() ? s.ganz(0) : 0;
+  try {
+    anweisung s(db_, "SELECT count(*) FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]));
+    return s.schritt() ? s.ganz(0) : 0;
+  } catch (const DatenbankFehler& e) {
+    melden("CDaoException: " + std::string(e.what()));
+    return 0;
+  }
 }
 
 chart::horos_kurz datenbank::kurz_aus_horoskop_zeile(const anweisung& s) {

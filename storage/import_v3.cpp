@@ -115,7 +115,8 @@ v3_ergebnis v3_importieren(const Datenbank3& quelle, datenbank& db, chart::CalcC
   auto verloren = [&](const std::string& text) {
     r.nicht_gespeichert += offen;
     if (r.fehler.empty()) {
-      r.fehler = std::to_string(offen) + " Horoskop(e) nicht gespeichert: " + text;
+      r.fehler =
+          offen == 0 ? text : std::to_string(offen) + " Horoskop(e) nicht gespeichert: " + text;
     }
     offen = 0;
   };
