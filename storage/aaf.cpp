@@ -532,7 +532,9 @@ aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
           break;
         }
         if (r.fehler.empty()) {
-          r.fehler = "'" + h->daten.Name + "' konnte nicht gespeichert werden.";
+          r.fehler = "'" + h->daten.Name + "' konnte nicht gespeichert werden: " +
+                     (db.letzter_fehler().empty() ? std::string("unbekannter Fehler")
+                                                  : db.letzter_fehler());
         }
         break;
       }

@@ -551,6 +551,7 @@ std::string datenbank::var_text(int code, std::uint32_t id) {
 bool datenbank::horoskop_speichern(horoskop& h, const horoskop* frueher, const namens_frage& frage,
                                    std::string_view var_text) {
   abgebrochen_ = false;
+  letzter_fehler_.clear();
   if (!db_ || h.daten.Name.empty()) return false;
   if (h.record_kind == 6) {
     std::uint32_t id = 0;
