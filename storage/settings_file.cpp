@@ -63,7 +63,8 @@ std::filesystem::path datei_pfad(std::string_view gespeichert) {
 }
 
 std::optional<std::vector<std::uint8_t>> datei_lesen(const std::filesystem::path& pfad) {
-  fd_guard fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocked by a pipe: it is refused below as no regular file.
+  fd_guard fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;

@@ -82,6 +82,23 @@ TEST(SettingsFile, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
   EXPECT_FALSE(datei_ersetzen(dir.path() / "fehlt" / "x.ini", Bytes{1}));
 }
 
+TEST(SettingsFile, PipesFoldersAndEndlessDevicesAreRefusedWithoutWaiting) {
+  temp_dir dir;
+  const fs::path rohr = dir.path() / "rohr";
+  ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
+  for (const fs::path& p : {rohr, dir.path(), fs::path("/dev/zero")}) {
+    EXPECT_FALSE(datei_lesen(p)) << p;
+    std::string grund;
+    EXPECT_FALSE(storage::datei_lesen_begrenzt(p, 1 << 20, grund)) << p;
+    EXPECT_NE(grund.find("keine gewöhnliche Datei"), std::string::npos) << grund;
+  }
+  write_file(dir.path() / "gross", Bytes(2000, 1));
+  std::string grund;
+  EXPECT_FALSE(storage::datei_lesen_begrenzt(dir.path() / "gross", 1000, grund));
+  EXPECT_NE(grund.find("zu groß"), std::string::npos) << grund;
+  EXPECT_EQ(storage::datei_lesen_begrenzt(dir.path() / "gross", 2000, grund)->size(), 2000u);
+}
+
 TEST(SettingsFile, DevicesAreNeverReplacedAndALinkStaysALink) {
   temp_dir dir;
   // A full device: the write fails, the device stays a device.
