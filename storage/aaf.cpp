@@ -484,7 +484,9 @@ aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
   auto verloren = [&](const std::string& grund) {
     r.nicht_gespeichert += offen.size();
     if (r.fehler.empty()) {
-      r.fehler = std::to_string(offen.size()) + " Horoskop(e) nicht gespeichert: " + grund;
+      r.fehler = offen.empty()
+                     ? grund
+                     : std::to_string(offen.size()) + " Horoskop(e) nicht gespeichert: " + grund;
     }
     offen.clear();
   };
@@ -530,7 +532,9 @@ aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
           break;
         }
         if (r.fehler.empty()) {
-          r.fehler = "'" + h->daten.Name + "' konnte nicht gespeichert werden.";
+          r.fehler = "'" + h->daten.Name + "' konnte nicht gespeichert werden: " +
+                     (db.letzter_fehler().empty() ? std::string("unbekannter Fehler")
+                                                  : db.letzter_fehler());
         }
         break;
       }

@@ -1,6 +1,7 @@
 #include "storage/database.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -204,6 +205,21 @@ bool gleiche_geburt(const anweisung& s, int i, const chart::grund_daten& d) {
          s.ganz(i + 1) == byte(d.Gregorianisch) && gleich(s.zahl(i + 2), d.Zeit) &&
          gleich(s.zahl(i + 3), d.Zeit_Diff) && gleich(s.zahl(i + 4), d.geo.Laenge) &&
          gleich(s.zahl(i + 5), d.geo.Breite);
+}
+
+// "file:" URI of a path opened read-only as unchangeable.
+std::string uri_unveraenderlich(const std::filesystem::path& pfad) {
+  std::string u = "file:";
+  for (unsigned char c : std::filesystem::absolute(pfad).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7E) {
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      u += buf;
+    } else {
+      u += static_cast<char>(c);
+    }
+  }
+  return u + "?immutable=1";
 }
 
 }  // namespace
@@ -417,7 +433,21 @@ int datenbank::db_oeffnen(const std::filesystem::path& pfad, bool fehlende_melde
     // A file that is no database of ours fails here.
     vorbereiten();
   } catch (const DatenbankFehler& e) {
+    const int code = db_ ? sqlite3_extended_errcode(db_) : 0;
     schliessen();
+    // A database in a folder nobody may write to (read-only media) has no room for the log's
+    // index; nobody can change it there, so it is read as it is.
+    const std::filesystem::path ordner = pfad.has_parent_path() ? pfad.parent_path() : ".";
+    if ((code & 0xFF) == SQLITE_CANTOPEN && ::access(ordner.c_str(), W_OK) != 0 &&
+        open_file(uri_unveraenderlich(pfad), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, fehler)) {
+      pfad_ = pfad;
+      try {
+        vorbereiten();
+        return 1;
+      } catch (const DatenbankFehler&) {
+        schliessen();
+      }
+    }
     melden("Kann Datenbank nicht öffnen - Fehler: " + std::string(e.what()));
     return -1;
   }
@@ -507,15 +537,21 @@ void datenbank::set_wartezeit(int ms) {
 
 std::string datenbank::var_text(int code, std::uint32_t id) {
   if (!db_ || code < 0 || code >= kEreignisTabelle) return {};
-  anweisung s(db_, "SELECT [Var_Text] FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]) +
-                       " WHERE [VR_ID]=?1");
-  s.bind(1, static_cast<std::int64_t>(id));
-  return s.schritt() ? s.text(0) : std::string();
+  try {
+    anweisung s(db_, "SELECT [Var_Text] FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]) +
+                         " WHERE [VR_ID]=?1");
+    s.bind(1, static_cast<std::int64_t>(id));
+    return s.schritt() ? s.text(0) : std::string();
+  } catch (const DatenbankFehler& e) {
+    melden("CDaoException: " + std::string(e.what()));
+    return {};
+  }
 }
 
 bool datenbank::horoskop_speichern(horoskop& h, const horoskop* frueher, const namens_frage& frage,
                                    std::string_view var_text) {
   abgebrochen_ = false;
+  letzter_fehler_.clear();
   if (!db_ || h.daten.Name.empty()) return false;
   if (h.record_kind == 6) {
     std::uint32_t id = 0;
@@ -840,8 +876,13 @@ bool datenbank::loeschen(int code, std::uint32_t id) {
 
 std::int64_t datenbank::anzahl(int code) {
   if (!db_ || code < 0 || code >= kTabellenAnzahl) return 0;
-  anweisung s(db_, "SELECT count(*) FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]));
-  return s.schritt() ? s.ganz(0) : 0;
+  try {
+    anweisung s(db_, "SELECT count(*) FROM " + q(tabellen_namen[static_cast<std::size_t>(code)]));
+    return s.schritt() ? s.ganz(0) : 0;
+  } catch (const DatenbankFehler& e) {
+    melden("CDaoException: " + std::string(e.what()));
+    return 0;
+  }
 }
 
 chart::horos_kurz datenbank::kurz_aus_horoskop_zeile(const anweisung& s) {

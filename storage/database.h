@@ -141,6 +141,8 @@ class datenbank {
   void set_wartezeit(int ms);
   // Set when the last save was cancelled through `frage`.
   bool abgebrochen() const { return abgebrochen_; }
+  // The store's German reason for the last failed save.
+  const std::string& letzter_fehler() const { return letzter_fehler_; }
   // `ereignis_speichern`: the event row of the same name (of `frueher`'s name when given, so a
   // renamed event keeps its row) is replaced, else inserted.
   bool ereignis_speichern(chart::ereignis& e, const chart::ereignis* frueher = nullptr);

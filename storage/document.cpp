@@ -69,14 +69,16 @@ bool dokument_speichern(const std::filesystem::path& pfad, const dokument& dok) 
 }
 
 std::optional<dokument> dokument_oeffnen(const std::filesystem::path& pfad, std::string* fehler) {
-  const auto bytes = datei_lesen(pfad);
+  std::string grund;
+  const auto bytes = datei_lesen_begrenzt(pfad, kMaxEinstellungsDatei, grund);
   if (!bytes) {
-    if (fehler) *fehler = "Die Datei kann nicht geöffnet werden.";
+    if (fehler) *fehler = grund;
     return std::nullopt;
   }
   dokument d;
   try {
-    dokument_lesen(d, *bytes);
+    dokument_lesen(d, std::span<const std::uint8_t>(
+                          reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
   } catch (const chart::ArchiveError& e) {
     if (fehler) *fehler = e.what();
     return std::nullopt;

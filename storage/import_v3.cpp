@@ -115,7 +115,8 @@ v3_ergebnis v3_importieren(const Datenbank3& quelle, datenbank& db, chart::CalcC
   auto verloren = [&](const std::string& text) {
     r.nicht_gespeichert += offen;
     if (r.fehler.empty()) {
-      r.fehler = std::to_string(offen) + " Horoskop(e) nicht gespeichert: " + text;
+      r.fehler =
+          offen == 0 ? text : std::to_string(offen) + " Horoskop(e) nicht gespeichert: " + text;
     }
     offen = 0;
   };
@@ -178,7 +179,9 @@ v3_ergebnis v3_importieren(const Datenbank3& quelle, datenbank& db, chart::CalcC
         t.ende();
         verloren(t.fehler());
       } else if (r.fehler.empty()) {
-        r.fehler = "'" + h.daten.Name + "' konnte nicht gespeichert werden.";
+        r.fehler =
+            "'" + h.daten.Name + "' konnte nicht gespeichert werden: " +
+            (db.letzter_fehler().empty() ? std::string("unbekannter Fehler") : db.letzter_fehler());
       }
       r.abgebrochen = true;
       break;

@@ -63,7 +63,8 @@ std::filesystem::path datei_pfad(std::string_view gespeichert) {
 }
 
 std::optional<std::vector<std::uint8_t>> datei_lesen(const std::filesystem::path& pfad) {
-  fd_guard fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC));
+  // Not blocked by a pipe: it is refused below as no regular file.
+  fd_guard fd(::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (fd.get() < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
@@ -151,7 +152,17 @@ bool neue_datei_einsetzen(const std::filesystem::path& neu, const std::filesyste
   return true;
 }
 
-bool datei_ersetzen(const std::filesystem::path& pfad, std::span<const std::uint8_t> inhalt) {
+bool datei_ersetzen(const std::filesystem::path& ziel, std::span<const std::uint8_t> inhalt) {
+  // A link stays a link: the file it points to is replaced.
+  std::error_code ec;
+  std::filesystem::path pfad = ziel;
+  if (std::filesystem::is_symlink(ziel, ec)) {
+    pfad = std::filesystem::weakly_canonical(ziel, ec);
+    if (ec) return false;
+  }
+  // A device, pipe or folder is never replaced by a file.
+  struct stat st {};
+  if (::stat(pfad.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return false;
   // A name of our own beside the target: same file system, so the rename is atomic.
   std::filesystem::path neu;
   int fd = -1;

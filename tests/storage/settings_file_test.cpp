@@ -82,6 +82,37 @@ TEST(SettingsFile, AFailedReplaceLeavesTheOldFileAndNoTemporary) {
   EXPECT_FALSE(datei_ersetzen(dir.path() / "fehlt" / "x.ini", Bytes{1}));
 }
 
+TEST(SettingsFile, PipesFoldersAndEndlessDevicesAreRefusedWithoutWaiting) {
+  temp_dir dir;
+  const fs::path rohr = dir.path() / "rohr";
+  ASSERT_EQ(::mkfifo(rohr.c_str(), 0600), 0);
+  for (const fs::path& p : {rohr, dir.path(), fs::path("/dev/zero")}) {
+    EXPECT_FALSE(datei_lesen(p)) << p;
+    std::string grund;
+    EXPECT_FALSE(storage::datei_lesen_begrenzt(p, 1 << 20, grund)) << p;
+    EXPECT_NE(grund.find("keine gewöhnliche Datei"), std::string::npos) << grund;
+  }
+  write_file(dir.path() / "gross", Bytes(2000, 1));
+  std::string grund;
+  EXPECT_FALSE(storage::datei_lesen_begrenzt(dir.path() / "gross", 1000, grund));
+  EXPECT_NE(grund.find("zu groß"), std::string::npos) << grund;
+  EXPECT_EQ(storage::datei_lesen_begrenzt(dir.path() / "gross", 2000, grund)->size(), 2000u);
+}
+
+TEST(SettingsFile, DevicesAreNeverReplacedAndALinkStaysALink) {
+  temp_dir dir;
+  // A full device: the write fails, the device stays a device.
+  EXPECT_FALSE(datei_ersetzen("/dev/full", Bytes{1, 2, 3}));
+  EXPECT_TRUE(fs::is_character_file("/dev/full"));
+  const fs::path file = dir.path() / "echt.tvc";
+  write_file(file, Bytes{1});
+  fs::create_symlink(file, dir.path() / "verweis.tvc");
+  ASSERT_TRUE(datei_ersetzen(dir.path() / "verweis.tvc", Bytes{7, 8}));
+  EXPECT_TRUE(fs::is_symlink(dir.path() / "verweis.tvc"));
+  EXPECT_EQ(read_file(file), (Bytes{7, 8}));
+  EXPECT_EQ(entries_in(dir.path()), 2u);
+}
+
 TEST(SettingsFile, ALeftoverFromAnEarlierCrashDoesNotBlockSaving) {
   temp_dir dir;
   const fs::path file = dir.path() / "bild_par.ini";
