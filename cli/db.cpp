@@ -16,6 +16,7 @@
 #include "astro/textforms.h"
 #include "chart/calc.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
 #include "storage/aaf.h"
 #include "storage/backup.h"
 #include "storage/browser.h"
@@ -28,8 +29,9 @@ namespace cli {
 namespace {
 
 struct Options {
-  std::string db = "program/Tvc_data.mdb";
-  std::string ephem = "ephem";
+  // The installation's own database and ephemeris, whatever the working directory.
+  std::string db = default_database_path().string();
+  std::string ephem = installed_folders().ephemeris.string();
   std::vector<std::string> rest;
   std::string table = "Radix";
   std::string sort = "Name";

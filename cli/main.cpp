@@ -35,18 +35,18 @@ void usage() {
       "  db list [--table NAME] [--sort SPALTE] [--where NAMENSANFANG]\n"
       "  db show ID [--table NAME]\n"
       "                    Horoskop-Datenbank: Liste sortiert, ein Eintrag\n"
-      "  aaf-import DATEI [--all] [--ephem VERZ]\n"
+      "  aaf-import DATEI [--all] [--ephem VERZ] [--allow-missing]\n"
       "                    Personen aus einer AAF-Datei als Radix berechnen und speichern\n"
       "  aaf-export ID DATEI [--positions] [--table NAME]\n"
       "                    ein gespeichertes Horoskop an eine AAF-Datei anfügen\n"
       "  doc-info DATEI.tvc  Horoskope und Ereignisse eines Dokuments\n"
-      "  v3-import BASIS [--ephem VERZ]\n"
+      "  v3-import BASIS [--ephem VERZ] [--allow-missing]\n"
       "                    Datenbank der Version 3 (BASIS.dat, BASIS.key) importieren\n"
       "  backup ZIELVERZ   Datenbank, Dokumente und Einstellungen sichern\n"
       "  render CHART-OPTIONEN [--with ...] [--mode single|inside|side|reversed]\n"
       "        [--panel -1..7] [--size BxH] --out DATEI.png|.svg|.pdf\n"
       "                    das Horoskop-Rad als Bild oder Druckseite\n"
-      "  (Datenbank-Befehle: --db PFAD, sonst program/Tvc_data.mdb)\n",
+      "  (Datenbank-Befehle: --db PFAD, sonst program/Tvc_data.mdb der Installation)\n",
       stderr);
 }
 

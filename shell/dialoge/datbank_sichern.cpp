@@ -107,8 +107,18 @@ void datbank_sichern::durchsuchen() {
 void datbank_sichern::sichern() {
   const QString ziel = ziel_->text().trimmed();
   if (umfeld_.profil != nullptr) umfeld_.profil->setValue(QString::fromUtf8(kSchluessel), ziel);
-  storage::daten_sichern(umfeld_.programm_verzeichnis, umfeld_.datenbank_datei,
-                         s(mit_trenner(ziel)), umfeld_.log);
+  const storage::sicherung_ergebnis r = storage::daten_sichern(
+      umfeld_.programm_verzeichnis, umfeld_.datenbank_datei, s(mit_trenner(ziel)), umfeld_.log);
+  if (r.kopiert == 0) {
+    // Refused or nothing copied: the dialog stays open for another target.
+    melden(umfeld_.meldung, this,
+           r.fehler.empty() ? "Die Sicherung ist fehlgeschlagen." : r.fehler);
+    return;
+  }
+  if (r.fehlgeschlagen > 0)
+    melden(umfeld_.meldung, this,
+           "Die Sicherung ist unvollständig: " + std::to_string(r.fehlgeschlagen) +
+               " Datei(en) nicht gesichert.\n\n" + r.fehler);
   accept();
 }
 

@@ -141,9 +141,21 @@ std::optional<storage::v3_ergebnis> v3_import_ausfuehren(QWidget* parent, const 
 std::optional<storage::v3_ergebnis> v3_importieren(QWidget* parent, storage::datenbank& db,
                                                    chart::CalcContext& ctx, std::uint8_t hausflg,
                                                    Meldung meldung) {
-  db3_import dlg(std::move(meldung), parent);
+  db3_import dlg(meldung, parent);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-  return v3_import_ausfuehren(parent, s(dlg.basis()), db, ctx, hausflg);
+  auto r = v3_import_ausfuehren(parent, s(dlg.basis()), db, ctx, hausflg);
+  // Skipped or lost records are never passed over in silence.
+  if (r && (!r->fehler.empty() || r->uebersprungen > 0 || r->nicht_gespeichert > 0)) {
+    std::string text = "Import beendet: " + std::to_string(r->gespeichert) + " gespeichert, " +
+                       std::to_string(r->uebersprungen) + " übersprungen";
+    if (r->nicht_gespeichert > 0)
+      text += ", " + std::to_string(r->nicht_gespeichert) + " nicht gespeichert";
+    text += ".";
+    if (!r->fehler.empty()) text += "\n\n" + r->fehler;
+    for (const std::string& g : r->gruende) text += "\n" + g;
+    melden(meldung, parent, text);
+  }
+  return r;
 }
 
 }  // namespace dialoge
