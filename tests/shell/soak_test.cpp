@@ -45,6 +45,15 @@ using testumgebung::Installation;
 
 namespace {
 
+// The offscreen platform's notes about what it cannot do would fill Qt Test's warning budget
+// in a long run and hide the summary.
+QtMessageHandler weiter = nullptr;
+void meldungen_filtern(QtMsgType typ, const QMessageLogContext& ort, const QString& text) {
+  if (typ == QtWarningMsg && text.startsWith(QStringLiteral("This plugin does not support")))
+    return;
+  if (weiter != nullptr) weiter(typ, ort, text);
+}
+
 int umgebung_zahl(const char* name, int vorgabe) {
   bool ok = false;
   const int n = qEnvironmentVariableIntValue(name, &ok);
@@ -228,6 +237,7 @@ class SoakTest : public QObject {
   void initTestCase() {
     QStandardPaths::setTestModeEnabled(true);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
+    weiter = qInstallMessageHandler(meldungen_filtern);
   }
 
   void randomStepsThroughTheProgram() {
@@ -375,6 +385,7 @@ class SoakTest : public QObject {
       QVERIFY(QApplication::activeModalWidget() == nullptr);
     }
     const qint64 ms = zeit.elapsed();
+    const auto offen = app.dokumente().size();
     lauf.antworten_an();
     app.beenden();
     lauf.antworten_aus();
@@ -388,7 +399,7 @@ class SoakTest : public QObject {
                              .arg(lauf.dialoge)
                              .arg(lauf.eingaben)
                              .arg(lauf.ungueltige_eingaben)
-                             .arg(app.dokumente().size())
+                             .arg(offen)
                              .arg(ms);
     qInfo().noquote() << "Soak:" << je_befehl.size()
                       << "verschiedene Befehle, Dialoge:" << lauf.titel.join(QStringLiteral(" | "));
