@@ -5,6 +5,7 @@
 //
 // TARVIC_SOAK_SCHRITTE sets the number of steps (150 by default), TARVIC_SOAK_STARTWERT the
 // seed. Under the sanitizers any error ends the program with a report.
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -306,7 +307,7 @@ class SoakTest : public QObject {
     for (int schritt = 0; schritt < schritte; ++schritt) {
       minute = schritt;
       const int art = lauf.zahl(100);
-      if (art < 50) {
+      if (art < 45) {
         // A command from the menus as they stand.
         std::vector<QAction*> aktionen;
         std::function<void(QMenu*)> sammeln = [&](QMenu* menu) {
@@ -326,10 +327,10 @@ class SoakTest : public QObject {
           else if (a->isEnabled() && kAusgelassen.count(a->data().toInt()) == 0)
             aktionen.push_back(a);
         if (!aktionen.empty()) ausfuehren(lauf.eins(aktionen));
-      } else if (art < 68) {
+      } else if (art < 60) {
         // A chart through the input sheet.
         befehl(lauf.eins(std::vector<int>{32880, 32881, 32783, 32791, 32834, 32962}));
-      } else if (art < 78) {
+      } else if (art < 68) {
         // Window modes and arrangement.
         const int was = lauf.zahl(8);
         if (was < 5) {
@@ -340,9 +341,9 @@ class SoakTest : public QObject {
           was == 6 ? k->showMaximized() : k->showNormal();
           mdi->setActiveSubWindow(k);
         }
-      } else if (art < 83) {
+      } else if (art < 72) {
         befehl(57600);  // "&Neu"
-      } else if (art < 88) {
+      } else if (art < 77) {
         // A window closed; the last of its document asks about saving.
         if (QMdiSubWindow* k = fenster_wahl(mdi, lauf)) {
           ++befehle;
@@ -350,7 +351,7 @@ class SoakTest : public QObject {
           k->close();
           lauf.antworten_aus();
         }
-      } else if (art < 93) {
+      } else if (art < 82) {
         // A chart chosen in the selection bar.
         auto* wahl = f->findChild<QComboBox*>(lauf.wurf(50) ? QStringLiteral("auswahl101")
                                                             : QStringLiteral("auswahl102"));
@@ -359,8 +360,22 @@ class SoakTest : public QObject {
           wahl->setCurrentIndex(i);
           emit wahl->activated(i);
         }
-      } else if (art < 96) {
+      } else if (art < 85) {
         befehl(57648);  // "&Neues Fenster"
+      } else if (art < 95) {
+        // The tool windows: the event control of a document, the shifting of a window.
+        std::vector<QWidget*> werkzeuge;
+        for (const auto& d : app.dokumente())
+          if (d->steuer && d->steuer->isVisible()) werkzeuge.push_back(d->steuer);
+        for (shell::KindFenster* k : f->kinder())
+          if (k->ansicht()->schieber && k->ansicht()->schieber->isVisible())
+            werkzeuge.push_back(k->ansicht()->schieber);
+        if (!werkzeuge.empty()) {
+          ++befehle;
+          lauf.antworten_an();
+          werkzeug_bedienen(lauf.eins(werkzeuge), lauf);
+          lauf.antworten_aus();
+        }
       } else if (uhr->isActive()) {
         // The clock's tick, here rather than from its timer.
         lauf.antworten_an();
@@ -408,6 +423,36 @@ class SoakTest : public QObject {
   }
 
  private:
+  // Choices, fields and buttons of a tool window as the user works them; now and then it is
+  // closed.
+  static void werkzeug_bedienen(QWidget* w, Lauf& lauf) {
+    QPointer<QWidget> fenster(w);
+    if (lauf.wurf(10)) {
+      w->close();
+      return;
+    }
+    for (QComboBox* c : w->findChildren<QComboBox*>()) {
+      if (!lauf.wurf(30) || c->count() == 0) continue;
+      const int i = lauf.zahl(c->count());
+      c->setCurrentIndex(i);
+      emit c->activated(i);
+      if (!fenster) return;
+    }
+    for (QAbstractSpinBox* f : w->findChildren<QAbstractSpinBox*>())
+      if (auto* e = f->findChild<QLineEdit*>(); e != nullptr && lauf.wurf(30)) {
+        e->setText(QString::number(lauf.zahl(40)));
+        emit f->editingFinished();
+        if (!fenster) return;
+      }
+    std::vector<QAbstractButton*> knoepfe;
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+      if (b->isEnabled() && b->isVisible()) knoepfe.push_back(b);
+    if (knoepfe.empty() || !lauf.wurf(80)) return;
+    QAbstractButton* b = lauf.eins(knoepfe);
+    if (lauf.protokoll) qInfo().noquote() << "Werkzeug" << w->objectName() << b->text();
+    b->click();
+  }
+
   static QMdiSubWindow* fenster_wahl(QMdiArea* mdi, Lauf& lauf) {
     const auto l = mdi->subWindowList();
     if (l.isEmpty()) return nullptr;
