@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -96,6 +97,7 @@ class Lauf {
 
   bool protokoll = qEnvironmentVariableIsSet("TARVIC_SOAK_PROTOKOLL");
   int dialoge = 0;
+  int kontext = 0;
   int eingaben = 0;
   int ungueltige_eingaben = 0;
   QStringList titel;  // of every dialog answered, for the summary
@@ -105,6 +107,22 @@ class Lauf {
     if (runde != runde_) return;
     QTimer::singleShot(1, [this, runde] { tick(runde); });
     if (nebenbei) nebenbei();
+    // A popup menu: one of its commands, or closed.
+    if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      std::vector<QAction*> wahl;
+      for (QAction* a : menu->actions())
+        if (!a->isSeparator() && a->isEnabled() && a->menu() == nullptr) wahl.push_back(a);
+      if (wahl.empty() || wurf(20)) {
+        menu->close();
+        return;
+      }
+      QAction* a = eins(wahl);
+      if (protokoll) qInfo().noquote() << "  Kontextmenue" << a->text();
+      ++kontext;
+      menu->setActiveAction(a);
+      QTest::keyClick(menu, Qt::Key_Return);
+      return;
+    }
     QWidget* m = QApplication::activeModalWidget();
     if (m == nullptr || !m->isVisible()) return;
     // Counted on the dialog itself: a new dialog starts afresh.
@@ -362,7 +380,18 @@ class SoakTest : public QObject {
         }
       } else if (art < 85) {
         befehl(57648);  // "&Neues Fenster"
-      } else if (art < 95) {
+      } else if (art < 89) {
+        // A right click somewhere in a chart window.
+        if (auto* k = qobject_cast<shell::KindFenster*>(fenster_wahl(mdi, lauf))) {
+          QWidget* v = k->ansicht();
+          const QPoint p(lauf.zahl(std::max(1, v->width())), lauf.zahl(std::max(1, v->height())));
+          QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->mapToGlobal(p));
+          ++befehle;
+          lauf.antworten_an();
+          QApplication::sendEvent(v, &e);
+          lauf.antworten_aus();
+        }
+      } else if (art < 97) {
         // The tool windows: the event control of a document, the shifting of a window.
         std::vector<QWidget*> werkzeuge;
         for (const auto& d : app.dokumente())
@@ -406,14 +435,15 @@ class SoakTest : public QObject {
     lauf.antworten_aus();
     qInfo().noquote() << QStringLiteral(
                              "Soak: Startwert %1, Schritte %2, Befehle %3, Dialoge %4, "
-                             "Eingaben %5 (davon %6 ungueltig), Dokumente offen %7, %8 ms, "
-                             "Abstuerze 0")
+                             "Eingaben %5 (davon %6 ungueltig), Kontextmenue-Befehle %7, "
+                             "Dokumente offen %8, %9 ms, Abstuerze 0")
                              .arg(startwert)
                              .arg(schritte)
                              .arg(befehle)
                              .arg(lauf.dialoge)
                              .arg(lauf.eingaben)
                              .arg(lauf.ungueltige_eingaben)
+                             .arg(lauf.kontext)
                              .arg(offen)
                              .arg(ms);
     qInfo().noquote() << "Soak:" << je_befehl.size()
