@@ -35,5 +35,13 @@ function(tarvic_qt_test name src)
   target_link_libraries(${name} PRIVATE ${ARGN} Qt6::Test)
   tarvic_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS qt ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  set(env "QT_QPA_PLATFORM=offscreen")
+  if(TARVIC_SANITIZE)
+    # Qt itself is not instrumented: leaks inside Qt, fontconfig and the like are suppressed by
+    # library name, ours are reported.
+    list(APPEND env "ASAN_OPTIONS=detect_leaks=1"
+         "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/cmake/lsan_qt.supp:print_suppressions=0"
+         "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+  set_tests_properties(${name} PROPERTIES LABELS qt ENVIRONMENT "${env}")
 endfunction()

@@ -166,7 +166,7 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
     case chart::Seite::SolarLunar: {
       if (anfrage.quelle == nullptr) return std::nullopt;
       EingabeSolarLunar dlg(*anfrage.quelle, h, anfrage.calc_typ == chart::typ::Lunar, &app_.orte,
-                            eltern);
+                            eltern, [this](const std::string& m) { app_.melden(m); });
       if (dlg.exec() != QDialog::Accepted) return std::nullopt;
       return dlg.ergebnis();
     }
@@ -186,7 +186,7 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
           return Mitglied{c->VR_ID, q(c->daten.Name + ", " + c->daten.Datum)};
         };
       EingabeComposite dlg(h, anfrage.calc_typ, std::move(radixe), std::move(aus_db), &app_.orte,
-                           eltern);
+                           eltern, [this](const std::string& m) { app_.melden(m); });
       if (dlg.exec() != QDialog::Accepted) return std::nullopt;
       return dlg.ergebnis();
     }

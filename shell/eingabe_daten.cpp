@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -49,6 +50,45 @@ std::string geschnitten(const QString& text, int n) {
 }
 
 }  // namespace
+
+std::string feld_meldung(Feld f) {
+  const std::string datum = "ein Datum zwischen 01.01." + std::to_string(astro::kMinYear) +
+                            " und 31.12." + std::to_string(astro::kMaxYear);
+  // The readers take the hours up to their limit with any minutes and seconds below 60.
+  auto stunden = [](int grenze) { return "zwischen 00:00 und " + std::to_string(grenze) + ":59"; };
+  const std::string lon = std::to_string(astro::kLongitudeLimit);
+  const std::string lat = std::to_string(astro::kLatitudeLimit);
+  switch (f) {
+    case Feld::Name:
+      return "Name: Bitte geben Sie einen Namen ein.";
+    case Feld::Datum:
+      return "Datum: Bitte geben Sie " + datum + " ein.";
+    case Feld::VorDem:
+      return "vor dem: Bitte geben Sie " + datum + " ein.";
+    case Feld::Zeit:
+      return "Zeit: Bitte geben Sie eine Zeit " + stunden(astro::kClockTimeLimit) + " ein.";
+    case Feld::Zone:
+      return "Zone: Bitte geben Sie eine Zone " + stunden(astro::kZoneLimit) + " ein.";
+    case Feld::Laenge:
+      return "Länge: Bitte geben Sie eine Länge zwischen " + lon + "w00 und " + lon + "o00 ein.";
+    case Feld::Breite:
+      return "Breite: Bitte geben Sie eine Breite zwischen " + lat + "s00 und " + lat + "n00 ein.";
+  }
+  return {};
+}
+
+void feld_fehler(QWidget* eltern, const std::function<void(const std::string&)>& meldung,
+                 QWidget* feld, const std::string& text) {
+  QApplication::beep();
+  if (meldung)
+    meldung(text);
+  else
+    QMessageBox::warning(eltern, QStringLiteral("Tarvic"), q(text));
+  if (feld == nullptr) return;
+  feld->setFocus(Qt::OtherFocusReason);
+  auto* c = qobject_cast<QComboBox*>(feld);
+  if (auto* e = c != nullptr ? c->lineEdit() : qobject_cast<QLineEdit*>(feld)) e->selectAll();
+}
 
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char)) {
   QObject::connect(feld, &QLineEdit::textEdited, feld, [feld, accepts](const QString& text) {
@@ -191,6 +231,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   haupt->addWidget(knoepfe);
 
   connect(datum_, &QLineEdit::editingFinished, this, [this] { datum_pruefen(); });
+  connect(datum_, &QLineEdit::textEdited, this, [this] { datum_ersetzt_ = false; });
   connect(zeit_, &QLineEdit::editingFinished, this, [this] { zeit_pruefen(); });
   connect(zone_, &QLineEdit::editingFinished, this, [this] { zone_pruefen(); });
   connect(laenge_, &QLineEdit::editingFinished, this, [this] { laenge_pruefen(); });
@@ -263,6 +304,7 @@ void EingabeDaten::fuellen(const chart::grund_daten& d) {
   }
   datum_->setText(q(d.Datum));
   gregorianisch_wert_ = d.Gregorianisch != 0;
+  datum_ersetzt_ = false;
   if (!d.Datum.empty()) datum_pruefen();
   zeit_wert_ = d.Zeit;
   zeit_->setText(q(astro::time_field_text(d.Zeit)));
@@ -308,6 +350,9 @@ bool EingabeDaten::datum_pruefen() {
     const astro::DateField f = astro::today_date_field(heute());
     gregorianisch_wert_ = f.gregorian;
     datum_->setText(q(f.text));
+    datum_ersetzt_ = true;
+  } else {
+    datum_ersetzt_ = false;
   }
   return ok;
 }
@@ -474,6 +519,33 @@ chart::grund_daten EingabeDaten::daten() const {
   d.Text1 = geschnitten(text1_->text(), kTextBreite);
   d.Text2 = geschnitten(text2_->text(), kTextBreite);
   return d;
+}
+
+std::optional<std::pair<QWidget*, Feld>> EingabeDaten::erster_fehler() const {
+  if (name_->currentText().trimmed().isEmpty()) return std::pair{name_, Feld::Name};
+  if (datum_ersetzt_ || !astro::read_date_field(s(datum_->text()), heute()))
+    return std::pair{datum_, Feld::Datum};
+  const std::pair<QLineEdit*, Feld> zeiten[] = {{zeit_, Feld::Zeit}, {zone_, Feld::Zone}};
+  for (const auto& [e, f] : zeiten)
+    if (!astro::read_time_field(s(e->text()),
+                                f == Feld::Zeit ? astro::kClockTimeLimit : astro::kZoneLimit))
+      return std::pair{e, f};
+  const std::pair<QLineEdit*, Feld> orte[] = {{laenge_, Feld::Laenge}, {breite_, Feld::Breite}};
+  for (const auto& [e, f] : orte)
+    if (!astro::read_long_lat_field(
+            s(e->text()), f == Feld::Laenge ? astro::kLongitudeLimit : astro::kLatitudeLimit))
+      return std::pair{e, f};
+  return std::nullopt;
+}
+
+void EingabeDaten::accept() {
+  if (const auto fehler = erster_fehler()) {
+    // The date put in place of an unreadable one is taken on the next OK.
+    if (fehler->second == Feld::Datum) datum_ersetzt_ = false;
+    feld_fehler(this, umfeld_.meldung, fehler->first, feld_meldung(fehler->second));
+    return;
+  }
+  QDialog::accept();
 }
 
 // The Delete key in an open drop-down list removes the entry from its recent list.

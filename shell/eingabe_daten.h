@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "chart/horoskop.h"
 #include "places/terrava.h"
@@ -22,6 +23,15 @@ namespace shell {
 
 // Keeps only the characters a field lets through while typing.
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char));
+
+// The typed fields the input sheets check again on OK.
+enum class Feld { Name, Datum, VorDem, Zeit, Zone, Laenge, Breite };
+// What a sheet says when OK finds the field unreadable: its label and what it takes.
+std::string feld_meldung(Feld f);
+// Shows `text` through `meldung`, or in a message box over `eltern` without one; then the
+// field takes the focus with its text selected.
+void feld_fehler(QWidget* eltern, const std::function<void(const std::string&)>& meldung,
+                 QWidget* feld, const std::string& text);
 
 // "TR-Länder-Liste": the country tree of the atlas; the chosen country code, or nothing.
 std::optional<std::string> land_waehlen(QWidget* parent, const std::string& landliste,
@@ -49,6 +59,9 @@ class EingabeDaten : public QDialog {
                QWidget* parent = nullptr);
   // The fields taken over as on OK.
   chart::grund_daten daten() const;
+  // OK: every field is read again; the first one that does not read keeps the sheet open
+  // with its message and the focus.
+  void accept() override;
 
   // Field checks as on leaving a field; false when the field refused its text.
   bool datum_pruefen();
@@ -71,6 +84,8 @@ class EingabeDaten : public QDialog {
   void orte_fuellen();
   bool feld_pruefen(QLineEdit* feld,
                     const std::function<std::optional<std::string>(const std::string&)>& lesen);
+  // The first field OK refuses, with its message.
+  std::optional<std::pair<QWidget*, Feld>> erster_fehler() const;
 
   EingabeUmfeld umfeld_;
   chart::grund_daten d_;  // keeps what the sheet does not show (place code)
@@ -91,6 +106,9 @@ class EingabeDaten : public QDialog {
   QPushButton* atlas_;
   double zeit_wert_ = 0, zone_wert_ = 0, laenge_wert_ = 0, breite_wert_ = 0;
   bool gregorianisch_wert_ = true;
+  // Leaving the date field reset an unreadable date to today: OK says so once before it
+  // takes that date.
+  bool datum_ersetzt_ = false;
 };
 
 // Message boxes and the place choice "TR-Ort auswählen" for the atlas look-up.

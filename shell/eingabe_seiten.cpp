@@ -101,14 +101,13 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
   f->addRow(QStringLiteral("Breite:"), breite_);
 }
 
-bool OrtFelder::pruefen() {
+bool OrtFelder::pruefen(const Meldung& meldung) {
   for (auto [e, grenze] :
        {std::pair{laenge_, astro::kLongitudeLimit}, std::pair{breite_, astro::kLatitudeLimit}}) {
     const auto r = astro::read_long_lat_field(e->text().toStdString(), grenze);
     if (!r) {
-      QApplication::beep();
-      e->setFocus();
-      e->selectAll();
+      feld_fehler(window(), meldung, e,
+                  feld_meldung(grenze == astro::kLongitudeLimit ? Feld::Laenge : Feld::Breite));
       return false;
     }
     e->setText(q(r->text));
@@ -179,8 +178,9 @@ void EingabePersonar::accept() {
 // ----- Solar and Lunar
 
 EingabeSolarLunar::EingabeSolarLunar(const chart::horoskop& quelle, const chart::horoskop& vorgabe,
-                                     bool lunar, storage::lr_orte* orte, QWidget* parent)
-    : QDialog(parent), h_(vorgabe), lunar_(lunar) {
+                                     bool lunar, storage::lr_orte* orte, QWidget* parent,
+                                     Meldung meldung)
+    : QDialog(parent), h_(vorgabe), lunar_(lunar), meldung_(std::move(meldung)) {
   setWindowTitle(QStringLiteral("Eingabe Solar - Lunar Zusatzangaben"));
   setMinimumWidth(340);
   auto* l = new QVBoxLayout(this);
@@ -217,9 +217,7 @@ void EingabeSolarLunar::accept() {
     const auto r =
         astro::read_date_field(datum_->text().toStdString(), {d.day(), d.month(), d.year()});
     if (!r) {
-      QApplication::beep();
-      datum_->setFocus();
-      datum_->selectAll();
+      feld_fehler(this, meldung_, datum_, feld_meldung(Feld::VorDem));
       return;
     }
     datum_->setText(q(r->text));
@@ -228,7 +226,7 @@ void EingabeSolarLunar::accept() {
   } else {
     h_.jahr = static_cast<std::int16_t>(jahr_->value());
   }
-  if (!ort_->pruefen()) return;
+  if (!ort_->pruefen(meldung_)) return;
   h_.h_anzahl = static_cast<std::uint16_t>(anzahl_->value());
   h_.daten.geo = ort_->ort();
   QDialog::accept();
@@ -239,10 +237,11 @@ void EingabeSolarLunar::accept() {
 EingabeComposite::EingabeComposite(const chart::horoskop& vorgabe, int calc_typ,
                                    std::vector<Mitglied> radixe,
                                    std::function<std::optional<Mitglied>()> aus_datenbank,
-                                   storage::lr_orte* orte, QWidget* parent)
+                                   storage::lr_orte* orte, QWidget* parent, Meldung meldung)
     : QDialog(parent),
       h_(vorgabe),
-      gruppe_(calc_typ == chart::typ::GroupComposite || calc_typ == chart::typ::GroupCombine) {
+      gruppe_(calc_typ == chart::typ::GroupComposite || calc_typ == chart::typ::GroupCombine),
+      meldung_(std::move(meldung)) {
   setWindowTitle(QStringLiteral("Composite - Kombin"));
   auto* l = new QVBoxLayout(this);
   auto* f = new QFormLayout;
@@ -317,7 +316,8 @@ void EingabeComposite::hinzufuegen(const Mitglied& m) {
 }
 
 void EingabeComposite::accept() {
-  if (!ort_->pruefen()) return;
+  // An empty name is allowed: the chart is then named after its members.
+  if (!ort_->pruefen(meldung_)) return;
   h_.daten.Name = feld(name_->text().trimmed(), kTextBreite);
   h_.daten.Text1 = feld(text1_->text(), kTextBreite);
   h_.daten.Text2 = feld(text2_->text(), kTextBreite);

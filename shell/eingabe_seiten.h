@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "chart/horoskop.h"
@@ -22,14 +23,17 @@ class QSpinBox;
 
 namespace shell {
 
+// The message line of a page; without one a message box shows the text.
+using Meldung = std::function<void(const std::string&)>;
+
 // A place with the recent-places list: picking one copies Ort, Land, Länge and Breite.
 class OrtFelder : public QGroupBox {
   Q_OBJECT
  public:
   OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, storage::lr_orte* orte,
             QWidget* parent = nullptr);
-  // False (and the field focused) when Länge or Breite does not read.
-  bool pruefen();
+  // False, with the field's message and the focus, when Länge or Breite does not read.
+  bool pruefen(const Meldung& meldung);
   // The fields; Ort and Land cut to their stored width.
   chart::geo_daten ort() const;
 
@@ -64,7 +68,7 @@ class EingabeSolarLunar : public QDialog {
   Q_OBJECT
  public:
   EingabeSolarLunar(const chart::horoskop& quelle, const chart::horoskop& vorgabe, bool lunar,
-                    storage::lr_orte* orte, QWidget* parent = nullptr);
+                    storage::lr_orte* orte, QWidget* parent = nullptr, Meldung meldung = {});
   // `vorgabe` with the page's fields.
   chart::horoskop ergebnis() const { return h_; }
   void accept() override;
@@ -72,6 +76,7 @@ class EingabeSolarLunar : public QDialog {
  private:
   chart::horoskop h_;
   bool lunar_;
+  Meldung meldung_;
   QSpinBox* jahr_ = nullptr;
   QLineEdit* datum_ = nullptr;
   QSpinBox* anzahl_;
@@ -91,7 +96,7 @@ class EingabeComposite : public QDialog {
  public:
   EingabeComposite(const chart::horoskop& vorgabe, int calc_typ, std::vector<Mitglied> radixe,
                    std::function<std::optional<Mitglied>()> aus_datenbank, storage::lr_orte* orte,
-                   QWidget* parent = nullptr);
+                   QWidget* parent = nullptr, Meldung meldung = {});
   chart::horoskop ergebnis() const { return h_; }
   void accept() override;
 
@@ -99,6 +104,7 @@ class EingabeComposite : public QDialog {
   void hinzufuegen(const Mitglied& m);
   chart::horoskop h_;
   bool gruppe_;
+  Meldung meldung_;
   QLineEdit* name_;
   QLineEdit* text1_;
   QLineEdit* text2_;

@@ -293,7 +293,16 @@ Hauptfenster::Hauptfenster(Anwendung& app) : app_(app), drucker_(app.profil()) {
   titel_auffrischen();
 }
 
-Hauptfenster::~Hauptfenster() = default;
+Hauptfenster::~Hauptfenster() {
+  // Chart windows still open (a save question answered "Abbrechen" at the end) are taken down
+  // with the base class, and the area activates the rest as each goes: this window is no
+  // longer there to follow.
+  disconnect(mdi_, nullptr, this, nullptr);
+  for (KindFenster* k : kinder()) {
+    disconnect(k, nullptr, this, nullptr);
+    disconnect(k->ansicht(), nullptr, this, nullptr);
+  }
+}
 
 QAction* Hauptfenster::neu(int id, const char* label, std::function<void()> ziel) {
   auto* a = new QAction(QString::fromUtf8(label), this);

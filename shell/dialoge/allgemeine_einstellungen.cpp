@@ -314,9 +314,16 @@ void allgemeine_einstellungen::zeigen() {
   auto_speichern_->setChecked(p.auto_speichern != 0);
 }
 
-bool allgemeine_einstellungen::zahl_pruefen(QLineEdit* f, double grenze, double& wert) {
+bool allgemeine_einstellungen::zahl_pruefen(QLineEdit* f, const char* name, double grenze,
+                                            double& wert) {
   const std::optional<double> v = zahl(f->text());
-  if (v && std::fabs(*v) <= grenze) {
+  // Minutes and seconds of the packed form below 60: 13.75 is no place.
+  auto sechzig = [](double x) {
+    const double a = std::fabs(x);
+    const auto mmss = static_cast<long>(std::lround((a - std::floor(a)) * 10000.0));
+    return mmss / 100 < 60 && mmss % 100 < 60;
+  };
+  if (v && std::fabs(*v) <= grenze && sechzig(*v)) {
     wert = *v;
     return true;
   }
@@ -324,15 +331,17 @@ bool allgemeine_einstellungen::zahl_pruefen(QLineEdit* f, double grenze, double&
   f->setFocus();
   f->selectAll();
   melden(umfeld_.meldung, this,
-         "Bitte geben Sie eine Zahl zwischen " + std::to_string(static_cast<int>(-grenze)) +
-             " und " + std::to_string(static_cast<int>(grenze)) + " ein.");
+         std::string(name) + ": Bitte geben Sie eine Zahl zwischen " +
+             std::to_string(static_cast<int>(-grenze)) + " und " +
+             std::to_string(static_cast<int>(grenze)) +
+             " ein (nach dem Punkt Minuten und Sekunden unter 60).");
   return false;
 }
 
 bool allgemeine_einstellungen::uebernehmen() {
   double laenge = 0, breite = 0, zone = 0;
-  if (!zahl_pruefen(laenge_, 180.0, laenge) || !zahl_pruefen(breite_, 80.0, breite) ||
-      !zahl_pruefen(zone_, 12.0, zone))
+  if (!zahl_pruefen(laenge_, "Länge", 180.0, laenge) ||
+      !zahl_pruefen(breite_, "Breite", 80.0, breite) || !zahl_pruefen(zone_, "Zone", 12.0, zone))
     return false;
   const std::optional<double> hs = zahl(hs_orb_->text());
   if (!hs || *hs < 0.0 || *hs > 99.0) {

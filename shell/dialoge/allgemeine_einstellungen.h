@@ -66,7 +66,9 @@ class allgemeine_einstellungen : public QDialog {
   QWidget* planeten_seite();
   QWidget* programm_seite();
   std::optional<QString> waehlen(const QString& titel, const QString& start);
-  bool zahl_pruefen(QLineEdit* feld, double grenze, double& wert);
+  // A packed value (degrees or hours, then two digits each of minutes and seconds) within
+  // ±grenze; otherwise the message names the field by `name` and it takes the focus.
+  bool zahl_pruefen(QLineEdit* feld, const char* name, double grenze, double& wert);
 
   storage::programm_para& para_;
   EinstellungenUmfeld umfeld_;

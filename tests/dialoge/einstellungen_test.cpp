@@ -122,6 +122,46 @@ class EinstellungenTest : public QObject {
     QCOMPARE(p.standort.Laenge, 0.0);  // nothing applied
   }
 
+  // The computer location: the message names the field; minutes of 60 and more do not read.
+  void standort_felder_nennen_ihren_bereich_data() {
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("meldung");
+    const QString rest = QStringLiteral(" ein (nach dem Punkt Minuten und Sekunden unter 60).");
+    const QString laenge = QStringLiteral("Länge: Bitte geben Sie eine Zahl zwischen -180 und 180");
+    const QString breite = QStringLiteral("Breite: Bitte geben Sie eine Zahl zwischen -80 und 80");
+    const QString zone = QStringLiteral("Zone: Bitte geben Sie eine Zahl zwischen -12 und 12");
+    const struct {
+      const char* feld;
+      const char* text;
+      const QString& meldung;
+    } faelle[] = {
+        {"laenge", "181", laenge},   {"laenge", "13.75", laenge}, {"laenge", "13.2460", laenge},
+        {"laenge", "1,2,3", laenge}, {"breite", "80.01", breite}, {"breite", "-52.61", breite},
+        {"zone", "1.60", zone},      {"zone", "13", zone},
+    };
+    for (const auto& f : faelle)
+      QTest::addRow("%s %s", f.feld, f.text)
+          << QString::fromLatin1(f.feld) << QString::fromLatin1(f.text) << f.meldung + rest;
+  }
+
+  void standort_felder_nennen_ihren_bereich() {
+    QFETCH(QString, feld);
+    QFETCH(QString, text);
+    QFETCH(QString, meldung);
+    storage::programm_para p;
+    dialoge::allgemeine_einstellungen dlg(p, 0, umfeld());
+    dlg.show();
+    setzen(dlg, feld.toLatin1().constData(), text);
+    QVERIFY(!dlg.uebernehmen());
+    QCOMPARE(meldungen_, QStringList{meldung});
+    QCOMPARE(dlg.focusWidget(), kind<QLineEdit>(dlg, feld.toLatin1().constData()));
+    QCOMPARE(p.standort.Laenge, 0.0);
+    setzen(dlg, feld.toLatin1().constData(), QStringLiteral("1.3459"));
+    QVERIFY(dlg.uebernehmen());
+    QCOMPARE(meldungen_.size(), 1);
+  }
+
   void planeten_seite() {
     storage::programm_para p;
     p.element_werte[19] = 4;

@@ -57,7 +57,7 @@ class AtlasTest : public QObject {
       d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
     });
     QVERIFY(app.starten({}));
-    QVERIFY(a.meldungen.isEmpty());
+    QVERIFY2(a.meldungen.isEmpty(), qPrintable(a.meldungen.join(QLatin1Char('|'))));
     QCOMPARE(laenge, QStringLiteral("13o24'00\""));
     QCOMPARE(zone, QStringLiteral("02:00:00"));
     chart::Workspace* ws = app.arbeitsbereich();

@@ -415,6 +415,19 @@ class DokumentTest : public QObject {
     QCOMPARE(p.a.speichern_fragen.size(), 3);
   }
 
+  // The save refused at the end: the main window goes with its chart windows still open, and
+  // the area's last activations no longer reach the half-destroyed window.
+  void shutdownWithTheSaveRefusedTakesTheWindowsDown() {
+    Programm p;
+    p.aktion(57648)->trigger();  // "&Neues Fenster"
+    QCOMPARE(p.fenster()->kinder().size(), 2);
+    p.a.speichern_antwort = shell::Speichern::Abbrechen;
+    p.app->beenden();
+    QCOMPARE(p.a.speichern_fragen.size(), 1);
+    QVERIFY(p.app->hauptfenster() == nullptr);
+    QVERIFY(!p.app->dokument_offen());
+  }
+
   void popupMenuByViewKindAndPlace() {
     const struct {
       int art;
