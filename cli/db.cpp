@@ -123,80 +123,6 @@ std::optional<std::uint32_t> id_or_message(const std::string& text) {
   return id;
 }
 
-std::string errno_text(int e) {
-  switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-      return "Der Datenträger ist voll";
-    case EACCES:
-    case EPERM:
-      return "Keine Berechtigung";
-    case EROFS:
-      return "Das Dateisystem ist schreibgeschützt";
-    case EIO:
-      return "Ein-/Ausgabefehler";
-    default:
-      return std::strerror(e);
-  }
-}
-
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-// Appends to an AAF file. A regular file is rewritten whole beside itself and renamed into
-// place, so a failed write leaves the old file as it was and never a partial one; a device or
-// pipe is written to directly, every write and the close checked.
-bool append_file(const std::string& path, const std::string& text, std::string& fehler) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) {
-      fehler = "'" + path + "' ist ein Ordner, keine Datei.";
-      return false;
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd < 0) {
-      fehler = "'" + path + "' kann nicht geöffnet werden: " + errno_text(errno);
-      return false;
-    }
-    const bool ok = write_all(fd, text);
-    const int err = errno;
-    if (::close(fd) != 0 || !ok) {
-      fehler = "Schreibfehler in '" + path + "': " + errno_text(ok ? errno : err);
-      return false;
-    }
-    return true;
-  }
-  // The file a link points to is the one replaced, not the link.
-  std::error_code ec;
-  const std::filesystem::path ziel = std::filesystem::weakly_canonical(path, ec);
-  const std::filesystem::path datei = ec ? std::filesystem::path(path) : ziel;
-  std::string inhalt;
-  if (std::filesystem::exists(datei, ec)) {
-    const auto alt = storage::datei_lesen_begrenzt(datei, kMaxInput, fehler);
-    if (!alt) return false;
-    inhalt = *alt;
-  }
-  inhalt += text;
-  const auto* b = reinterpret_cast<const std::uint8_t*>(inhalt.data());
-  if (!storage::datei_ersetzen(datei, std::span<const std::uint8_t>(b, inhalt.size()))) {
-    fehler = "'" + path +
-             "' kann nicht geschrieben werden (Datenträger voll oder keine "
-             "Schreibrechte); die Datei ist unverändert.";
-    return false;
-  }
-  return true;
-}
-
 void print_chart(const chart::horoskop& h) {
   const chart::grund_daten& d = h.daten;
   std::printf("VR_ID: %u\nTyp: %s\nName: %s\nDatum: %s\nZeit: %s\nZeit-Diff: %.4f\n", h.VR_ID,
@@ -392,7 +318,7 @@ int aaf_export(const Options& o) {
   // Records are appended, as the export's "Anfügen" does.
   const std::string text = storage::aaf_kodieren(storage::aaf_schreiben(*h, o.positions));
   std::string fehler;
-  if (!append_file(o.rest[1], text, fehler)) {
+  if (!storage::aaf_datei_schreiben(o.rest[1], text, true, fehler)) {
     std::fprintf(stderr, "tarvic-cli: Export fehlgeschlagen: %s\n", fehler.c_str());
     return 1;
   }

@@ -97,4 +97,14 @@ aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
                                     const std::function<void(const chart::horoskop&)>& jedes = {},
                                     bool fehlende_erlaubt = false);
 
+// Largest AAF file read back to append to it.
+inline constexpr std::uintmax_t kMaxAafDatei = std::uintmax_t{64} << 20;
+
+// Writes AAF text to `path`, appended to what it holds or replacing it. A regular file is
+// written whole beside itself and renamed into place, so a failure leaves the old file as it
+// was and never a partial one; a device or pipe is written directly, every write and the
+// close checked. False with the German reason in `fehler`.
+bool aaf_datei_schreiben(const std::string& path, const std::string& text, bool anfuegen,
+                         std::string& fehler);
+
 }  // namespace storage

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
-#include <fstream>
 
 #include "storage/aaf.h"
 
@@ -122,10 +121,14 @@ bool aaf_exportieren(QWidget* parent, const chart::horoskop& h,
                      const std::filesystem::path& programm_verzeichnis) {
   const std::optional<aaf_ziel> z = aaf_datei_waehlen(parent, programm_verzeichnis);
   if (!z) return false;
-  std::ofstream f(z->datei, std::ios::binary | (z->anfuegen ? std::ios::app : std::ios::trunc));
-  if (!f) return false;
-  f << storage::aaf_kodieren(storage::aaf_schreiben(h, z->mit_positionen));
-  return static_cast<bool>(f.flush());
+  std::string fehler;
+  if (!storage::aaf_datei_schreiben(
+          z->datei.string(), storage::aaf_kodieren(storage::aaf_schreiben(h, z->mit_positionen)),
+          z->anfuegen, fehler)) {
+    melden({}, parent, "Der Export ist fehlgeschlagen: " + fehler);
+    return false;
+  }
+  return true;
 }
 
 // ----- import

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "test_support.h"
 
 namespace {
 
@@ -269,3 +270,30 @@ TEST(Aaf, AVeryLongLineIsReadInPiecesAndTheRecordAfterItIsFound) {
 }
 
 }  // namespace
+
+std::string text_of(const std::string& file) {
+  const auto b = storage_test::read_file(file);
+  return std::string(b.begin(), b.end());
+}
+
+TEST(AafFile, AppendKeepsTheOldRecordsAndAFailedWriteLeavesThemWhole) {
+  storage_test::temp_dir dir;
+  const std::string file = (dir.path() / "export.aaf").string();
+  std::string fehler;
+  ASSERT_TRUE(storage::aaf_datei_schreiben(file, "#A93:eins\n", false, fehler)) << fehler;
+  ASSERT_TRUE(storage::aaf_datei_schreiben(file, "#A93:zwei\n", true, fehler)) << fehler;
+  EXPECT_EQ(text_of(file), "#A93:eins\n#A93:zwei\n");
+  ASSERT_TRUE(storage::aaf_datei_schreiben(file, "#A93:drei\n", false, fehler)) << fehler;
+  EXPECT_EQ(text_of(file), "#A93:drei\n");
+
+  struct Case {
+    std::string target, reason;
+  };
+  const Case refused[] = {{"/dev/full", "voll"}, {dir.path().string(), "Ordner"}};
+  for (const Case& c : refused) {
+    fehler.clear();
+    EXPECT_FALSE(storage::aaf_datei_schreiben(c.target, "#A93:vier\n", true, fehler)) << c.target;
+    EXPECT_NE(fehler.find(c.reason), std::string::npos) << fehler;
+  }
+  EXPECT_EQ(text_of(file), "#A93:drei\n");
+}
