@@ -2,7 +2,8 @@
 # Builds everything and runs all tests: the GCC build with benchmarks, data generators and the
 # Qt program (its tests on the offscreen platform), then the core again under
 # AddressSanitizer and UndefinedBehaviorSanitizer (clang), which also builds the libFuzzer
-# targets and replays their corpora.
+# targets and replays their corpora; last the Qt layers under the sanitizers (GCC) with a short
+# soak run of the main window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
@@ -18,3 +19,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The Qt layers under the sanitizers as well (GCC, build-asan-qt/): the widget tests and a short
+# soak run of the real main window; `bash scripts/soak.sh` alone does the long run.
+bash scripts/soak.sh 150

@@ -1,9 +1,15 @@
-// Tarvic: the desktop program, started with its installation directory as working directory.
+// Tarvic: the desktop program. It works in its installation directory, wherever it is
+// started from.
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <cstdio>
+#include <filesystem>
 
+#include "base/installation.h"
 #include "shell/anwendung.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +24,19 @@ int main(int argc, char** argv) {
     QApplication::installTranslator(&qt_texte);
   QStringList argumente = QApplication::arguments();
   argumente.removeFirst();
+  // A document named on the command line is found from the folder the user started in.
+  QString dokument = argumente.join(QLatin1Char(' ')).trimmed();
+  if (dokument.size() >= 2 && dokument.startsWith(QLatin1Char('"')) &&
+      dokument.endsWith(QLatin1Char('"')))
+    dokument = dokument.mid(1, dokument.size() - 2);
+  argumente.clear();
+  if (!dokument.isEmpty()) argumente << QFileInfo(dokument).absoluteFilePath();
+  const std::filesystem::path installation = base::installation_folder();
+  if (!QDir::setCurrent(QString::fromStdString(installation.string()))) {
+    std::fprintf(stderr, "Tarvic: Das Programmverzeichnis %s ist nicht erreichbar.\n",
+                 installation.c_str());
+    return 1;
+  }
   int rc = 1;
   {
     shell::Anwendung app;
