@@ -98,12 +98,15 @@ chart::SameName gleicher_name_fragen(const chart::horoskop& neu) {
   QMessageBox box(QApplication::activeWindow());
   box.setIcon(QMessageBox::Question);
   box.setWindowTitle(QStringLiteral("Tarvic"));
-  box.setText(QStringLiteral("In der Datenbank ist bereits \"%1\" (%2) mit anderen Geburtsdaten "
+  // A radix differs by its birth data, a derived chart by the data of its moment.
+  const QString daten =
+      neu.calc_typ == chart::typ::Radix ? QStringLiteral("Geburtsdaten") : QStringLiteral("Daten");
+  box.setText(QStringLiteral("In der Datenbank ist bereits \"%1\" (%2) mit anderen %4 "
                              "gespeichert.\n\nSoll der gespeicherte Eintrag ersetzt oder \"%1\" "
                              "(%3) als neue Person gespeichert werden?")
                   .arg(QString::fromStdString(neu.daten.Name),
                        QString::fromStdString(neu.Bezeichnung).trimmed(),
-                       QString::fromStdString(neu.daten.Datum).trimmed()));
+                       QString::fromStdString(neu.daten.Datum).trimmed(), daten));
   auto* ersetzen = box.addButton(QStringLiteral("Ersetzen"), QMessageBox::DestructiveRole);
   auto* neue = box.addButton(QStringLiteral("Als neue Person speichern"), QMessageBox::AcceptRole);
   auto* abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
