@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "cli/commands.h"
-#include "cli/files.h"
 #include "cli/installation.h"
 #include "cli/json.h"
 #include "cli/parse.h"
@@ -208,7 +208,7 @@ int cmd_countries(const std::vector<std::string>& args) {
   if (list.empty()) list = installed_folders().country_list.string();
   if (root.empty()) root = installed_folders().atlas.string();
   std::string error;
-  const auto bytes = read_input_file(list, kMaxCountryList, error);
+  const auto bytes = base::read_input_file(list, kMaxCountryList, error);
   if (!bytes) {
     std::fprintf(stderr, "Länderliste nicht gefunden. Abbruch!\n%s\n", valid_utf8(error).c_str());
     return 1;

@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "cli/files.h"
+#include "base/file_io.h"
 #include "storage/programm_para.h"
 #include "storage/settings_file.h"
 
@@ -19,7 +19,7 @@ base::DataFolders read_installed_folders() {
   if (!std::filesystem::exists(shipped.settings, ec)) return shipped;
   // A folder, device or pipe under that name is never read (a pipe would block for ever).
   std::string error;
-  if (!check_input_file(shipped.settings.string(), storage::kMaxEinstellungsDatei, error)) {
+  if (!base::check_input_file(shipped.settings.string(), storage::kMaxEinstellungsDatei, error)) {
     std::fprintf(stderr, "Hinweis: %s; Ephemeriden und Atlas werden in %s gesucht\n", error.c_str(),
                  installation.c_str());
     return shipped;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_io.h"
 #include "cli/commands.h"
-#include "cli/files.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ int output_checked(int status) {
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
     const int e = errno;
     std::fprintf(stderr, "tarvic-cli: die Ausgabe ließ sich nicht vollständig schreiben%s%s\n",
-                 e != 0 ? ": " : "", e != 0 ? cli::german_error(e).c_str() : "");
+                 e != 0 ? ": " : "", e != 0 ? base::german_error(e).c_str() : "");
     return status != 0 ? status : 1;
   }
   return status;

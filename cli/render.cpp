@@ -16,9 +16,9 @@
 
 #include "analysis/orbs.h"
 #include "analysis/scratch.h"
+#include "base/file_io.h"
 #include "cli/chart_build.h"
 #include "cli/commands.h"
-#include "cli/files.h"
 #include "cli/parse.h"
 #include "cli/text.h"
 #include "storage/document.h"
@@ -54,7 +54,7 @@ constexpr std::size_t kMaxDocument = 64u << 20;
 int charts_from_document(const std::string& path, std::optional<int> first,
                          std::optional<int> second, bool two, BuiltCharts& out) {
   std::string error;
-  if (!check_input_file(path, kMaxDocument, error)) {
+  if (!base::check_input_file(path, kMaxDocument, error)) {
     std::fprintf(stderr, "render: %s\n", valid_utf8(error).c_str());
     return 1;
   }
@@ -288,7 +288,7 @@ int cmd_render(const std::vector<std::string>& args) {
     return 1;
   }
   std::string error;
-  if (!write_output_file(
+  if (!base::write_output_file(
           out, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
           error)) {
     std::fprintf(stderr, "render: %s\n", valid_utf8(error).c_str());

@@ -1,20 +1,16 @@
 #include "storage/aaf.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <span>
 #include <vector>
 
 #include "astro/calendar.h"
+#include "base/file_io.h"
 #include "chart/calc.h"
 #include "chart/codepage.h"
 #include "storage/database.h"
@@ -567,80 +563,19 @@ aaf_import_ergebnis aaf_importieren(std::string_view datei_bytes, datenbank& db,
   return r;
 }
 
-namespace {
-
-std::string errno_text(int e) {
-  switch (e) {
-    case ENOSPC:
-    case EDQUOT:
-      return "Der Datenträger ist voll";
-    case EACCES:
-    case EPERM:
-      return "Keine Berechtigung";
-    case EROFS:
-      return "Das Dateisystem ist schreibgeschützt";
-    case EIO:
-      return "Ein-/Ausgabefehler";
-    default:
-      return std::strerror(e);
-  }
-}
-
-bool write_all(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 bool aaf_datei_schreiben(const std::string& path, const std::string& text, bool anfuegen,
                          std::string& fehler) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    if (S_ISDIR(st.st_mode)) {
-      fehler = "'" + path + "' ist ein Ordner, keine Datei.";
-      return false;
-    }
-    const int fd = ::open(path.c_str(), O_WRONLY | (anfuegen ? O_APPEND : 0) | O_CLOEXEC);
-    if (fd < 0) {
-      fehler = "'" + path + "' kann nicht geöffnet werden: " + errno_text(errno);
-      return false;
-    }
-    const bool ok = write_all(fd, text);
-    const int err = errno;
-    if (::close(fd) != 0 || !ok) {
-      fehler = "Schreibfehler in '" + path + "': " + errno_text(ok ? errno : err);
-      return false;
-    }
-    return true;
-  }
-  // The file a link points to is the one replaced, not the link.
-  std::error_code ec;
-  const std::filesystem::path ziel = std::filesystem::weakly_canonical(path, ec);
-  const std::filesystem::path datei = ec ? std::filesystem::path(path) : ziel;
+  // A regular file is written whole anew with the earlier records in front; a device or pipe
+  // takes just the new ones.
   std::string inhalt;
-  if (anfuegen && std::filesystem::exists(datei, ec)) {
-    const auto alt = datei_lesen_begrenzt(datei, kMaxAafDatei, fehler);
+  struct stat st {};
+  if (anfuegen && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    const auto alt = datei_lesen_begrenzt(path, kMaxAafDatei, fehler);
     if (!alt) return false;
     inhalt = *alt;
   }
   inhalt += text;
-  const auto* b = reinterpret_cast<const std::uint8_t*>(inhalt.data());
-  if (!datei_ersetzen(datei, std::span<const std::uint8_t>(b, inhalt.size()))) {
-    fehler = "'" + path +
-             "' kann nicht geschrieben werden (Datenträger voll oder keine "
-             "Schreibrechte); die Datei ist unverändert.";
-    return false;
-  }
-  return true;
+  return base::write_output_file(path, inhalt, fehler);
 }
 
 }  // namespace storage

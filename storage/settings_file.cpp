@@ -7,41 +7,16 @@
 #include <cerrno>
 #include <string>
 
+#include "base/file_io.h"
+
 namespace storage {
 namespace {
 
-// A descriptor closed on every path out.
-class fd_guard {
- public:
-  explicit fd_guard(int fd) : fd_(fd) {}
-  ~fd_guard() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  fd_guard(const fd_guard&) = delete;
-  fd_guard& operator=(const fd_guard&) = delete;
-  int get() const noexcept { return fd_; }
-  // Closes now and reports whether the close succeeded.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
+using fd_guard = base::FileDescriptor;
 
 bool alles_schreiben(int fd, std::span<const std::uint8_t> inhalt) {
-  std::size_t done = 0;
-  while (done < inhalt.size()) {
-    const ssize_t n = ::write(fd, inhalt.data() + done, inhalt.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
+  return base::write_all(
+      fd, std::string_view(reinterpret_cast<const char*>(inhalt.data()), inhalt.size()));
 }
 
 // The directory entry of the rename reaches the disk too.

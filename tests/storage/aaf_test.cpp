@@ -289,7 +289,7 @@ TEST(AafFile, AppendKeepsTheOldRecordsAndAFailedWriteLeavesThemWhole) {
   struct Case {
     std::string target, reason;
   };
-  const Case refused[] = {{"/dev/full", "voll"}, {dir.path().string(), "Ordner"}};
+  const Case refused[] = {{"/dev/full", "kein Platz"}, {dir.path().string(), "Ordner"}};
   for (const Case& c : refused) {
     fehler.clear();
     EXPECT_FALSE(storage::aaf_datei_schreiben(c.target, "#A93:vier\n", true, fehler)) << c.target;

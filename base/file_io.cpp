@@ -1,4 +1,4 @@
-#include "cli/files.h"
+#include "base/file_io.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,47 +8,11 @@
 #include <cstring>
 #include <filesystem>
 
-namespace cli {
+namespace base {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes and reports the result of the close.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
-
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    if (n == 0) {
-      errno = EIO;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 std::string with_reason(const std::string& what, int error_number) {
   return what + ": " + german_error(error_number);
@@ -88,6 +52,32 @@ int open_checked(const std::string& path, std::size_t max_bytes, std::string& er
 }
 
 }  // namespace
+
+FileDescriptor::~FileDescriptor() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool FileDescriptor::close() {
+  const int fd = fd_;
+  fd_ = -1;
+  return ::close(fd) == 0;
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
 
 std::string german_error(int error_number) {
   switch (error_number) {
@@ -132,7 +122,7 @@ bool check_input_file(const std::string& path, std::size_t max_bytes, std::strin
 
 std::optional<std::string> read_input_file(const std::string& path, std::size_t max_bytes,
                                            std::string& error) {
-  const Fd fd(open_checked(path, max_bytes, error));
+  const FileDescriptor fd(open_checked(path, max_bytes, error));
   if (fd.get() < 0) return std::nullopt;
   std::string out;
   char buf[65536];
@@ -169,7 +159,7 @@ bool write_output_file(const std::string& path, std::string_view bytes, std::str
       return false;
     }
     // A device or pipe: no file to replace, the bytes go straight in.
-    Fd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0) {
       error = with_reason(path + " lässt sich nicht öffnen", errno);
       return false;
@@ -186,7 +176,7 @@ bool write_output_file(const std::string& path, std::string_view bytes, std::str
   }
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  Fd fd(::mkstemp(temp.data()));
+  FileDescriptor fd(::mkstemp(temp.data()));
   if (fd.get() < 0) {
     error = with_reason(path + " lässt sich nicht anlegen", errno);
     return false;
@@ -203,9 +193,9 @@ bool write_output_file(const std::string& path, std::string_view bytes, std::str
     return false;
   }
   // The new name reaches the disk with its folder.
-  const Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() >= 0) ::fsync(dir.get());
   return true;
 }
 
-}  // namespace cli
+}  // namespace base

@@ -1,4 +1,4 @@
-// Files named on tarvic-cli's command line: bounded reading, checked and atomic writing.
+// Files named by the user: bounded reading, checked and atomic writing.
 #pragma once
 
 #include <cstddef>
@@ -6,7 +6,25 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace base {
+
+// A descriptor closed on every path out.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor();
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const noexcept { return fd_; }
+  // Closes now and reports whether the close succeeded.
+  bool close();
+
+ private:
+  int fd_;
+};
+
+// Writes every byte, again after an interruption; false with errno set when a write fails.
+bool write_all(int fd, std::string_view bytes);
 
 // The reason of a failed system call (errno) in German.
 std::string german_error(int error_number);
@@ -25,4 +43,4 @@ std::optional<std::string> read_input_file(const std::string& path, std::size_t 
 // with the reason in `error`, and no new file is left behind.
 bool write_output_file(const std::string& path, std::string_view bytes, std::string& error);
 
-}  // namespace cli
+}  // namespace base
