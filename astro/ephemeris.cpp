@@ -9,9 +9,6 @@
 namespace astro {
 namespace {
 
-// The Moon's daily motion is reported as its nominal value.
-constexpr double kMoonNominalMotion = 12.0;
-
 BodyPosition with_nutation(BodyPosition p, double dpsi) {
   p.lon = norm360(p.lon + dpsi);
   return p;
@@ -37,6 +34,15 @@ const MoonPlace& Ephemeris::moon(double t) {
   return moon_;
 }
 
+const MoonNeighbours& Ephemeris::moon_neighbours(double t) {
+  if (!neighbours_valid_ || neighbours_t_ != t) {
+    neighbours_ = astro::moon_neighbours(t);
+    neighbours_t_ = t;
+    neighbours_valid_ = true;
+  }
+  return neighbours_;
+}
+
 int Ephemeris::position(int code, double t, BodyPosition& out) {
   const ElementSet& el = elements(t);
   switch (code) {
@@ -48,7 +54,8 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
       out.lon = norm360(m.lon + el.dpsi);
       out.dist = m.dist;
       out.lat = std::asin(m.z / m.dist) * kRadToDeg;
-      out.speed = kMoonNominalMotion;
+      // The true motion (11.8 to 15.4 degrees a day), not a nominal 12.
+      out.speed = moon_daily_motion(moon_neighbours(t));
       return 0;
     }
     case 2:
@@ -62,7 +69,7 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
       out = with_nutation(mean_node(el), el.dpsi);
       return 0;
     case 11: {
-      out = with_nutation(true_node(el, &moon(t)), el.dpsi);
+      out = with_nutation(true_node(el, moon(t), moon_neighbours(t)), el.dpsi);
       return 0;
     }
     case 13:

@@ -32,6 +32,8 @@ class Ephemeris {
   const HelioPlace& earth(double t);
   // The Moon's theory place before nutation, evaluated once per moment.
   const MoonPlace& moon(double t);
+  // The Moon just before and after t (for its motion and the true node), once per moment.
+  const MoonNeighbours& moon_neighbours(double t);
 
  private:
   ElementCache elements_;
@@ -41,6 +43,9 @@ class Ephemeris {
   MoonPlace moon_{};
   double moon_t_ = 0;
   bool moon_valid_ = false;
+  MoonNeighbours neighbours_{};
+  double neighbours_t_ = 0;
+  bool neighbours_valid_ = false;
   EphemerisFiles files_;
 };
 

@@ -251,12 +251,31 @@ double plane_node(const Rect& a, const Rect& b) {
 
 }  // namespace
 
+MoonNeighbours moon_neighbours(double t) {
+  MoonNeighbours n;
+  const ElementSet before = evaluate_elements(t - kMoonHalfStep);
+  const ElementSet after = evaluate_elements(t + kMoonHalfStep);
+  n.before = lunar_theory(before);
+  n.after = lunar_theory(after);
+  n.dpsi_before = before.dpsi;
+  n.dpsi_after = after.dpsi;
+  return n;
+}
+
+double moon_daily_motion(const MoonNeighbours& n) {
+  // A central difference: over a hundredth of a day its error is below 1e-6 degrees a day.
+  return diff_180(n.after.lon + n.dpsi_after, n.before.lon + n.dpsi_before) / (2.0 * kMoonHalfStep);
+}
+
 BodyPosition true_node(const ElementSet& el, const MoonPlace* at_t) {
-  constexpr double kStep = 0.005;
-  const MoonPlace p0 = at_t ? *at_t : lunar_theory(el);
-  const Rect r0 = rectangular(p0);
-  const Rect r1 = rectangular(lunar_theory(evaluate_elements(el.t + kStep)));
-  const Rect r2 = rectangular(lunar_theory(evaluate_elements(el.t - kStep)));
+  return true_node(el, at_t ? *at_t : lunar_theory(el), moon_neighbours(el.t));
+}
+
+BodyPosition true_node(const ElementSet& el, const MoonPlace& at_t, const MoonNeighbours& n) {
+  constexpr double kStep = kMoonHalfStep;
+  const Rect r0 = rectangular(at_t);
+  const Rect r1 = rectangular(n.after);
+  const Rect r2 = rectangular(n.before);
   const double n1 = plane_node(r0, r1);
   const double n2 = plane_node(r2, r0);
   const double motion = diff_180_half_open(n1, n2);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
 
 #include "astro/angles.h"
 #include "astro/elements.h"
+#include "astro/ephemeris.h"
 #include "astro/trpluto.h"
 
 namespace astro {
@@ -138,6 +140,30 @@ TEST(LunarPoints, TrueNodeReusesAGivenMoonPlace) {
   const BodyPosition b = true_node(el, &p);
   EXPECT_EQ(a.lon, b.lon);
   EXPECT_EQ(a.speed, b.speed);
+  const BodyPosition c = true_node(el, p, moon_neighbours(el.t));
+  EXPECT_EQ(a.lon, c.lon);
+  EXPECT_EQ(a.speed, c.speed);
+}
+
+TEST(LunarTheory, DailyMotionIsTheChangeOfTheApparentLongitude) {
+  // Over a month the motion runs from perigee to apogee speed; at every moment it matches
+  // the change of the apparent longitude over half an hour either side.
+  Ephemeris eph("");
+  double slowest = 99, fastest = 0;
+  for (double day = 0; day < 30; day += 0.37) {
+    const double t = t_of_year(1987.4) + day;
+    BodyPosition before, now, after;
+    ASSERT_EQ(eph.position(1, t - 0.02, before), 0);
+    ASSERT_EQ(eph.position(1, t + 0.02, after), 0);
+    ASSERT_EQ(eph.position(1, t, now), 0);
+    EXPECT_NEAR(now.speed, diff_180(after.lon, before.lon) / 0.04, 5e-5) << day;
+    slowest = std::min(slowest, now.speed);
+    fastest = std::max(fastest, now.speed);
+  }
+  EXPECT_LT(slowest, 12.0);
+  EXPECT_GT(fastest, 14.5);
+  EXPECT_GT(slowest, 11.7);
+  EXPECT_LT(fastest, 15.5);
 }
 
 TEST(TrPluto, SunAndPlanetAreSane) {
