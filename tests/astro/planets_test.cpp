@@ -150,7 +150,14 @@ TEST(GeocentricApparent, RetrogradeAtOppositionWithLightTime) {
   const double motion = norm360(std::atan2(y, x) * kRadToDeg) - 100.0;
   EXPECT_LT(motion, 0.0);
   EXPECT_NEAR(p.speed, motion, 1e-12);
-  EXPECT_NEAR(p.lon, 100.0 - 0.5 * kLightTimePerAu * motion + 0.001, 1e-12);
+  // Seen where both stood when the light left the body (0.5 AU away): the body moved back
+  // by 0.5 tau degrees, the Earth by tau degrees.
+  const double tau = 0.5 * kLightTimePerAu;
+  const double xs = 1.5 * cosd(100.0 - 0.5 * tau) - cosd(100.0 - tau);
+  const double ys = 1.5 * sind(100.0 - 0.5 * tau) - sind(100.0 - tau);
+  EXPECT_NEAR(p.lon, norm360(std::atan2(ys, xs) * kRadToDeg) + 0.001, 1e-12);
+  // To first order that is the light time times the geocentric motion.
+  EXPECT_NEAR(p.lon, 100.0 - tau * motion + 0.001, 1e-6);
 }
 
 TEST(GeocentricApparent, CrossesZeroAries) {
