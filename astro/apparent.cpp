@@ -100,12 +100,29 @@ double apparent_longitude(double lon, double dist, double motion, double dpsi_de
 
 }  // namespace
 
+EarthView earth_view(const HelioPlace& earth) {
+  EarthView v;
+  v.place = earth;
+  const Direction now = direction(earth.lon), later = direction(earth.lon + earth.dlon);
+  v.cos_now = now.c;
+  v.sin_now = now.s;
+  v.cos_later = later.c;
+  v.sin_later = later.s;
+  return v;
+}
+
 BodyPosition geocentric_apparent(const HelioPlace& body, const HelioPlace& earth, double dpsi_deg) {
-  const Direction body_dir = direction(body.lon), earth_dir = direction(earth.lon);
+  return geocentric_apparent(body, earth_view(earth), dpsi_deg);
+}
+
+BodyPosition geocentric_apparent(const HelioPlace& body, const EarthView& view, double dpsi_deg) {
+  const HelioPlace& earth = view.place;
+  const Direction body_dir = direction(body.lon);
+  const Direction earth_dir{view.cos_now, view.sin_now};
   const Geocentric now = to_geocentric(body_dir, body.r, body.z, earth_dir, earth.r);
   const Geocentric later =
       to_geocentric(direction(body.lon + body.dlon), body.r + body.dr, body.z + body.dz,
-                    direction(earth.lon + earth.dlon), earth.r + earth.dr);
+                    Direction{view.cos_later, view.sin_later}, earth.r + earth.dr);
   BodyPosition p;
   p.speed = diff_180_half_open(later.lon, now.lon);
   p.dist = now.dist;

@@ -33,17 +33,22 @@ constexpr std::array<double, 5> about_1900(const J2000Poly& p) {
 // Chapront, "Lunar Tables and Programs from 4000 B.C. to A.D. 8000", 1991; the same
 // polynomials in Meeus, "Astronomical Algorithms", 2nd ed. 1998, chapter 47). The older
 // polynomials drift from these by about 1" + 2.3" per century in longitude.
-constexpr J2000Poly kMoonLongitude{218.3164477, 481267.88123421, -0.0015786, 1.0 / 538841.0,
-                                   -1.0 / 65194000.0};
+// Our own secular adjustment of the mean longitude, -0.0457" tau^2, fitted to the modern
+// numerical ephemeris over -1000..3000: without it the published polynomial runs 47" ahead
+// of it at -1000 (within 1800..2200 it moves the Moon by at most 0.2"). It shifts the mean
+// anomaly, the argument of latitude and the elongation alike, perigee and node stay.
+constexpr double kMoonLongitudeSecular = -0.0457 / 3600.0;  // degrees per century^2
+constexpr J2000Poly kMoonLongitude{218.3164477, 481267.88123421, -0.0015786 + kMoonLongitudeSecular,
+                                   1.0 / 538841.0, -1.0 / 65194000.0};
 constexpr J2000Poly kMoonAnomaly{134.9633964, 477198.8675055, 0.0087414, 1.0 / 69699.0,
                                  -1.0 / 14712000.0};
 constexpr J2000Poly kMoonNode{125.0445479, -1934.1362891, 0.0020754, 1.0 / 467441.0,
                               -1.0 / 60616000.0};
-// Longitude of perigee = mean longitude - mean anomaly.
+// Longitude of perigee = mean longitude - mean anomaly, both as published.
 constexpr J2000Poly kMoonPerigee{
     kMoonLongitude.c0 - kMoonAnomaly.c0, kMoonLongitude.c1 - kMoonAnomaly.c1,
-    kMoonLongitude.c2 - kMoonAnomaly.c2, kMoonLongitude.c3 - kMoonAnomaly.c3,
-    kMoonLongitude.c4 - kMoonAnomaly.c4};
+    kMoonLongitude.c2 - kMoonLongitudeSecular - kMoonAnomaly.c2,
+    kMoonLongitude.c3 - kMoonAnomaly.c3, kMoonLongitude.c4 - kMoonAnomaly.c4};
 
 constexpr double kDegToArcsec = 3600.0;
 
@@ -149,6 +154,15 @@ ElementSet evaluate_elements(double t) {
 
   const double Y = (t + 36524.0) / 365.25;
   for (int k = 0; k < 20; ++k) s.arg[k] = norm360(kArgs[k][0] + kArgs[k][1] * Y);
+  return s;
+}
+
+ElementSet evaluate_lunar_elements(double t) {
+  ElementSet s;
+  s.t = t;
+  const double d = t + 18262.0;
+  s.body[kEarth] = evaluate_block(kBlocks[kEarth], d);
+  s.body[kMoon] = evaluate_block(kBlocks[kMoon], d);
   return s;
 }
 

@@ -19,6 +19,7 @@ BodyPosition with_nutation(BodyPosition p, double dpsi) {
 const HelioPlace& Ephemeris::earth(double t) {
   if (!earth_valid_ || earth_t_ != t) {
     earth_ = heliocentric_orbit(elements(t), kEarth);
+    earth_view_ = earth_view(earth_);
     earth_t_ = t;
     earth_valid_ = true;
   }
@@ -51,18 +52,21 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
       return 0;
     case 1: {
       const MoonPlace& m = moon(t);
-      out.lon = norm360(m.lon + el.dpsi);
       out.dist = m.dist;
       out.lat = std::asin(m.z / m.dist) * kRadToDeg;
       // The true motion (11.8 to 15.4 degrees a day), not a nominal 12.
       out.speed = moon_daily_motion(moon_neighbours(t));
+      // With the motion known the light time applies as to every other body: the Moon is
+      // seen where it stood 1.3 s earlier, 0.7" back.
+      out.lon = norm360(m.lon - m.dist * kLightTimePerAu * out.speed + el.dpsi);
       return 0;
     }
     case 2:
     case 3:
     case 4: {
       const HelioPlace body = heliocentric_orbit(el, static_cast<ElementBlock>(code));
-      out = geocentric_apparent(body, earth(t), el.dpsi);
+      earth(t);
+      out = geocentric_apparent(body, earth_view_, el.dpsi);
       return 0;
     }
     case 10:
@@ -78,7 +82,8 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
     default: {
       HelioPlace body;
       if (!files_.helio(code, t, body)) return -1;
-      out = geocentric_apparent(body, earth(t), el.dpsi);
+      earth(t);
+      out = geocentric_apparent(body, earth_view_, el.dpsi);
       return 0;
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "astro/apparent.h"
 #include "astro/elements.h"
 #include "astro/ephemeris_files.h"
 #include "astro/helio.h"
@@ -38,6 +39,7 @@ class Ephemeris {
  private:
   ElementCache elements_;
   HelioPlace earth_{};
+  EarthView earth_view_{};
   double earth_t_ = 0;
   bool earth_valid_ = false;
   MoonPlace moon_{};

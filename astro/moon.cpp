@@ -253,18 +253,14 @@ double plane_node(const Rect& a, const Rect& b) {
 
 MoonNeighbours moon_neighbours(double t) {
   MoonNeighbours n;
-  const ElementSet before = evaluate_elements(t - kMoonHalfStep);
-  const ElementSet after = evaluate_elements(t + kMoonHalfStep);
-  n.before = lunar_theory(before);
-  n.after = lunar_theory(after);
-  n.dpsi_before = before.dpsi;
-  n.dpsi_after = after.dpsi;
+  n.before = lunar_theory(evaluate_lunar_elements(t - kMoonHalfStep));
+  n.after = lunar_theory(evaluate_lunar_elements(t + kMoonHalfStep));
   return n;
 }
 
 double moon_daily_motion(const MoonNeighbours& n) {
   // A central difference: over a hundredth of a day its error is below 1e-6 degrees a day.
-  return diff_180(n.after.lon + n.dpsi_after, n.before.lon + n.dpsi_before) / (2.0 * kMoonHalfStep);
+  return diff_180(n.after.lon, n.before.lon) / (2.0 * kMoonHalfStep);
 }
 
 BodyPosition true_node(const ElementSet& el, const MoonPlace* at_t) {

@@ -57,16 +57,17 @@ MoonPlace lunar_theory(const ElementSet& el);
 // Nodes and Lilith: longitude of the mean equinox of date, latitude 0, distance and
 // daily motion.
 BodyPosition mean_node(const ElementSet& el);
-// The Moon half a step before and after a moment, each with the nutation of its own
-// moment: the true node and the Moon's daily motion both come from them.
+
+// The Moon half a step before and after a moment: the true node and the Moon's daily
+// motion both come from them.
 inline constexpr double kMoonHalfStep = 0.005;  // days
 struct MoonNeighbours {
-  MoonPlace before, after;                 // at t - kMoonHalfStep and t + kMoonHalfStep
-  double dpsi_before = 0, dpsi_after = 0;  // degrees
+  MoonPlace before, after;  // at t - kMoonHalfStep and t + kMoonHalfStep
 };
 MoonNeighbours moon_neighbours(double t);
 
-// Apparent daily motion of the Moon in longitude (degrees per day), nutation included.
+// Daily motion of the Moon in longitude (degrees per day). The change of the nutation (at
+// most 3e-5 degrees a day) is left out.
 double moon_daily_motion(const MoonNeighbours& n);
 
 // The node of the osculating plane, found from the Moon at t - 0.005, t and t + 0.005.

@@ -18,7 +18,8 @@ TEST(Elements, EarthMeanLongitudeAtEpoch) {
 
 TEST(Elements, MoonFollowsThePublishedPolynomialsAboutJ2000) {
   // The Moon's polynomials are published in centuries from J2000.0; evaluated in ours they
-  // must give back their constants there and their values a millennium away.
+  // must give back their constants there and their values a millennium away (the mean
+  // longitude and with it the anomaly with our secular adjustment of -0.0457" tau^2).
   struct Row {
     double tau, L, M, node;
   };
@@ -34,8 +35,9 @@ TEST(Elements, MoonFollowsThePublishedPolynomialsAboutJ2000) {
         poly(tau, 134.9633964, 477198.8675055, 0.0087414, 1 / 69699.0, -1 / 14712000.0);
     const double node =
         poly(tau, 125.0445479, -1934.1362891, 0.0020754, 1 / 467441.0, -1 / 60616000.0);
-    EXPECT_NEAR(diff_180(m.L, L) * 3600.0, 0.0, 1e-4) << tau;
-    EXPECT_NEAR(diff_180(m.M, M) * 3600.0, 0.0, 1e-4) << tau;
+    const double adjust = -0.0457 * tau * tau;
+    EXPECT_NEAR(diff_180(m.L, L) * 3600.0, adjust, 1e-4) << tau;
+    EXPECT_NEAR(diff_180(m.M, M) * 3600.0, adjust, 1e-4) << tau;
     EXPECT_NEAR(diff_180(m.node, node) * 3600.0, 0.0, 1e-4) << tau;
   }
 }

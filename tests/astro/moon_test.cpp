@@ -244,17 +244,21 @@ constexpr RefRow kReference[] = {
 };
 
 TEST(LunarTheory, AgreesWithTheReferenceEphemeris) {
+  Ephemeris eph("");
   for (const RefRow& r : kReference) {
-    const ElementSet el = evaluate_elements(t_of_jd(r.jd));
+    const double t = t_of_jd(r.jd);
+    const ElementSet el = evaluate_elements(t);
     const MoonPlace p = lunar_theory(el);
+    BodyPosition moon;
+    ASSERT_EQ(eph.position(1, t, moon), 0);
     auto arcsec = [&](double ours, double ref) {
       return std::fabs(diff_180(ours + el.dpsi, ref)) * 3600.0;
     };
     SCOPED_TRACE(r.jd);
-    EXPECT_LT(arcsec(p.lon, r.moon), 10.0);
-    EXPECT_LT(arcsec(mean_node(el).lon, r.mean_node), 16.0);
+    EXPECT_LT(std::fabs(diff_180(moon.lon, r.moon)) * 3600.0, 5.0);
+    EXPECT_LT(arcsec(mean_node(el).lon, r.mean_node), 1.0);
     EXPECT_LT(arcsec(true_node(el, &p).lon, r.true_node), 75.0);
-    EXPECT_LT(arcsec(lilith(el).lon, r.apogee), 3.0);
+    EXPECT_LT(arcsec(lilith(el).lon, r.apogee), 2.5);
   }
 }
 

@@ -20,7 +20,7 @@ struct Bound {
 };
 
 constexpr Bound kBounds[] = {
-    {0, SE_SUN, 1.0, 20.0},        {1, SE_MOON, 6.5, 65.0},  {2, SE_MERCURY, 3.0, 22.0},
+    {0, SE_SUN, 1.0, 20.0},        {1, SE_MOON, 4.6, 17.0},  {2, SE_MERCURY, 3.0, 22.0},
     {3, SE_VENUS, 3.5, 41.0},      {4, SE_MARS, 4.0, 121.0}, {10, SE_MEAN_NODE, 0.5, 7.0},
     {13, SE_MEAN_APOG, 2.5, 16.0},
 };
@@ -76,7 +76,7 @@ TEST(BodiesReference, AnalyticBodiesAndMoonMotionMinus1000To3000) {
   const Worst w = compare(-1000, 3000, 1500);
   for (std::size_t k = 0; k < std::size(kBounds); ++k)
     EXPECT_LE(w.lon[k], kBounds[k].wide_arcsec) << "code " << kBounds[k].code;
-  EXPECT_LT(w.moon_speed, 0.002);
+  EXPECT_LT(w.moon_speed, 0.0012);
 }
 
 }  // namespace
