@@ -536,24 +536,26 @@ int main(int argc, char** argv) {
   // clang-format off
   // name, block, reference body, rows, leading rows, radius weight, orders j and k of all
   // candidates, orders of the long-period ones and their rate limit, geometry power.
+  // The rate limit (degrees a year) takes in the near-commensurabilities of a few decades,
+  // such as 8 Earth against 15 Mars revolutions (period 40 years, several arc seconds).
   const std::vector<BodySetup> bodies = {
-      {"Earth", astro::kEarth, SE_EARTH, 86,
+      {"Earth", astro::kEarth, SE_EARTH, 100,
        {{-1, 1, 0.013, 243.0, 28, 335.0, 8},
         {-1, 3, 0.015, 357.0, 18, 267.0, 8},
         {-1, 4, 0.023, 326.0, 5, 239.0, 8}},
-       1.0e-3, 6, 8, 16, 16, 3.6, 0},
-      {"Mercury", astro::kMercury, SE_MERCURY, 24,
+       1.0e-3, 6, 8, 16, 16, 12, 0},
+      {"Mercury", astro::kMercury, SE_MERCURY, 32,
        {{1, -1, 0.711, 35.47, 491, 305.28, 4},
         {2, -3, 0.552, 161.15, 712, 71.12, 4}},
-       4.0e-4, 6, 8, 16, 16, 3.6, 2},
-      {"Venus", astro::kVenus, SE_VENUS, 22,
+       4.0e-4, 6, 8, 16, 16, 12, 2},
+      {"Venus", astro::kVenus, SE_VENUS, 40,
        {{-1, 2, 0.264, -19.2, 175, 251.1, 8},
         {1, -1, 4.889, 119.11, 2246, 29.11, 9}},
-       1.2e-3, 6, 8, 16, 16, 3.6, 2},
-      {"Mars", astro::kMars, SE_MARS, 62,
+       1.2e-3, 6, 8, 16, 16, 12, 2},
+      {"Mars", astro::kMars, SE_MARS, 90,
        {{-1, 1, 0.115, 65.84, 684, 156.14, 12},
         {-1, 3, 6.368, 57.6, 556, -32.06, 12}},
-       1.5e-3, 6, 8, 16, 16, 3.6, 3},
+       1.5e-3, 6, 8, 16, 16, 12, 3},
   };
   // clang-format on
 
