@@ -26,21 +26,25 @@ const HelioPlace& Ephemeris::earth(double t) {
   return earth_;
 }
 
-const MoonPlace& Ephemeris::moon(double t) {
+// The Moon's place, its motion and the true node all need the three lunar places of a
+// moment: they are made together, once.
+void Ephemeris::lunar_places(double t) {
   if (!moon_valid_ || moon_t_ != t) {
-    moon_ = lunar_theory(elements(t));
+    const LunarTriple triple = lunar_theory_triple(elements(t));
+    moon_ = triple.at;
+    neighbours_ = {triple.before, triple.after};
     moon_t_ = t;
     moon_valid_ = true;
   }
+}
+
+const MoonPlace& Ephemeris::moon(double t) {
+  lunar_places(t);
   return moon_;
 }
 
 const MoonNeighbours& Ephemeris::moon_neighbours(double t) {
-  if (!neighbours_valid_ || neighbours_t_ != t) {
-    neighbours_ = astro::moon_neighbours(t);
-    neighbours_t_ = t;
-    neighbours_valid_ = true;
-  }
+  lunar_places(t);
   return neighbours_;
 }
 

@@ -37,6 +37,8 @@ class Ephemeris {
   const MoonNeighbours& moon_neighbours(double t);
 
  private:
+  void lunar_places(double t);
+
   ElementCache elements_;
   HelioPlace earth_{};
   EarthView earth_view_{};
@@ -46,8 +48,6 @@ class Ephemeris {
   double moon_t_ = 0;
   bool moon_valid_ = false;
   MoonNeighbours neighbours_{};
-  double neighbours_t_ = 0;
-  bool neighbours_valid_ = false;
   EphemerisFiles files_;
 };
 

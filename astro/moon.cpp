@@ -220,6 +220,124 @@ MoonPlace lunar_theory(const ElementSet& el) {
   return lunar_theory(el, kTerms);
 }
 
+namespace {
+
+// cos and sin of an angle below 0.05 radians by their series (error below 1e-15).
+struct Turn {
+  double c, s;
+};
+Turn small_turn(double x) {
+  const double x2 = x * x;
+  return {1.0 - x2 / 2.0 * (1.0 - x2 / 12.0 * (1.0 - x2 / 30.0)),
+          x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0 * (1.0 - x2 / 42.0)))};
+}
+
+// How far the four arguments move over the half step, radians: half the way from the place
+// before to the place after (the motion is uniform to parts in 1e12 over a hundredth of a
+// day, so the two half steps are mirror images).
+struct ArgumentShift {
+  double l, lp, F, D;
+  ArgumentShift(const LunarArguments& from, const LunarArguments& to)
+      : l(0.5 * std::remainder(to.l - from.l, kTwoPi)),
+        lp(0.5 * std::remainder(to.lp - from.lp, kTwoPi)),
+        F(0.5 * std::remainder(to.F - from.F, kTwoPi)),
+        D(0.5 * std::remainder(to.D - from.D, kTwoPi)) {}
+  double of(int i, int j, int k, int m) const { return i * l + j * lp + k * F + m * D; }
+};
+
+// (c, s) turned back and forward by the shift of the multipliers i, j, k, m.
+inline void shifted(const ArgumentShift& sh, int i, int j, int k, int m, double c, double s,
+                    double& c_back, double& s_back, double& c_fwd, double& s_fwd) {
+  const Turn t = small_turn(sh.of(i, j, k, m));
+  const double cc = c * t.c, ss = s * t.s, sc = s * t.c, cs = c * t.s;
+  c_back = cc + ss;
+  s_back = sc - cs;
+  c_fwd = cc - ss;
+  s_fwd = sc + cs;
+}
+
+struct Sums {
+  double lon = 0, lat = 0, par = 0;
+};
+
+MoonPlace finish(const LunarArguments& a, const Sums& sum, double W, double small) {
+  MoonPlace p;
+  p.lon = norm360(a.L + (sum.lon + a.C + a.extra) / 3600.0);
+  p.dist = 8.794 / (3422.451 + sum.par);
+  const double Fp = a.F + sum.lat * kArcsecToRad;
+  const double f = a.f;
+  const double beta =
+      W * f * std::sin(Fp) - 0.000336992 * W * f * f * f * std::sin(3 * Fp) + (W / 18519.7) * small;
+  p.z = p.dist * std::sin(beta * kArcsecToRad);
+  return p;
+}
+
+}  // namespace
+
+LunarTriple lunar_theory_triple(const ElementSet& el) {
+  const LunarArguments a = lunar_arguments(el);
+  const LunarArguments before = lunar_arguments(evaluate_lunar_elements(el.t - kMoonHalfStep));
+  const LunarArguments after = lunar_arguments(evaluate_lunar_elements(el.t + kMoonHalfStep));
+  const ArgumentShift shift(before, after);
+  const ArgumentMultiples m(a);
+  // The factors of the rows change by parts in 1e9 within the half step: the moment's own
+  // serve all three places.
+  std::array<std::array<double, 2>, kMaxMultiple + 1> factor{};
+  for (int k = 0; k <= kMaxMultiple; ++k) {
+    factor[k][0] = k == 0 ? 1.0 : factor[k - 1][0] * a.secular;
+    factor[k][1] = factor[k][0] * a.f * a.f;
+  }
+  Sums sum[3];
+  auto add = [](Sums& s, const LunarTerm& row, double c, double sn, double fac) {
+    s.par += row.par * c;
+    s.lon += row.lon * sn * fac;
+    s.lat += row.lat * sn * fac;
+  };
+  for (const LunarTerm& row : kTerms) {
+    const int alp = row.lp < 0 ? -row.lp : row.lp;
+    const double fac = alp <= kMaxMultiple ? factor[alp][row.F != 0] : 0.0;
+    if (m.l.holds(row.l) && m.lp.holds(row.lp) && m.F.holds(row.F) && m.D.holds(row.D) &&
+        alp <= kMaxMultiple) {
+      double c = 0, sn = 0;
+      m.of(row.l, row.lp, row.F, row.D, c, sn);
+      add(sum[0], row, c, sn, fac);
+      double cb, sb, ca, sa;
+      shifted(shift, row.l, row.lp, row.F, row.D, c, sn, cb, sb, ca, sa);
+      add(sum[1], row, cb, sb, fac);
+      add(sum[2], row, ca, sa, fac);
+    } else {
+      const LunarArguments* args[3] = {&a, &before, &after};
+      for (int k = 0; k < 3; ++k) {
+        const LunarArguments& x = *args[k];
+        const double theta = row.l * x.l + row.lp * x.lp + row.F * x.F + row.D * x.D;
+        sum[k].par += row.par * std::cos(theta);
+        const double sv = lunar_term_sine(row, x);
+        sum[k].lon += row.lon * sv;
+        sum[k].lat += row.lat * sv;
+      }
+    }
+  }
+  double W[3] = {18519.7, 18519.7, 18519.7}, small[3] = {0, 0, 0};
+  for (const LatitudeTerm& t : kW) {
+    double c = 0, sn = 0, cb, sb, ca, sa;
+    m.of(t.l, t.lp, t.F, t.D, c, sn);
+    shifted(shift, t.l, t.lp, t.F, t.D, c, sn, cb, sb, ca, sa);
+    W[0] += t.coef * c;
+    W[1] += t.coef * cb;
+    W[2] += t.coef * ca;
+  }
+  for (const LatitudeTerm& t : kSmall) {
+    double c = 0, sn = 0, cb, sb, ca, sa;
+    m.of(t.l, t.lp, t.F, t.D, c, sn);
+    shifted(shift, t.l, t.lp, t.F, t.D, c, sn, cb, sb, ca, sa);
+    small[0] += t.coef * sn;
+    small[1] += t.coef * sb;
+    small[2] += t.coef * sa;
+  }
+  return {finish(a, sum[0], W[0], small[0]), finish(before, sum[1], W[1], small[1]),
+          finish(after, sum[2], W[2], small[2])};
+}
+
 BodyPosition mean_node(const ElementSet& el) {
   const MeanElements& moon = el.body[kMoon];
   return {moon.node, 0.0, moon.a, -0.053};

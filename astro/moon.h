@@ -66,6 +66,14 @@ struct MoonNeighbours {
 };
 MoonNeighbours moon_neighbours(double t);
 
+// The Moon at a moment and half a step before and after it in one pass: the neighbours
+// turn each row's sine and cosine by the small change of its argument instead of building
+// them anew (agrees with separate evaluations to 1e-9 degrees).
+struct LunarTriple {
+  MoonPlace at, before, after;
+};
+LunarTriple lunar_theory_triple(const ElementSet& el);
+
 // Daily motion of the Moon in longitude (degrees per day). The change of the nutation (at
 // most 3e-5 degrees a day) is left out.
 double moon_daily_motion(const MoonNeighbours& n);

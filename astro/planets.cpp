@@ -108,8 +108,9 @@ const PreparedTable& prepared_table(ElementBlock block) {
 
 // cos and sin of m x for m = 0..count.
 struct Multiples {
-  // Multiple 0 is (1, 0) even for an argument no row uses with j != 0.
-  std::array<double, kMaxMultiple + 1> c{1.0}, s{};
+  // Left uninitialised: filling 20 of them in full for every orbit cost more than the
+  // terms; fill() or the caller sets what is read.
+  std::array<double, kMaxMultiple + 1> c, s;
   void fill(double x_deg, int count) {
     const double cx = cosd(x_deg), sx = sind(x_deg);
     c[0] = 1.0;
@@ -128,8 +129,14 @@ struct Multiples {
 
 void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double M, Sums& sums) {
   std::array<Multiples, 20> args;
-  for (std::size_t i = 0; i < 20; ++i)
-    if (table.max_j[i] > 0) args[i].fill(el.arg[i], table.max_j[i]);
+  for (std::size_t i = 0; i < 20; ++i) {
+    if (table.max_j[i] > 0) {
+      args[i].fill(el.arg[i], table.max_j[i]);
+    } else {  // multiple 0 is (1, 0) even for an argument no row uses with j != 0
+      args[i].c[0] = 1.0;
+      args[i].s[0] = 0.0;
+    }
+  }
   Multiples mm;
   mm.fill(M, table.max_k);
   for (const PreparedTerm& t : table.terms) {

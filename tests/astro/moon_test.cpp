@@ -145,6 +145,22 @@ TEST(LunarPoints, TrueNodeReusesAGivenMoonPlace) {
   EXPECT_EQ(a.speed, c.speed);
 }
 
+TEST(LunarTheory, OnePassTripleAgreesWithSeparatePlaces) {
+  for (double year : {-2500.0, 1066.3, 1900.0, 1984.13, 2020.19, 2999.9}) {
+    const double t = t_of_year(year);
+    const LunarTriple triple = lunar_theory_triple(evaluate_elements(t));
+    const MoonPlace want[3] = {lunar_theory(evaluate_elements(t)),
+                               lunar_theory(evaluate_lunar_elements(t - kMoonHalfStep)),
+                               lunar_theory(evaluate_lunar_elements(t + kMoonHalfStep))};
+    const MoonPlace got[3] = {triple.at, triple.before, triple.after};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(diff_180(got[k].lon, want[k].lon), 0.0, 1e-9) << year << " " << k;
+      EXPECT_NEAR(got[k].dist, want[k].dist, 1e-14) << year << " " << k;
+      EXPECT_NEAR(got[k].z, want[k].z, 1e-14) << year << " " << k;
+    }
+  }
+}
+
 TEST(LunarTheory, DailyMotionIsTheChangeOfTheApparentLongitude) {
   // Over a month the motion runs from perigee to apogee speed; at every moment it matches
   // the change of the apparent longitude over half an hour either side.
