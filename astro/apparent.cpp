@@ -33,14 +33,24 @@ Direction turned_back(const Direction& d, double delta_deg) {
   return {d.c * cx + d.s * sx, d.s * cx - d.c * sx};
 }
 
-Geocentric to_geocentric(const Direction& lon, double r, double z, const Direction& lon_e,
-                         double r_e) {
+// The geocentric vector in the ecliptic plane and the distance.
+struct GeoVector {
+  double x, y, dist;
+};
+
+GeoVector geo_vector(const Direction& lon, double r, double z, const Direction& lon_e, double r_e) {
   const double rho = std::sqrt(std::max(0.0, r * r - z * z));
   double x = rho * lon.c - r_e * lon_e.c;
   const double y = rho * lon.s - r_e * lon_e.s;
   const double dist = std::sqrt(x * x + y * y + z * z);
   if (x == 0.0) x = std::signbit(x) ? -1e-16 : 1e-16;
-  return {norm360(std::atan2(y, x) * kRadToDeg), dist};
+  return {x, y, dist};
+}
+
+Geocentric to_geocentric(const Direction& lon, double r, double z, const Direction& lon_e,
+                         double r_e) {
+  const GeoVector v = geo_vector(lon, r, z, lon_e, r_e);
+  return {norm360(std::atan2(v.y, v.x) * kRadToDeg), v.dist};
 }
 
 // The Sun bends the light of a body seen close to it (2 mu / c^2 in AU over the Earth's
@@ -119,12 +129,16 @@ BodyPosition geocentric_apparent(const HelioPlace& body, const EarthView& view, 
   const HelioPlace& earth = view.place;
   const Direction body_dir = direction(body.lon);
   const Direction earth_dir{view.cos_now, view.sin_now};
-  const Geocentric now = to_geocentric(body_dir, body.r, body.z, earth_dir, earth.r);
-  const Geocentric later =
-      to_geocentric(direction(body.lon + body.dlon), body.r + body.dr, body.z + body.dz,
-                    Direction{view.cos_later, view.sin_later}, earth.r + earth.dr);
+  const GeoVector now = geo_vector(body_dir, body.r, body.z, earth_dir, earth.r);
+  const GeoVector later =
+      geo_vector(direction(body.lon + body.dlon), body.r + body.dr, body.z + body.dz,
+                 Direction{view.cos_later, view.sin_later}, earth.r + earth.dr);
   BodyPosition p;
-  p.speed = diff_180_half_open(later.lon, now.lon);
+  // The change of the geocentric longitude over the day: the angle between the two
+  // directions, in one call instead of two longitudes and their difference.
+  p.speed =
+      std::atan2(now.x * later.y - now.y * later.x, now.x * later.x + now.y * later.y) * kRadToDeg;
+  if (p.speed >= 180.0) p.speed -= 360.0;
   p.dist = now.dist;
   p.lat = now.dist > 0.0 ? std::asin(std::clamp(body.z / now.dist, -1.0, 1.0)) * kRadToDeg : 0.0;
   // Light time and annual aberration together: the body as seen from the Earth when the

@@ -153,7 +153,11 @@ ElementSet evaluate_elements(double t) {
   s.dpsi = dpsi * kArcsecToDeg;
 
   const double Y = (t + 36524.0) / 365.25;
-  for (int k = 0; k < 20; ++k) s.arg[k] = norm360(kArgs[k][0] + kArgs[k][1] * Y);
+  for (std::size_t k = 0; k < 20; ++k) {
+    s.arg[k] = norm360(kArgs[k][0] + kArgs[k][1] * Y);
+    s.arg_cos[k] = cosd(s.arg[k]);
+    s.arg_sin[k] = sind(s.arg[k]);
+  }
   return s;
 }
 

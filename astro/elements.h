@@ -23,12 +23,13 @@ struct MeanElements {
 };
 
 struct ElementSet {
-  double t = 0;                        // ephemeris day count these values belong to
-  std::array<MeanElements, 5> body{};  // indexed by ElementBlock
-  double eps0 = 0;                     // mean obliquity, degrees
-  double eps = 0;                      // true obliquity, degrees
-  double dpsi = 0;                     // nutation in longitude, degrees
-  std::array<double, 20> arg{};        // perturbation arguments A0..A19, degrees [0, 360)
+  double t = 0;                                 // ephemeris day count these values belong to
+  std::array<MeanElements, 5> body{};           // indexed by ElementBlock
+  double eps0 = 0;                              // mean obliquity, degrees
+  double eps = 0;                               // true obliquity, degrees
+  double dpsi = 0;                              // nutation in longitude, degrees
+  std::array<double, 20> arg{};                 // perturbation arguments A0..A19, degrees [0, 360)
+  std::array<double, 20> arg_cos{}, arg_sin{};  // their cosines and sines, once per moment
 };
 
 // Evaluates all elements, obliquity, nutation and perturbation arguments for t.

@@ -111,8 +111,8 @@ struct Multiples {
   // Left uninitialised: filling 20 of them in full for every orbit cost more than the
   // terms; fill() or the caller sets what is read.
   std::array<double, kMaxMultiple + 1> c, s;
-  void fill(double x_deg, int count) {
-    const double cx = cosd(x_deg), sx = sind(x_deg);
+  void fill(double x_deg, int count) { fill(cosd(x_deg), sind(x_deg), count); }
+  void fill(double cx, double sx, int count) {
     c[0] = 1.0;
     s[0] = 0.0;
     for (int m = 1; m <= count; ++m) {
@@ -131,7 +131,7 @@ void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double
   std::array<Multiples, 20> args;
   for (std::size_t i = 0; i < 20; ++i) {
     if (table.max_j[i] > 0) {
-      args[i].fill(el.arg[i], table.max_j[i]);
+      args[i].fill(el.arg_cos[i], el.arg_sin[i], table.max_j[i]);
     } else {  // multiple 0 is (1, 0) even for an argument no row uses with j != 0
       args[i].c[0] = 1.0;
       args[i].s[0] = 0.0;
