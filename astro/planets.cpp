@@ -75,15 +75,30 @@ struct PreparedTerm {
   double ac, as, cc, cs;  // a cos(phi_a), a sin(phi_a), c cos(phi_c), c sin(phi_c)
 };
 
+struct PreparedSecular {
+  int k;
+  double ac, as, cc, cs;  // as in PreparedTerm, per century
+};
+
 struct PreparedTable {
   std::vector<PreparedTerm> terms;
+  std::vector<PreparedSecular> secular;
   std::array<int, 20> max_j{};
   int max_k = 0;
   bool fast = true;  // every multiple within kMaxMultiple
 };
 
-PreparedTable prepare(std::span<const PerturbationTerm> table) {
+PreparedTable prepare(std::span<const PerturbationTerm> table,
+                      std::span<const SecularTerm> secular) {
   PreparedTable p;
+  for (const SecularTerm& t : secular) {
+    p.secular.push_back(
+        {t.k, t.a * cosd(t.phi_a), t.a * sind(t.phi_a), t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
+    if (t.k < 0 || t.k > kMaxMultiple)
+      p.fast = false;
+    else
+      p.max_k = std::max(p.max_k, t.k);
+  }
   for (const PerturbationTerm& t : table) {
     p.terms.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
                        t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
@@ -100,9 +115,9 @@ PreparedTable prepare(std::span<const PerturbationTerm> table) {
 }
 
 const PreparedTable& prepared_table(ElementBlock block) {
-  static const std::array<PreparedTable, 5> tables{prepare(kEarthTerms), PreparedTable{},
-                                                   prepare(kMercuryTerms), prepare(kVenusTerms),
-                                                   prepare(kMarsTerms)};
+  static const std::array<PreparedTable, 5> tables{
+      prepare(kEarthTerms, kEarthSecular), PreparedTable{}, prepare(kMercuryTerms, kMercurySecular),
+      prepare(kVenusTerms, kVenusSecular), prepare(kMarsTerms, kMarsSecular)};
   return tables[block];
 }
 
@@ -127,7 +142,8 @@ struct Multiples {
   }
 };
 
-void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double M, Sums& sums) {
+void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double M, double T,
+                        Sums& sums) {
   std::array<Multiples, 20> args;
   for (std::size_t i = 0; i < 20; ++i) {
     if (table.max_j[i] > 0) {
@@ -148,9 +164,30 @@ void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double
     sums.S += t.ac * c + t.as * s;  // a cos(phi_a - theta)
     sums.R += t.cc * c + t.cs * s;
   }
+  for (const PreparedSecular& t : table.secular) {
+    double c, s;
+    mm.get(t.k, c, s);
+    sums.S += T * (t.ac * c + t.as * s);
+    sums.R += T * (t.cc * c + t.cs * s);
+  }
 }
 
 }  // namespace
+
+std::span<const SecularTerm> secular_table(ElementBlock block) {
+  switch (block) {
+    case kEarth:
+      return kEarthSecular;
+    case kMercury:
+      return kMercurySecular;
+    case kVenus:
+      return kVenusSecular;
+    case kMars:
+      return kMarsSecular;
+    default:
+      return {};
+  }
+}
 
 std::span<const PerturbationTerm> perturbation_table(ElementBlock block) {
   switch (block) {
@@ -185,7 +222,7 @@ double corrected_mean_anomaly(const ElementSet& el, ElementBlock block) {
 namespace {
 
 HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const PerturbationTerm> terms,
-                 const PreparedTable* prepared) {
+                 std::span<const SecularTerm> secular, const PreparedTable* prepared) {
   const MeanElements& m = el.body[block];
   const double e = m.e;
   const double M = corrected_mean_anomaly(el, block);
@@ -221,12 +258,17 @@ HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const Pertu
 
   Sums sums = starting_sums(el, block, M);
   if (prepared && prepared->fast) {
-    add_prepared_terms(*prepared, el, M, sums);
+    add_prepared_terms(*prepared, el, M, m.T, sums);
   } else {
     for (const PerturbationTerm& term : terms) {
       const double theta = term.j * el.arg[static_cast<std::size_t>(term.idx)] + term.k * M;
       sums.S += term.a * cosd(term.phi_a - theta);
       sums.R += term.c * cosd(term.phi_c - theta);
+    }
+    for (const SecularTerm& term : secular) {
+      const double theta = term.k * M;
+      sums.S += m.T * term.a * cosd(term.phi_a - theta);
+      sums.R += m.T * term.c * cosd(term.phi_c - theta);
     }
   }
 
@@ -243,12 +285,13 @@ HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const Pertu
 }  // namespace
 
 HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block) {
-  return orbit(el, block, perturbation_table(block), &prepared_table(block));
+  return orbit(el, block, perturbation_table(block), secular_table(block), &prepared_table(block));
 }
 
 HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
-                              std::span<const PerturbationTerm> terms) {
-  return orbit(el, block, terms, nullptr);
+                              std::span<const PerturbationTerm> terms,
+                              std::span<const SecularTerm> secular) {
+  return orbit(el, block, terms, secular, nullptr);
 }
 
 }  // namespace astro

@@ -83,10 +83,10 @@ TEST(PlanetsReference, ApparentLongitudesWithinTheirBounds) {
     for (int b = 0; b < 4; ++b)
       worst[b] = std::max(worst[b], std::fabs(diff_180(got[b], want[b])) * 3600.0);
   }
-  EXPECT_LE(worst[0], 1.0) << "Sonne";
-  EXPECT_LE(worst[1], 1.2) << "Merkur";
-  EXPECT_LE(worst[2], 2.2) << "Venus";
-  EXPECT_LE(worst[3], 2.6) << "Mars";
+  EXPECT_LE(worst[0], 0.5) << "Sonne";
+  EXPECT_LE(worst[1], 0.9) << "Merkur";
+  EXPECT_LE(worst[2], 1.5) << "Venus";
+  EXPECT_LE(worst[3], 2.0) << "Mars";
 }
 
 }  // namespace
