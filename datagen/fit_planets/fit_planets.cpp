@@ -68,6 +68,10 @@ struct BodySetup {
   int jmax_long, kmax_long;  // higher orders only for long periods
   double long_rate;          // degrees per year below which a combination is long-period
   double geometry_power;     // moments weighted by (r / geocentric distance)^power
+  // Arguments of the near neighbours, offered up to higher orders at every period: the
+  // close approaches of Earth and Mars (and of Earth and Venus) need many harmonics.
+  std::vector<int> partners;
+  int jmax_partner, kmax_partner;
 };
 
 struct Settings {
@@ -323,12 +327,18 @@ FittedTables fit_body(const BodySetup& body, const Settings& s) {
   std::vector<Candidate> cands;
   for (int k = 0; k <= body.kmax; ++k) cands.push_back({0, 0, k});
   for (int k = 1; k <= s.secular_k; ++k) cands.push_back({0, 0, k, false, true});
+  const int jtop = std::max(body.jmax_long, body.jmax_partner);
+  const int ktop = std::max(body.kmax_long, body.kmax_partner);
   for (int idx = 0; idx < 20; ++idx)
-    for (int j = 1; j <= body.jmax_long; ++j)
-      for (int k = -body.kmax_long; k <= body.kmax_long; ++k) {
+    for (int j = 1; j <= jtop; ++j)
+      for (int k = -ktop; k <= ktop; ++k) {
         const bool low = j <= body.jmax && std::abs(k) <= body.kmax;
+        const bool partner =
+            std::find(body.partners.begin(), body.partners.end(), idx) != body.partners.end() &&
+            j <= body.jmax_partner && std::abs(k) <= body.kmax_partner;
+        const bool within_long = j <= body.jmax_long && std::abs(k) <= body.kmax_long;
         const double f = j * arg_rate[static_cast<std::size_t>(idx)] + k * m_rate;
-        if (!low && std::fabs(f) > body.long_rate) continue;
+        if (!low && !partner && (!within_long || std::fabs(f) > body.long_rate)) continue;
         bool given = false;
         for (const auto& g : body.given)
           if (g.idx == idx && std::abs(g.j) == j && (g.j > 0 ? g.k : -g.k) == k) given = true;
@@ -629,19 +639,19 @@ int main(int argc, char** argv) {
        {{-1, 1, 0.013, 243.0, 28, 335.0, 8},
         {-1, 3, 0.015, 357.0, 18, 267.0, 8},
         {-1, 4, 0.023, 326.0, 5, 239.0, 8}},
-       1.0e-3, 6, 8, 16, 16, 12, 0},
+       1.0e-3, 6, 8, 16, 16, 12, 0, {1, 0}, 16, 10},
       {"Mercury", astro::kMercury, SE_MERCURY, 32,
        {{1, -1, 0.711, 35.47, 491, 305.28, 4},
         {2, -3, 0.552, 161.15, 712, 71.12, 4}},
-       4.0e-4, 6, 8, 16, 16, 12, 2},
+       4.0e-4, 6, 8, 16, 16, 12, 2, {}, 0, 0},
       {"Venus", astro::kVenus, SE_VENUS, 40,
        {{-1, 2, 0.264, -19.2, 175, 251.1, 8},
         {1, -1, 4.889, 119.11, 2246, 29.11, 9}},
-       1.2e-3, 6, 8, 16, 16, 12, 2},
+       1.2e-3, 6, 8, 16, 16, 12, 2, {5}, 12, 12},
       {"Mars", astro::kMars, SE_MARS, 90,
        {{-1, 1, 0.115, 65.84, 684, 156.14, 12},
         {-1, 3, 6.368, 57.6, 556, -32.06, 12}},
-       1.5e-3, 6, 8, 16, 16, 12, 3},
+       1.5e-3, 6, 8, 16, 16, 12, 3, {5}, 9, 16},
   };
   // clang-format on
 

@@ -84,9 +84,9 @@ TEST(PlanetsReference, ApparentLongitudesWithinTheirBounds) {
       worst[b] = std::max(worst[b], std::fabs(diff_180(got[b], want[b])) * 3600.0);
   }
   EXPECT_LE(worst[0], 0.5) << "Sonne";
-  EXPECT_LE(worst[1], 0.9) << "Merkur";
-  EXPECT_LE(worst[2], 1.5) << "Venus";
-  EXPECT_LE(worst[3], 2.0) << "Mars";
+  EXPECT_LE(worst[1], 0.6) << "Merkur";
+  EXPECT_LE(worst[2], 0.6) << "Venus";
+  EXPECT_LE(worst[3], 1.25) << "Mars";
 }
 
 }  // namespace
