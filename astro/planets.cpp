@@ -76,7 +76,7 @@ struct PreparedTerm {
 };
 
 struct PreparedSecular {
-  int k;
+  int j, k, idx;
   double ac, as, cc, cs;  // as in PreparedTerm, per century
 };
 
@@ -92,12 +92,16 @@ PreparedTable prepare(std::span<const PerturbationTerm> table,
                       std::span<const SecularTerm> secular) {
   PreparedTable p;
   for (const SecularTerm& t : secular) {
-    p.secular.push_back(
-        {t.k, t.a * cosd(t.phi_a), t.a * sind(t.phi_a), t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
-    if (t.k < 0 || t.k > kMaxMultiple)
+    p.secular.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
+                         t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
+    const int j = std::abs(t.j), k = std::abs(t.k);
+    if (t.idx < 0 || t.idx >= 20 || j > kMaxMultiple || k > kMaxMultiple) {
       p.fast = false;
-    else
-      p.max_k = std::max(p.max_k, t.k);
+      continue;
+    }
+    p.max_j[static_cast<std::size_t>(t.idx)] =
+        std::max(p.max_j[static_cast<std::size_t>(t.idx)], j);
+    p.max_k = std::max(p.max_k, k);
   }
   for (const PerturbationTerm& t : table) {
     p.terms.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
@@ -165,8 +169,11 @@ void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double
     sums.R += t.cc * c + t.cs * s;
   }
   for (const PreparedSecular& t : table.secular) {
-    double c, s;
-    mm.get(t.k, c, s);
+    double cj, sj, ck, sk;
+    args[static_cast<std::size_t>(t.idx)].get(t.j, cj, sj);
+    mm.get(t.k, ck, sk);
+    const double c = cj * ck - sj * sk;
+    const double s = sj * ck + cj * sk;
     sums.S += T * (t.ac * c + t.as * s);
     sums.R += T * (t.cc * c + t.cs * s);
   }
@@ -266,7 +273,7 @@ HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const Pertu
       sums.R += term.c * cosd(term.phi_c - theta);
     }
     for (const SecularTerm& term : secular) {
-      const double theta = term.k * M;
+      const double theta = term.j * el.arg[static_cast<std::size_t>(term.idx)] + term.k * M;
       sums.S += m.T * term.a * cosd(term.phi_a - theta);
       sums.R += m.T * term.c * cosd(term.phi_c - theta);
     }

@@ -21,15 +21,18 @@ struct PerturbationTerm {
   int idx;       // perturbation argument A0..A19
 };
 
-// One secular term: longitude += T a cos(phi_a - k M) arcseconds, log10 r += T c cos(phi_c -
-// k M) * 1e-9, T the block's century count. It takes up the slow drift of the mean
-// eccentricity and perihelion against the modern values, which a periodic row cannot.
+// One secular term, a row whose amplitudes grow with T (the block's century count):
+// longitude += T a cos(phi_a - theta) arcseconds, log10 r += T c cos(phi_c - theta) * 1e-9,
+// theta = j * A[idx] + k * M. It takes up the slow drift of the mean elements against the
+// modern values, which modulates the equation of the centre and the larger rows.
 struct SecularTerm {
+  int j;
   int k;
   double a;      // arcseconds per century
   double phi_a;  // degrees
   double c;      // 1e-9 of log10 r per century
   double phi_c;  // degrees
+  int idx;       // perturbation argument A0..A19
 };
 
 // The perturbation table of block kEarth, kMercury, kVenus or kMars (empty for the Moon).

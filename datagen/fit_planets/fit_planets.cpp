@@ -26,7 +26,8 @@
 //  - a drift of the mean longitude is also one of the mean anomaly, and so modulates the
 //    equation of the centre (about 2e times the drift, 0.8" for the Earth): secular terms
 //    T cos(k M - phi) for k = 1..--secular-k take that up, where rows of fixed amplitude
-//    leave sidebands beside the annual line.
+//    leave sidebands beside the annual line; the larger rows drift alike, so their low
+//    orders (j up to --secular-j) are offered with growing amplitudes too.
 //
 // The computable range before -1500 is left out: weighting it pulled the secular terms
 // off and cost accuracy both in 1800..2200 and in -1000..3000.
@@ -35,7 +36,7 @@
 //                    [--wide-from Y] [--wide-to Y] [--ridge R] [--min-fraction F]
 //                    [--drift-rate D] [--drift-terms N] [--drift-ridge R] [--wide-scale Y]
 //                    [--diagnose] [--geometry-power P] [--only Earth|Mercury|Venus|Mars]
-//                    [--secular-k K] [--spectrum MAX_RATE]
+//                    [--secular-k K] [--secular-j J] [--spectrum MAX_RATE]
 
 #include <algorithm>
 #include <array>
@@ -92,6 +93,7 @@ struct Settings {
   bool diagnose = false;       // print the secular parts of the residuals
   double spectrum = 0;         // print the residual's strongest lines up to this rate
   int secular_k = 3;           // secular terms T cos(k M) offered for k = 1..this
+  int secular_j = 2;           // and T cos(j A + k M) for j = 1..this, |k| <= secular_k
 };
 
 struct Candidate {
@@ -327,6 +329,13 @@ FittedTables fit_body(const BodySetup& body, const Settings& s) {
   std::vector<Candidate> cands;
   for (int k = 0; k <= body.kmax; ++k) cands.push_back({0, 0, k});
   for (int k = 1; k <= s.secular_k; ++k) cands.push_back({0, 0, k, false, true});
+  // The larger rows drift too: their low orders with growing amplitudes.
+  for (int idx = 0; idx < 20; ++idx)
+    for (int j = 1; j <= s.secular_j; ++j)
+      for (int k = -s.secular_k; k <= s.secular_k; ++k) {
+        const double f = j * arg_rate[static_cast<std::size_t>(idx)] + k * m_rate;
+        if (std::fabs(f) > s.drift_rate) cands.push_back({idx, j, k, false, true});
+      }
   const int jtop = std::max(body.jmax_long, body.jmax_partner);
   const int ktop = std::max(body.kmax_long, body.kmax_partner);
   for (int idx = 0; idx < 20; ++idx)
@@ -507,7 +516,7 @@ FittedTables fit_body(const BodySetup& body, const Settings& s) {
     if (term.phi_a >= 360.0) term.phi_a = 0.0;
     if (term.phi_c >= 360.0) term.phi_c = 0.0;
     if (c.poisson)
-      secular.push_back({term.k, term.a, term.phi_a, term.c, term.phi_c});
+      secular.push_back({term.j, term.k, term.a, term.phi_a, term.c, term.phi_c, term.idx});
     else
       table.push_back(term);
   }
@@ -535,7 +544,8 @@ FittedTables fit_body(const BodySetup& body, const Settings& s) {
                  by_size[i].a, by_size[i].c);
   std::fprintf(stderr, "\n");
   for (const astro::SecularTerm& t : secular)
-    std::fprintf(stderr, "  secular k %d: %.3f\"/century, %.0f\n", t.k, t.a, t.c);
+    std::fprintf(stderr, "  secular j %d k %d A%d: %.3f\"/century, %.0f\n", t.j, t.k, t.idx, t.a,
+                 t.c);
   return {table, secular};
 }
 
@@ -559,12 +569,12 @@ std::string format_table(const BodySetup& body, const std::vector<PerturbationTe
 
 std::string format_secular(const BodySetup& body, std::vector<astro::SecularTerm> secular) {
   // An array may not be empty: a zero row stands for none.
-  if (secular.empty()) secular.push_back({1, 0.0, 0.0, 0.0, 0.0});
+  if (secular.empty()) secular.push_back({0, 1, 0.0, 0.0, 0.0, 0.0, 0});
   std::string s = "constexpr SecularTerm k" + std::string(body.name) + "Secular[] = {\n";
   char line[200];
   for (const astro::SecularTerm& t : secular) {
-    std::snprintf(line, sizeof line, "    {%d, %.6f, %.6f, %.4f, %.6f},\n", t.k, t.a, t.phi_a, t.c,
-                  t.phi_c);
+    std::snprintf(line, sizeof line, "    {%d, %d, %.6f, %.6f, %.4f, %.6f, %d},\n", t.j, t.k, t.a,
+                  t.phi_a, t.c, t.phi_c, t.idx);
     s += line;
   }
   s += "};\n";
@@ -612,6 +622,8 @@ int main(int argc, char** argv) {
       s.drift_ridge = std::stod(next());
     else if (a == "--geometry-power")
       s.geometry_power = std::stod(next());
+    else if (a == "--secular-j")
+      s.secular_j = std::stoi(next());
     else if (a == "--secular-k")
       s.secular_k = std::stoi(next());
     else if (a == "--spectrum")
@@ -648,7 +660,7 @@ int main(int argc, char** argv) {
        {{-1, 2, 0.264, -19.2, 175, 251.1, 8},
         {1, -1, 4.889, 119.11, 2246, 29.11, 9}},
        1.2e-3, 6, 8, 16, 16, 12, 2, {5}, 12, 12},
-      {"Mars", astro::kMars, SE_MARS, 90,
+      {"Mars", astro::kMars, SE_MARS, 104,
        {{-1, 1, 0.115, 65.84, 684, 156.14, 12},
         {-1, 3, 6.368, 57.6, 556, -32.06, 12}},
        1.5e-3, 6, 8, 16, 16, 12, 3, {5}, 9, 16},

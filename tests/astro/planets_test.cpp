@@ -60,7 +60,7 @@ TEST(PerturbationTables, HaveTheirSizesAndLeadingRows) {
   };
   const Case cases[] = {
       {kEarth,
-       98,
+       91,
        {{-1, 1, 0.013, 243.0, 28, 335.0, 8},
         {-1, 3, 0.015, 357.0, 18, 267.0, 8},
         {-1, 4, 0.023, 326.0, 5, 239.0, 8}}},
@@ -68,7 +68,7 @@ TEST(PerturbationTables, HaveTheirSizesAndLeadingRows) {
        31,
        {{1, -1, 0.711, 35.47, 491, 305.28, 4}, {2, -3, 0.552, 161.15, 712, 71.12, 4}}},
       {kVenus, 39, {{-1, 2, 0.264, -19.2, 175, 251.1, 8}, {1, -1, 4.889, 119.11, 2246, 29.11, 9}}},
-      {kMars, 88, {{-1, 1, 0.115, 65.84, 684, 156.14, 12}, {-1, 3, 6.368, 57.6, 556, -32.06, 12}}},
+      {kMars, 98, {{-1, 1, 0.115, 65.84, 684, 156.14, 12}, {-1, 3, 6.368, 57.6, 556, -32.06, 12}}},
   };
   for (const Case& c : cases) {
     const auto table = perturbation_table(c.block);
@@ -94,14 +94,15 @@ TEST(PerturbationTables, HaveTheirSizesAndLeadingRows) {
   EXPECT_TRUE(secular_table(kMoon).empty());
   for (ElementBlock b : {kEarth, kMercury, kVenus, kMars})
     for (const SecularTerm& t : secular_table(b)) {
-      EXPECT_GE(t.k, 0);
+      EXPECT_GE(t.idx, 0);
+      EXPECT_LT(t.idx, 20);
       EXPECT_TRUE(std::isfinite(t.a) && std::isfinite(t.c));
     }
 }
 
 TEST(HeliocentricOrbit, SecularTermsGrowWithTheCenturyCount) {
   // k = 0 leaves the argument constant: the shift is T a cos(phi_a) and T c cos(phi_c).
-  const SecularTerm secular[] = {{0, 2.0, 60.0, 1000.0, 0.0}};
+  const SecularTerm secular[] = {{0, 0, 2.0, 60.0, 1000.0, 0.0, 0}};
   for (double t : {-18262.0, 0.0, 200000.0, -900000.0}) {
     const ElementSet el = evaluate_elements(t);
     const double T = el.body[kMars].T;

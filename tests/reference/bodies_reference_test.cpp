@@ -20,8 +20,8 @@ struct Bound {
 };
 
 constexpr Bound kBounds[] = {
-    {0, SE_SUN, 0.5, 7.5},         {1, SE_MOON, 4.6, 17.0}, {2, SE_MERCURY, 1.1, 18.0},
-    {3, SE_VENUS, 1.8, 19.0},      {4, SE_MARS, 1.9, 80.0}, {10, SE_MEAN_NODE, 0.5, 7.0},
+    {0, SE_SUN, 0.42, 4.5},        {1, SE_MOON, 4.6, 17.0}, {2, SE_MERCURY, 1.05, 10.0},
+    {3, SE_VENUS, 1.3, 21.0},      {4, SE_MARS, 1.5, 72.0}, {10, SE_MEAN_NODE, 0.5, 7.0},
     {13, SE_MEAN_APOG, 2.5, 16.0},
 };
 
