@@ -14,13 +14,43 @@ struct Geocentric {
   double dist;  // AU
 };
 
-Geocentric to_geocentric(double lon, double r, double z, double lon_e, double r_e) {
+// Cosine and sine of a longitude.
+struct Direction {
+  double c, s;
+};
+
+Direction direction(double lon_deg) {
+  const double x = lon_deg * kDegToRad;
+  return {std::cos(x), std::sin(x)};
+}
+
+// The direction turned back by a small angle (below a degree): a short series instead of
+// new trigonometric calls.
+Direction turned_back(const Direction& d, double delta_deg) {
+  const double x = delta_deg * kDegToRad, x2 = x * x;
+  const double cx = 1.0 - x2 / 2.0 * (1.0 - x2 / 12.0);
+  const double sx = x * (1.0 - x2 / 6.0 * (1.0 - x2 / 20.0));
+  return {d.c * cx + d.s * sx, d.s * cx - d.c * sx};
+}
+
+// The geocentric vector in the ecliptic plane and the distance.
+struct GeoVector {
+  double x, y, dist;
+};
+
+GeoVector geo_vector(const Direction& lon, double r, double z, const Direction& lon_e, double r_e) {
   const double rho = std::sqrt(std::max(0.0, r * r - z * z));
-  double x = rho * cosd(lon) - r_e * cosd(lon_e);
-  const double y = rho * sind(lon) - r_e * sind(lon_e);
+  double x = rho * lon.c - r_e * lon_e.c;
+  const double y = rho * lon.s - r_e * lon_e.s;
   const double dist = std::sqrt(x * x + y * y + z * z);
   if (x == 0.0) x = std::signbit(x) ? -1e-16 : 1e-16;
-  return {norm360(std::atan2(y, x) * kRadToDeg), dist};
+  return {x, y, dist};
+}
+
+Geocentric to_geocentric(const Direction& lon, double r, double z, const Direction& lon_e,
+                         double r_e) {
+  const GeoVector v = geo_vector(lon, r, z, lon_e, r_e);
+  return {norm360(std::atan2(v.y, v.x) * kRadToDeg), v.dist};
 }
 
 // The Sun bends the light of a body seen close to it (2 mu / c^2 in AU over the Earth's
@@ -39,10 +69,11 @@ double solar_mass_within(double b) {
   return kMass[i] + (kMass[i + 1] - kMass[i]) * (x - static_cast<double>(i));
 }
 
-double light_deflection_deg(double lon, double r, double z, double lon_e, double r_e) {
+double light_deflection_deg(const Direction& lon, double r, double z, const Direction& lon_e,
+                            double r_e) {
   const double rho = std::sqrt(std::max(0.0, r * r - z * z));
-  const double Q[3] = {rho * cosd(lon), rho * sind(lon), z};
-  const double E[3] = {r_e * cosd(lon_e), r_e * sind(lon_e), 0.0};
+  const double Q[3] = {rho * lon.c, rho * lon.s, z};
+  const double E[3] = {r_e * lon_e.c, r_e * lon_e.s, 0.0};
   const double U[3] = {Q[0] - E[0], Q[1] - E[1], Q[2] - E[2]};
   const double nu = std::sqrt(U[0] * U[0] + U[1] * U[1] + U[2] * U[2]);
   const double nq = std::sqrt(Q[0] * Q[0] + Q[1] * Q[1] + Q[2] * Q[2]);
@@ -79,16 +110,46 @@ double apparent_longitude(double lon, double dist, double motion, double dpsi_de
 
 }  // namespace
 
+EarthView earth_view(const HelioPlace& earth) {
+  EarthView v;
+  v.place = earth;
+  const Direction now = direction(earth.lon), later = direction(earth.lon + earth.dlon);
+  v.cos_now = now.c;
+  v.sin_now = now.s;
+  v.cos_later = later.c;
+  v.sin_later = later.s;
+  return v;
+}
+
 BodyPosition geocentric_apparent(const HelioPlace& body, const HelioPlace& earth, double dpsi_deg) {
-  const Geocentric now = to_geocentric(body.lon, body.r, body.z, earth.lon, earth.r);
-  const Geocentric later = to_geocentric(body.lon + body.dlon, body.r + body.dr, body.z + body.dz,
-                                         earth.lon + earth.dlon, earth.r + earth.dr);
+  return geocentric_apparent(body, earth_view(earth), dpsi_deg);
+}
+
+BodyPosition geocentric_apparent(const HelioPlace& body, const EarthView& view, double dpsi_deg) {
+  const HelioPlace& earth = view.place;
+  const Direction body_dir = direction(body.lon);
+  const Direction earth_dir{view.cos_now, view.sin_now};
+  const GeoVector now = geo_vector(body_dir, body.r, body.z, earth_dir, earth.r);
+  const GeoVector later =
+      geo_vector(direction(body.lon + body.dlon), body.r + body.dr, body.z + body.dz,
+                 Direction{view.cos_later, view.sin_later}, earth.r + earth.dr);
   BodyPosition p;
-  p.speed = diff_180_half_open(later.lon, now.lon);
+  // The change of the geocentric longitude over the day: the angle between the two
+  // directions, in one call instead of two longitudes and their difference.
+  p.speed =
+      std::atan2(now.x * later.y - now.y * later.x, now.x * later.x + now.y * later.y) * kRadToDeg;
+  if (p.speed >= 180.0) p.speed -= 360.0;
   p.dist = now.dist;
   p.lat = now.dist > 0.0 ? std::asin(std::clamp(body.z / now.dist, -1.0, 1.0)) * kRadToDeg : 0.0;
-  p.lon = apparent_longitude(now.lon, now.dist, p.speed, dpsi_deg) +
-          light_deflection_deg(body.lon, body.r, body.z, earth.lon, earth.r);
+  // Light time and annual aberration together: the body as seen from the Earth when the
+  // light left it, both moved back along their orbits. The geocentric motion times the
+  // light time (the first-order form) misses by up to 1.9" for Mercury, whose geocentric
+  // motion changes fast near inferior conjunction.
+  const double tau = now.dist * kLightTimePerAu;
+  const Geocentric seen = to_geocentric(
+      turned_back(body_dir, tau * body.dlon), body.r - tau * body.dr, body.z - tau * body.dz,
+      turned_back(earth_dir, tau * earth.dlon), earth.r - tau * earth.dr);
+  p.lon = seen.lon + dpsi_deg + light_deflection_deg(body_dir, body.r, body.z, earth_dir, earth.r);
   p.lon = norm360(p.lon);
   return p;
 }

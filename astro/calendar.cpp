@@ -17,6 +17,51 @@ constexpr std::array<std::int16_t, 364> kDeltaT = {
 };
 constexpr int kDeltaTFirstYear = 1637;
 
+// Observed Delta T (seconds) at the start of each year 2000..2025: the U.S. Naval
+// Observatory's yearly values, from the IERS Earth orientation series
+// (32.184 s + TAI-UTC - (UT1-UTC)). The row for 2000 stays at the table's 63 s, so that
+// Delta T is continuous there; from 2001 on the observations hold.
+constexpr double kObservedFirstYear = 2000.0;
+constexpr std::array<double, 26> kObservedDeltaT = {
+    63.0,    64.0908, 64.2998, 64.4734, 64.5736, 64.6876, 64.8452, 65.1464, 65.4573,
+    65.7768, 66.0699, 66.3246, 66.6030, 66.9069, 67.2810, 67.6439, 68.1024, 68.5927,
+    68.9676, 69.2201, 69.3612, 69.3593, 69.2945, 69.2039, 69.1752, 69.1384};
+constexpr double kObservedLastYear = kObservedFirstYear + kObservedDeltaT.size() - 1;
+// After the last observation a cubic leads over into the long-term parabola, with value and
+// slope continuous at both ends: it starts with the slope of the last observed year and
+// meets the parabola here.
+constexpr double kParabolaJoinYear = 2100.0;
+
+// The long-term parabola after 2000 (x in years since 1800.0) and its slope per year.
+double long_term_parabola(double x) {
+  const double c = x / 100.0;
+  return 25.5 * c * c - 102.0 + 63.0;
+}
+double long_term_slope(double x) {
+  return 2.0 * 25.5 * x / 10000.0;
+}
+
+double present_delta_t(double x) {
+  const double year = x + 1800.0;
+  const std::size_t n = kObservedDeltaT.size();
+  if (year < kObservedLastYear) {
+    const double f = year - kObservedFirstYear;
+    const auto i = static_cast<std::size_t>(f);
+    const double a = kObservedDeltaT[i], b = kObservedDeltaT[i + 1];
+    return a + (b - a) * (f - static_cast<double>(i));
+  }
+  if (year >= kParabolaJoinYear) return long_term_parabola(x);
+  // Cubic Hermite between the last observation and the parabola.
+  const double h = kParabolaJoinYear - kObservedLastYear;
+  const double s = (year - kObservedLastYear) / h;
+  const double y0 = kObservedDeltaT[n - 1], m0 = kObservedDeltaT[n - 1] - kObservedDeltaT[n - 2];
+  const double x1 = kParabolaJoinYear - 1800.0;
+  const double y1 = long_term_parabola(x1), m1 = long_term_slope(x1);
+  const double h00 = (1 + 2 * s) * (1 - s) * (1 - s), h10 = s * (1 - s) * (1 - s);
+  const double h01 = s * s * (3 - 2 * s), h11 = s * s * (s - 1);
+  return h00 * y0 + h10 * h * m0 + h01 * y1 + h11 * h * m1;
+}
+
 long long floor_div(long long a, long long b) {
   long long q = a / b;
   if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
@@ -265,7 +310,7 @@ double delta_t_seconds(double d) {
     const double a = kDeltaT[i], b = kDeltaT[i + 1];
     return (a + (b - a) * (x - fx)) * 0.01;
   }
-  return 25.5 * c * c - 102.0 + 63.0;
+  return present_delta_t(x);
 }
 
 double delta_t_days(double d) {

@@ -11,28 +11,33 @@ namespace astro {
 enum ElementBlock { kEarth = 0, kMoon = 1, kMercury = 2, kVenus = 3, kMars = 4 };
 
 struct MeanElements {
-  double T = 0;      // Julian centuries since 1900 January 0.5
-  double L = 0;      // mean longitude, degrees [0, 360)
-  double omega = 0;  // longitude of perihelion (perigee for the Moon), degrees [0, 360)
-  double e = 0;      // eccentricity
-  double node = 0;   // longitude of the ascending node, degrees [0, 360)
-  double incl = 0;   // inclination, degrees
-  double M = 0;      // mean anomaly L - omega, degrees [0, 360)
-  double a = 0;      // semi-major axis, AU
-  double period = 0; // days
+  double T = 0;       // Julian centuries since 1900 January 0.5
+  double L = 0;       // mean longitude, degrees [0, 360)
+  double omega = 0;   // longitude of perihelion (perigee for the Moon), degrees [0, 360)
+  double e = 0;       // eccentricity
+  double node = 0;    // longitude of the ascending node, degrees [0, 360)
+  double incl = 0;    // inclination, degrees
+  double M = 0;       // mean anomaly L - omega, degrees [0, 360)
+  double a = 0;       // semi-major axis, AU
+  double period = 0;  // days
 };
 
 struct ElementSet {
-  double t = 0;                       // ephemeris day count these values belong to
-  std::array<MeanElements, 5> body{}; // indexed by ElementBlock
-  double eps0 = 0;                    // mean obliquity, degrees
-  double eps = 0;                     // true obliquity, degrees
-  double dpsi = 0;                    // nutation in longitude, degrees
-  std::array<double, 20> arg{};       // perturbation arguments A0..A19, degrees [0, 360)
+  double t = 0;                                 // ephemeris day count these values belong to
+  std::array<MeanElements, 5> body{};           // indexed by ElementBlock
+  double eps0 = 0;                              // mean obliquity, degrees
+  double eps = 0;                               // true obliquity, degrees
+  double dpsi = 0;                              // nutation in longitude, degrees
+  std::array<double, 20> arg{};                 // perturbation arguments A0..A19, degrees [0, 360)
+  std::array<double, 20> arg_cos{}, arg_sin{};  // their cosines and sines, once per moment
 };
 
 // Evaluates all elements, obliquity, nutation and perturbation arguments for t.
 ElementSet evaluate_elements(double t);
+
+// Only the Earth's and the Moon's elements (all the lunar theory needs); the rest of the
+// set stays zero.
+ElementSet evaluate_lunar_elements(double t);
 
 // Remembers the last evaluation: a repeated call with the same t does nothing.
 class ElementCache {

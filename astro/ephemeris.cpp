@@ -9,9 +9,6 @@
 namespace astro {
 namespace {
 
-// The Moon's daily motion is reported as its nominal value.
-constexpr double kMoonNominalMotion = 12.0;
-
 BodyPosition with_nutation(BodyPosition p, double dpsi) {
   p.lon = norm360(p.lon + dpsi);
   return p;
@@ -22,19 +19,33 @@ BodyPosition with_nutation(BodyPosition p, double dpsi) {
 const HelioPlace& Ephemeris::earth(double t) {
   if (!earth_valid_ || earth_t_ != t) {
     earth_ = heliocentric_orbit(elements(t), kEarth);
+    earth_view_ = earth_view(earth_);
     earth_t_ = t;
     earth_valid_ = true;
   }
   return earth_;
 }
 
-const MoonPlace& Ephemeris::moon(double t) {
+// The Moon's place, its motion and the true node all need the three lunar places of a
+// moment: they are made together, once.
+void Ephemeris::lunar_places(double t) {
   if (!moon_valid_ || moon_t_ != t) {
-    moon_ = lunar_theory(elements(t));
+    const LunarTriple triple = lunar_theory_triple(elements(t));
+    moon_ = triple.at;
+    neighbours_ = {triple.before, triple.after};
     moon_t_ = t;
     moon_valid_ = true;
   }
+}
+
+const MoonPlace& Ephemeris::moon(double t) {
+  lunar_places(t);
   return moon_;
+}
+
+const MoonNeighbours& Ephemeris::moon_neighbours(double t) {
+  lunar_places(t);
+  return neighbours_;
 }
 
 int Ephemeris::position(int code, double t, BodyPosition& out) {
@@ -45,24 +56,28 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
       return 0;
     case 1: {
       const MoonPlace& m = moon(t);
-      out.lon = norm360(m.lon + el.dpsi);
       out.dist = m.dist;
       out.lat = std::asin(m.z / m.dist) * kRadToDeg;
-      out.speed = kMoonNominalMotion;
+      // The true motion (11.8 to 15.4 degrees a day), not a nominal 12.
+      out.speed = moon_daily_motion(moon_neighbours(t));
+      // With the motion known the light time applies as to every other body: the Moon is
+      // seen where it stood 1.3 s earlier, 0.7" back.
+      out.lon = norm360(m.lon - m.dist * kLightTimePerAu * out.speed + el.dpsi);
       return 0;
     }
     case 2:
     case 3:
     case 4: {
       const HelioPlace body = heliocentric_orbit(el, static_cast<ElementBlock>(code));
-      out = geocentric_apparent(body, earth(t), el.dpsi);
+      earth(t);
+      out = geocentric_apparent(body, earth_view_, el.dpsi);
       return 0;
     }
     case 10:
       out = with_nutation(mean_node(el), el.dpsi);
       return 0;
     case 11: {
-      out = with_nutation(true_node(el, &moon(t)), el.dpsi);
+      out = with_nutation(true_node(el, moon(t), moon_neighbours(t)), el.dpsi);
       return 0;
     }
     case 13:
@@ -71,7 +86,8 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
     default: {
       HelioPlace body;
       if (!files_.helio(code, t, body)) return -1;
-      out = geocentric_apparent(body, earth(t), el.dpsi);
+      earth(t);
+      out = geocentric_apparent(body, earth_view_, el.dpsi);
       return 0;
     }
   }

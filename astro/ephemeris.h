@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "astro/apparent.h"
 #include "astro/elements.h"
 #include "astro/ephemeris_files.h"
 #include "astro/helio.h"
@@ -32,15 +33,21 @@ class Ephemeris {
   const HelioPlace& earth(double t);
   // The Moon's theory place before nutation, evaluated once per moment.
   const MoonPlace& moon(double t);
+  // The Moon just before and after t (for its motion and the true node), once per moment.
+  const MoonNeighbours& moon_neighbours(double t);
 
  private:
+  void lunar_places(double t);
+
   ElementCache elements_;
   HelioPlace earth_{};
+  EarthView earth_view_{};
   double earth_t_ = 0;
   bool earth_valid_ = false;
   MoonPlace moon_{};
   double moon_t_ = 0;
   bool moon_valid_ = false;
+  MoonNeighbours neighbours_{};
   EphemerisFiles files_;
 };
 

@@ -245,7 +245,10 @@ bool EphemerisFiles::helio(int code, double t, HelioPlace& out) {
   if (!st.body_ok[slot.body]) return false;
 
   const Coefficients& c = coefficients(st, p);
-  const bool fourth = code == 5 || code == 6;
+  // Second differences suffice for the slow outer planets; Jupiter, Saturn and the
+  // eccentric small bodies (Pallas near perihelion moves 20 degrees in one 20-day step)
+  // need fourth differences to stay within an arc second.
+  const bool fourth = code == 5 || code == 6 || code == 12 || slot.family == 2;
   double value[3], rate[3];
   for (int field = 0; field < 3; ++field) {
     const int col = slot.body * 3 + field;

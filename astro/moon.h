@@ -57,9 +57,31 @@ MoonPlace lunar_theory(const ElementSet& el);
 // Nodes and Lilith: longitude of the mean equinox of date, latitude 0, distance and
 // daily motion.
 BodyPosition mean_node(const ElementSet& el);
+
+// The Moon half a step before and after a moment: the true node and the Moon's daily
+// motion both come from them.
+inline constexpr double kMoonHalfStep = 0.005;  // days
+struct MoonNeighbours {
+  MoonPlace before, after;  // at t - kMoonHalfStep and t + kMoonHalfStep
+};
+MoonNeighbours moon_neighbours(double t);
+
+// The Moon at a moment and half a step before and after it in one pass: the neighbours
+// turn each row's sine and cosine by the small change of its argument instead of building
+// them anew (agrees with separate evaluations to 1e-9 degrees).
+struct LunarTriple {
+  MoonPlace at, before, after;
+};
+LunarTriple lunar_theory_triple(const ElementSet& el);
+
+// Daily motion of the Moon in longitude (degrees per day). The change of the nutation (at
+// most 3e-5 degrees a day) is left out.
+double moon_daily_motion(const MoonNeighbours& n);
+
 // The node of the osculating plane, found from the Moon at t - 0.005, t and t + 0.005.
 // `at_t` is the Moon at el.t when the caller already has it.
 BodyPosition true_node(const ElementSet& el, const MoonPlace* at_t = nullptr);
+BodyPosition true_node(const ElementSet& el, const MoonPlace& at_t, const MoonNeighbours& n);
 BodyPosition lilith(const ElementSet& el);
 
 }  // namespace astro

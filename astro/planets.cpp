@@ -75,15 +75,34 @@ struct PreparedTerm {
   double ac, as, cc, cs;  // a cos(phi_a), a sin(phi_a), c cos(phi_c), c sin(phi_c)
 };
 
+struct PreparedSecular {
+  int j, k, idx;
+  double ac, as, cc, cs;  // as in PreparedTerm, per century
+};
+
 struct PreparedTable {
   std::vector<PreparedTerm> terms;
+  std::vector<PreparedSecular> secular;
   std::array<int, 20> max_j{};
   int max_k = 0;
   bool fast = true;  // every multiple within kMaxMultiple
 };
 
-PreparedTable prepare(std::span<const PerturbationTerm> table) {
+PreparedTable prepare(std::span<const PerturbationTerm> table,
+                      std::span<const SecularTerm> secular) {
   PreparedTable p;
+  for (const SecularTerm& t : secular) {
+    p.secular.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
+                         t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
+    const int j = std::abs(t.j), k = std::abs(t.k);
+    if (t.idx < 0 || t.idx >= 20 || j > kMaxMultiple || k > kMaxMultiple) {
+      p.fast = false;
+      continue;
+    }
+    p.max_j[static_cast<std::size_t>(t.idx)] =
+        std::max(p.max_j[static_cast<std::size_t>(t.idx)], j);
+    p.max_k = std::max(p.max_k, k);
+  }
   for (const PerturbationTerm& t : table) {
     p.terms.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
                        t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
@@ -100,18 +119,19 @@ PreparedTable prepare(std::span<const PerturbationTerm> table) {
 }
 
 const PreparedTable& prepared_table(ElementBlock block) {
-  static const std::array<PreparedTable, 5> tables{prepare(kEarthTerms), PreparedTable{},
-                                                   prepare(kMercuryTerms), prepare(kVenusTerms),
-                                                   prepare(kMarsTerms)};
+  static const std::array<PreparedTable, 5> tables{
+      prepare(kEarthTerms, kEarthSecular), PreparedTable{}, prepare(kMercuryTerms, kMercurySecular),
+      prepare(kVenusTerms, kVenusSecular), prepare(kMarsTerms, kMarsSecular)};
   return tables[block];
 }
 
 // cos and sin of m x for m = 0..count.
 struct Multiples {
-  // Multiple 0 is (1, 0) even for an argument no row uses with j != 0.
-  std::array<double, kMaxMultiple + 1> c{1.0}, s{};
-  void fill(double x_deg, int count) {
-    const double cx = cosd(x_deg), sx = sind(x_deg);
+  // Left uninitialised: filling 20 of them in full for every orbit cost more than the
+  // terms; fill() or the caller sets what is read.
+  std::array<double, kMaxMultiple + 1> c, s;
+  void fill(double x_deg, int count) { fill(cosd(x_deg), sind(x_deg), count); }
+  void fill(double cx, double sx, int count) {
     c[0] = 1.0;
     s[0] = 0.0;
     for (int m = 1; m <= count; ++m) {
@@ -126,10 +146,17 @@ struct Multiples {
   }
 };
 
-void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double M, Sums& sums) {
+void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double M, double T,
+                        Sums& sums) {
   std::array<Multiples, 20> args;
-  for (std::size_t i = 0; i < 20; ++i)
-    if (table.max_j[i] > 0) args[i].fill(el.arg[i], table.max_j[i]);
+  for (std::size_t i = 0; i < 20; ++i) {
+    if (table.max_j[i] > 0) {
+      args[i].fill(el.arg_cos[i], el.arg_sin[i], table.max_j[i]);
+    } else {  // multiple 0 is (1, 0) even for an argument no row uses with j != 0
+      args[i].c[0] = 1.0;
+      args[i].s[0] = 0.0;
+    }
+  }
   Multiples mm;
   mm.fill(M, table.max_k);
   for (const PreparedTerm& t : table.terms) {
@@ -141,9 +168,33 @@ void add_prepared_terms(const PreparedTable& table, const ElementSet& el, double
     sums.S += t.ac * c + t.as * s;  // a cos(phi_a - theta)
     sums.R += t.cc * c + t.cs * s;
   }
+  for (const PreparedSecular& t : table.secular) {
+    double cj, sj, ck, sk;
+    args[static_cast<std::size_t>(t.idx)].get(t.j, cj, sj);
+    mm.get(t.k, ck, sk);
+    const double c = cj * ck - sj * sk;
+    const double s = sj * ck + cj * sk;
+    sums.S += T * (t.ac * c + t.as * s);
+    sums.R += T * (t.cc * c + t.cs * s);
+  }
 }
 
 }  // namespace
+
+std::span<const SecularTerm> secular_table(ElementBlock block) {
+  switch (block) {
+    case kEarth:
+      return kEarthSecular;
+    case kMercury:
+      return kMercurySecular;
+    case kVenus:
+      return kVenusSecular;
+    case kMars:
+      return kMarsSecular;
+    default:
+      return {};
+  }
+}
 
 std::span<const PerturbationTerm> perturbation_table(ElementBlock block) {
   switch (block) {
@@ -178,7 +229,7 @@ double corrected_mean_anomaly(const ElementSet& el, ElementBlock block) {
 namespace {
 
 HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const PerturbationTerm> terms,
-                 const PreparedTable* prepared) {
+                 std::span<const SecularTerm> secular, const PreparedTable* prepared) {
   const MeanElements& m = el.body[block];
   const double e = m.e;
   const double M = corrected_mean_anomaly(el, block);
@@ -214,12 +265,17 @@ HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const Pertu
 
   Sums sums = starting_sums(el, block, M);
   if (prepared && prepared->fast) {
-    add_prepared_terms(*prepared, el, M, sums);
+    add_prepared_terms(*prepared, el, M, m.T, sums);
   } else {
     for (const PerturbationTerm& term : terms) {
       const double theta = term.j * el.arg[static_cast<std::size_t>(term.idx)] + term.k * M;
       sums.S += term.a * cosd(term.phi_a - theta);
       sums.R += term.c * cosd(term.phi_c - theta);
+    }
+    for (const SecularTerm& term : secular) {
+      const double theta = term.j * el.arg[static_cast<std::size_t>(term.idx)] + term.k * M;
+      sums.S += m.T * term.a * cosd(term.phi_a - theta);
+      sums.R += m.T * term.c * cosd(term.phi_c - theta);
     }
   }
 
@@ -236,12 +292,13 @@ HelioPlace orbit(const ElementSet& el, ElementBlock block, std::span<const Pertu
 }  // namespace
 
 HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block) {
-  return orbit(el, block, perturbation_table(block), &prepared_table(block));
+  return orbit(el, block, perturbation_table(block), secular_table(block), &prepared_table(block));
 }
 
 HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
-                              std::span<const PerturbationTerm> terms) {
-  return orbit(el, block, terms, nullptr);
+                              std::span<const PerturbationTerm> terms,
+                              std::span<const SecularTerm> secular) {
+  return orbit(el, block, terms, secular, nullptr);
 }
 
 }  // namespace astro

@@ -21,8 +21,25 @@ struct PerturbationTerm {
   int idx;       // perturbation argument A0..A19
 };
 
+// One secular term, a row whose amplitudes grow with T (the block's century count):
+// longitude += T a cos(phi_a - theta) arcseconds, log10 r += T c cos(phi_c - theta) * 1e-9,
+// theta = j * A[idx] + k * M. It takes up the slow drift of the mean elements against the
+// modern values, which modulates the equation of the centre and the larger rows.
+struct SecularTerm {
+  int j;
+  int k;
+  double a;      // arcseconds per century
+  double phi_a;  // degrees
+  double c;      // 1e-9 of log10 r per century
+  double phi_c;  // degrees
+  int idx;       // perturbation argument A0..A19
+};
+
 // The perturbation table of block kEarth, kMercury, kVenus or kMars (empty for the Moon).
 std::span<const PerturbationTerm> perturbation_table(ElementBlock block);
+
+// The secular terms of block kEarth, kMercury, kVenus or kMars (empty for the Moon).
+std::span<const SecularTerm> secular_table(ElementBlock block);
 
 // Mean anomaly of the block with its long-period corrections (Earth and Mars), degrees.
 double corrected_mean_anomaly(const ElementSet& el, ElementBlock block);
@@ -31,8 +48,9 @@ double corrected_mean_anomaly(const ElementSet& el, ElementBlock block);
 // their daily changes, for block kEarth, kMercury, kVenus or kMars.
 HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block);
 
-// The same with an explicit term table (the table generator fits against this).
+// The same with explicit term tables (the table generator fits against this).
 HelioPlace heliocentric_orbit(const ElementSet& el, ElementBlock block,
-                              std::span<const PerturbationTerm> terms);
+                              std::span<const PerturbationTerm> terms,
+                              std::span<const SecularTerm> secular = {});
 
 }  // namespace astro

@@ -38,21 +38,21 @@ struct Target {
 };
 
 constexpr Target kTargets[] = {
-    {0, SE_SUN, "Sonne", 2},
-    {1, SE_MOON, "Mond", 10},
-    {2, SE_MERCURY, "Merkur", 5},
-    {3, SE_VENUS, "Venus", 5},
-    {4, SE_MARS, "Mars", 5},
+    {0, SE_SUN, "Sonne", 1},
+    {1, SE_MOON, "Mond", 5},
+    {2, SE_MERCURY, "Merkur", 2},
+    {3, SE_VENUS, "Venus", 2},
+    {4, SE_MARS, "Mars", 2},
     {5, SE_JUPITER, "Jupiter", 1},
     {6, SE_SATURN, "Saturn", 1},
     {7, SE_URANUS, "Uranus", 1},
     {8, SE_NEPTUNE, "Neptun", 1},
     {9, SE_PLUTO, "Pluto", 1},
-    {12, SE_CHIRON, "Chiron", 2},
-    {14, SE_CERES, "Ceres", 5},
-    {15, SE_PALLAS, "Pallas", 5},
-    {16, SE_JUNO, "Juno", 5},
-    {17, SE_VESTA, "Vesta", 5},
+    {12, SE_CHIRON, "Chiron", 1},
+    {14, SE_CERES, "Ceres", 1},
+    {15, SE_PALLAS, "Pallas", 1},
+    {16, SE_JUNO, "Juno", 1},
+    {17, SE_VESTA, "Vesta", 1},
     {10, SE_MEAN_NODE, "Mknoten (mittl. Knoten)", 0},
     {11, SE_TRUE_NODE, "TrueNode (oskul. Knoten)", 0},
     {13, SE_MEAN_APOG, "Lilith (mittl. Apogäum)", 0},
@@ -65,6 +65,7 @@ double jd_of_year(int y) {
 void positions(int y0, int y1, int moments, bool files_available, const std::string& dir) {
   astro::Ephemeris eph(dir);
   std::vector<Stat> stats(std::size(kTargets)), clear(std::size(kTargets));
+  Stat moon_speed;  // degrees a day
   const double j0 = jd_of_year(y0), j1 = jd_of_year(y1);
   char err[AS_MAXCH];
   for (int i = 0; i < moments; ++i) {
@@ -87,6 +88,7 @@ void positions(int y0, int y1, int moments, bool files_available, const std::str
       }
       const double err_arcsec = astro::diff_180(ours.lon, xx[0]) * 3600.0;
       stats[k].add(err_arcsec);
+      if (tg.code == 1) moon_speed.add(ours.speed - xx[3]);
       // Behind and just beside the solar disc the light deflection is a matter of the
       // Sun's inner mass model; the second column leaves those moments out.
       astro::BodyPosition sun;
@@ -108,6 +110,8 @@ void positions(int y0, int y1, int moments, bool files_available, const std::str
     std::printf("| %s | %.3f | %.3f | %.3f | %s | %ld |\n", kTargets[k].name, s.max, s.rms(),
                 clear[k].max, bar, s.failed);
   }
+  std::printf("\nTagesbewegung des Mondes: max %.5f, RMS %.5f Grad/Tag\n", moon_speed.max,
+              moon_speed.rms());
 }
 
 void delta_t() {
@@ -120,6 +124,14 @@ void delta_t() {
   }
   std::printf("\n### Delta T 1637..2000, je 1. Januar (Sekunden)\n\nmax %.3f s, RMS %.3f s\n",
               s.max, s.rms());
+  // From 2001 on the observed values, which the reference holds up to 2022.
+  Stat now;
+  for (int y = 2001; y <= 2022; ++y) {
+    const double jd = jd_of_year(y);
+    now.add(astro::delta_t_seconds(jd - astro::kJdDayCountOrigin) - swe_deltat(jd) * 86400.0);
+  }
+  std::printf("\n### Delta T 2001..2022, je 1. Januar (Sekunden)\n\nmax %.3f s, RMS %.3f s\n",
+              now.max, now.rms());
 }
 
 void sidereal(int moments) {

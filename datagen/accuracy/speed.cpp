@@ -80,8 +80,16 @@ int main(int argc, char** argv) {
   const long n = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 100000;
   swe_set_ephe_path(const_cast<char*>(SWE_EPHE_PATH));
   const double jd0 = astro::julian_day(1, 1, 1900, 0.0, true);
-  const double t_ours = ours(argv[1], n, jd0);
-  const double t_ref = reference(n, jd0);
+  // Both sides in alternating blocks over the same moments, so that the load of a shared
+  // machine, which changes from second to second, weighs on both alike.
+  constexpr long kBlocks = 20;
+  double t_ours = 0, t_ref = 0;
+  for (long b = 0; b < kBlocks; ++b) {
+    const long first = n * b / kBlocks, count = n * (b + 1) / kBlocks - first;
+    const double start = jd0 + 1.37 * static_cast<double>(first);
+    t_ours += ours(argv[1], count, start);
+    t_ref += reference(count, start);
+  }
   std::printf(
       "moments %ld\nours %.3f s (%.2f us per chart)\nreference %.3f s (%.2f us per chart)\n"
       "ratio ours/reference %.3f\n",

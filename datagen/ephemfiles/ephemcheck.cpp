@@ -49,13 +49,13 @@ struct Target {
 };
 
 constexpr Target kTargets[] = {
-    // Second differences over a 20-day step leave Pallas and Juno near perihelion at a few
-    // arcseconds heliocentric.
+    // Fourth differences keep even Pallas near perihelion (20 degrees in one 20-day step)
+    // within a few tenths of an arc second heliocentric.
     {5, SE_JUPITER, "Jupiter", 1, 0.05}, {6, SE_SATURN, "Saturn", 1, 0.05},
     {7, SE_URANUS, "Uranus", 1, 0.05},   {8, SE_NEPTUNE, "Neptun", 1, 0.05},
-    {9, SE_PLUTO, "Pluto", 1, 0.05},     {12, SE_CHIRON, "Chiron", 2, 0.2},
-    {14, SE_CERES, "Ceres", 5, 0.2},     {15, SE_PALLAS, "Pallas", 5, 5},
-    {16, SE_JUNO, "Juno", 5, 2.5},       {17, SE_VESTA, "Vesta", 5, 0.3},
+    {9, SE_PLUTO, "Pluto", 1, 0.05},     {12, SE_CHIRON, "Chiron", 1, 0.05},
+    {14, SE_CERES, "Ceres", 1, 0.05},    {15, SE_PALLAS, "Pallas", 1.5, 0.3},
+    {16, SE_JUNO, "Juno", 1, 0.1},       {17, SE_VESTA, "Vesta", 1, 0.05},
 };
 
 constexpr int32 kHelioFlags = SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT |

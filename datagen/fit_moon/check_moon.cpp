@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "astro/angles.h"
+#include "astro/apparent.h"
 #include "astro/elements.h"
 #include "astro/moon.h"
 #include "datagen/fit_moon/reference.h"
@@ -67,11 +68,13 @@ void span(double y0, double y1) {
     const astro::MoonPlace p = astro::lunar_theory(el);
     const fitmoon::RefPlace app = fitmoon::reference(jd, SE_MOON, 0);
     const fitmoon::RefPlace mean = fitmoon::reference(jd, SE_MOON, SEFLG_NONUT);
-    moon.add(arcsec(p.lon + el.dpsi, app.lon), jd);
-    moon_geo.add(arcsec(p.lon, mean.lon), jd);
+    // Our places carry the light time (distance times motion), the theory gives geometric.
+    const double light_time = p.dist * astro::kLightTimePerAu * app.speed;
+    moon.add(arcsec(p.lon - light_time + el.dpsi, app.lon), jd);
+    moon_geo.add(arcsec(p.lon - light_time, mean.lon), jd);
     // The same with the drift of the mean longitude taken out: what the series achieve.
     const double drift_deg = astro::diff_180(modern_mean_longitude(jd), el.body[astro::kMoon].L);
-    moon_modern.add(arcsec(p.lon + el.dpsi + drift_deg, app.lon), jd);
+    moon_modern.add(arcsec(p.lon - light_time + el.dpsi + drift_deg, app.lon), jd);
     nut.add(el.dpsi * 3600.0 - arcsec(app.lon, mean.lon), jd);
     moon_lat.add(std::asin(p.z / p.dist) * astro::kRadToDeg * 3600.0 - mean.lat * 3600.0, jd);
     moon_dist.add((p.dist - mean.dist) * 149597870.7, jd);

@@ -4,8 +4,9 @@
 //   fit_moon EPHE_PATH OUTPUT.inc
 //   (FIT_MOON_DIAGNOSE=1 also lists the strongest arguments left in the residual.)
 //
-// Rows are chosen by orthogonal matching pursuit on the longitude over candidate argument
-// multipliers; for the chosen rows the longitude and parallax coefficients are linear
+// Rows are chosen by orthogonal matching pursuit on the longitude and the daily motion over
+// candidate argument multipliers, with weights that pass by pass turn towards the largest
+// errors; for the chosen rows the longitude and parallax coefficients are linear
 // least-squares fits, the latitude-argument coefficients come from a Gauss-Newton fit of
 // the latitude.
 #include <algorithm>
@@ -17,9 +18,11 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "astro/angles.h"
+#include "astro/apparent.h"
 #include "astro/elements.h"
 #include "astro/moon.h"
 #include "datagen/fit_moon/reference.h"
@@ -30,18 +33,26 @@ using astro::LunarArguments;
 using astro::LunarTerm;
 
 constexpr int kFreeRows = astro::kLunarTermCount - 7;
-constexpr int kSamples = 60000;
+constexpr int kSamples = 40000;
 constexpr double kFirstYear = 1800.0, kLastYear = 2200.0;
 constexpr int kLatIterations = 5;
+constexpr int kReweightPasses = 3;
+constexpr double kPeakScale = 2.5;       // arcsec
+constexpr double kSpeedPeakScale = 1.5;  // arcsec a day
+// The daily motion enters the choice and the fit beside the longitude: 1" a day of its
+// error weighs as much as 1" of the longitude.
+constexpr double kSpeedWeight = 1.0;
 constexpr double kArcsecPerRad = 3600.0 * astro::kRadToDeg;
 
 struct Sample {
   double jd;
   LunarArguments a;
-  double y_lon;      // what the free rows must add to the longitude, arcsec
-  double y_par;      // what they must add to the parallax, arcsec
-  double beta_ref;   // reference latitude, arcsec
-  double lat_fixed;  // latitude-argument sum of the telling rows, arcsec
+  LunarArguments before, after;  // at jd -/+ the half step of the daily motion
+  double y_lon;                  // what the free rows must add to the longitude, arcsec
+  double y_speed;                // what they must add to the daily motion, arcsec a day
+  double y_par;                  // what they must add to the parallax, arcsec
+  double beta_ref;               // reference latitude, arcsec
+  double lat_fixed;              // latitude-argument sum of the telling rows, arcsec
 };
 
 double theta(const LunarTerm& r, const LunarArguments& a) {
@@ -102,6 +113,17 @@ Stats stats(const std::vector<double>& r) {
   return {std::sqrt(s / static_cast<double>(r.size())), m};
 }
 
+// The longitude from the given rows alone (degrees), mean equinox of date.
+double fixed_longitude(const LunarArguments& a) {
+  const std::span<const LunarTerm> table = astro::lunar_terms();
+  double lon = 0;
+  for (int k = 0; k < astro::kLunarTermCount; ++k) {
+    if (k >= 6 && k < astro::kLunarTermCount - 1) continue;  // free rows
+    lon += table[k].lon * astro::lunar_term_sine(table[k], a);
+  }
+  return a.L + (lon + a.C + a.extra) / 3600.0;
+}
+
 std::vector<Sample> make_samples() {
   const std::span<const LunarTerm> table = astro::lunar_terms();
   const double jd0 = fitmoon::year_to_jd(kFirstYear), jd1 = fitmoon::year_to_jd(kLastYear);
@@ -114,6 +136,9 @@ std::vector<Sample> make_samples() {
     s.jd = jd0 + (i + rng.uniform()) * step;
     const astro::ElementSet el = astro::evaluate_elements(s.jd - astro::kJdDayCountOrigin);
     s.a = astro::lunar_arguments(el);
+    const double t = s.jd - astro::kJdDayCountOrigin;
+    s.before = astro::lunar_arguments(astro::evaluate_lunar_elements(t - astro::kMoonHalfStep));
+    s.after = astro::lunar_arguments(astro::evaluate_lunar_elements(t + astro::kMoonHalfStep));
     double lon = 0, lat = 0, par = 0;
     for (int k = 0; k < astro::kLunarTermCount; ++k) {
       if (k >= 6 && k < astro::kLunarTermCount - 1) continue;  // free rows
@@ -125,10 +150,16 @@ std::vector<Sample> make_samples() {
     }
     const fitmoon::RefPlace ref = fitmoon::reference(s.jd, SE_MOON, SEFLG_NONUT);
     const double model = s.a.L + (lon + s.a.C + s.a.extra) / 3600.0;
-    s.y_lon = astro::diff_180(ref.lon, model) * 3600.0;
+    // The series gives the geometric place; the light time is added when the place is used.
+    const double light_time = ref.dist * astro::kLightTimePerAu * ref.speed;
+    s.y_lon = astro::diff_180(ref.lon + light_time, model) * 3600.0;
     s.y_par = 8.794 / ref.dist - 3422.451 - par;
     s.beta_ref = ref.lat * 3600.0;
     s.lat_fixed = lat;
+    // The daily motion as the program takes it: the central difference over the half steps.
+    const double fixed_before = fixed_longitude(s.before), fixed_after = fixed_longitude(s.after);
+    s.y_speed = ref.speed * 3600.0 -
+                astro::diff_180(fixed_after, fixed_before) * 3600.0 / (2.0 * astro::kMoonHalfStep);
     out.push_back(s);
   }
   return out;
@@ -142,10 +173,17 @@ std::vector<LunarTerm> candidates() {
     given.insert({table[k].l, table[k].lp, table[k].F, table[k].D});
   }
   std::vector<LunarTerm> out;
-  for (int l = 0; l <= 4; ++l)
+  for (int l = 0; l <= 6; ++l)
     for (int lp = -2; lp <= 2; ++lp)
-      for (int F = -4; F <= 4; F += 2)  // longitude, parallax: even multiples of F only
-        for (int D = -6; D <= 6; ++D) {
+      for (int F = -6; F <= 6; F += 2)  // longitude, parallax: even multiples of F only
+        for (int D = -8; D <= 8; ++D) {
+          if (std::abs(D) > 6 && F != 0) continue;
+          // The high multiples of l without F shape the peaks at perigee near syzygy; with
+          // F only where they nearly cancel: there they stand for long-period planetary
+          // terms of the residual.
+          const bool peak = l > 4 && F == 0 && std::abs(lp) <= 1;
+          const bool slow = std::abs(l + F) <= 1 && std::abs(D) <= 4;
+          if ((l > 4 || F < -4 || F > 4) && !peak && !slow) continue;
           // One of each pair +-theta: the first non-zero multiplier positive.
           const std::array<int, 4> m{l, lp, F, D};
           auto first = std::find_if(m.begin(), m.end(), [](int v) { return v != 0; });
@@ -162,8 +200,17 @@ std::vector<double> column(const LunarTerm& r, const std::vector<Sample>& S) {
   return c;
 }
 
-double dot(const std::vector<double>& a, const std::vector<double>& b) {
-  return std::inner_product(a.begin(), a.end(), b.begin(), 0.0);
+// A row's share of the longitude and, below it, of the daily motion times kSpeedWeight.
+std::vector<double> stacked_column(const LunarTerm& r, const std::vector<Sample>& S) {
+  const std::size_t n = S.size();
+  std::vector<double> c(2 * n);
+  for (std::size_t i = 0; i < n; ++i) {
+    c[i] = astro::lunar_term_sine(r, S[i].a);
+    c[n + i] = kSpeedWeight *
+               (astro::lunar_term_sine(r, S[i].after) - astro::lunar_term_sine(r, S[i].before)) /
+               (2.0 * astro::kMoonHalfStep);
+  }
+  return c;
 }
 
 // Lists the strongest arguments left in a residual, sine and cosine, over a wider range of
@@ -210,51 +257,117 @@ int main(int argc, char** argv) {
   const std::vector<Sample> S = make_samples();
   const std::size_t N = S.size();
 
-  std::vector<double> y(N);
-  for (std::size_t i = 0; i < N; ++i) y[i] = S[i].y_lon;
-  const Stats before = stats(y);
-  std::printf("samples %zu over %.0f..%.0f; longitude without free rows: rms %.2f\" max %.2f\"\n",
-              N, kFirstYear, kLastYear, before.rms, before.max);
+  // Longitude residuals in the first N places, daily-motion residuals (times kSpeedWeight)
+  // in the next N.
+  const std::size_t M = 2 * N;
+  std::vector<double> y(M);
+  for (std::size_t i = 0; i < N; ++i) {
+    y[i] = S[i].y_lon;
+    y[N + i] = kSpeedWeight * S[i].y_speed;
+  }
+  auto split_stats = [&](const std::vector<double>& v) {
+    const Stats lon = stats(std::vector<double>(v.begin(), v.begin() + static_cast<long>(N)));
+    Stats speed = stats(std::vector<double>(v.begin() + static_cast<long>(N), v.end()));
+    speed.rms /= kSpeedWeight;
+    speed.max /= kSpeedWeight;
+    return std::pair{lon, speed};
+  };
+  const auto [before, before_speed] = split_stats(y);
+  std::printf(
+      "samples %zu over %.0f..%.0f; without free rows: longitude rms %.2f\" max %.2f\", "
+      "motion rms %.2f\"/d max %.2f\"/d\n",
+      N, kFirstYear, kLastYear, before.rms, before.max, before_speed.rms, before_speed.max);
 
-  // Orthogonal matching pursuit on the longitude over all candidates: each step takes the
-  // candidate that removes most of the current residual, then refits all chosen rows.
+  // Orthogonal matching pursuit over all candidates: each step takes the candidate that
+  // removes most of the current residual, then refits all chosen rows.
   const std::vector<LunarTerm> cand = candidates();
   const std::size_t K = cand.size();
-  std::vector<float> X(K * N);  // candidate columns, single precision for the choice only
-  std::vector<double> norm2(K);
+  std::vector<float> X(K * M);  // candidate columns, single precision for the choice only
   for (std::size_t k = 0; k < K; ++k) {
-    const std::vector<double> c = column(cand[k], S);
-    std::copy(c.begin(), c.end(), X.begin() + static_cast<std::ptrdiff_t>(k * N));
-    norm2[k] = dot(c, c);
+    const std::vector<double> c = stacked_column(cand[k], S);
+    std::copy(c.begin(), c.end(), X.begin() + static_cast<std::ptrdiff_t>(k * M));
   }
   std::printf("candidates %zu\n", K);
-  std::vector<std::size_t> chosen;
-  std::vector<bool> used(K, false);
-  std::vector<std::vector<double>> lon_cols;
-  std::vector<double> r = y, coef;
-  while (chosen.size() < static_cast<std::size_t>(kFreeRows)) {
-    std::size_t best = K;
-    double best_gain = -1;
+  std::fflush(stdout);
+  // The plain least-squares choice leaves narrow peaks of several arc seconds at perigees
+  // near syzygy, where many small terms add up. Later passes multiply the weight of each
+  // moment by 1 + (residual / scale)^2 of the pass before, so that the choice and the fit
+  // turn towards the largest errors; the pass with the least maximum is kept.
+  std::vector<double> w(M, 1.0);
+  std::vector<std::size_t> chosen, best_chosen;
+  std::vector<std::vector<double>> lon_cols, best_cols;
+  std::vector<double> r = y, coef, best_r, best_coef;
+  double best_max = 1e300;
+  for (int pass = 0; pass <= kReweightPasses; ++pass) {
+    if (pass > 0)
+      for (std::size_t i = 0; i < M; ++i) {
+        const double scale = i < N ? kPeakScale : kSpeedPeakScale * kSpeedWeight;
+        w[i] *= 1.0 + (r[i] / scale) * (r[i] / scale);
+      }
+    std::vector<double> norm2w(K, 0.0);
     for (std::size_t k = 0; k < K; ++k) {
-      if (used[k]) continue;
-      const float* x = &X[k * N];
-      double p = 0;
-      for (std::size_t i = 0; i < N; ++i) p += static_cast<double>(x[i]) * r[i];
-      const double g = p * p / norm2[k];
-      if (g > best_gain) best_gain = g, best = k;
+      const float* x = &X[k * M];
+      double s2 = 0;
+      for (std::size_t i = 0; i < M; ++i) s2 += w[i] * static_cast<double>(x[i]) * x[i];
+      norm2w[k] = s2;
     }
-    used[best] = true;
-    chosen.push_back(best);
-    lon_cols.push_back(column(cand[best], S));
-    coef = least_squares(lon_cols, y);
+    std::vector<double> sw(M), yw(M);
+    for (std::size_t i = 0; i < M; ++i) {
+      sw[i] = std::sqrt(w[i]);
+      yw[i] = sw[i] * y[i];
+    }
+    chosen.clear();
+    lon_cols.clear();
+    std::vector<std::vector<double>> weighted_cols;
+    std::vector<bool> used(K, false);
     r = y;
-    for (std::size_t j = 0; j < chosen.size(); ++j)
-      for (std::size_t i = 0; i < N; ++i) r[i] -= coef[j] * lon_cols[j][i];
+    while (chosen.size() < static_cast<std::size_t>(kFreeRows)) {
+      std::vector<double> wr(M);
+      for (std::size_t i = 0; i < M; ++i) wr[i] = w[i] * r[i];
+      std::size_t best = K;
+      double best_gain = -1;
+      for (std::size_t k = 0; k < K; ++k) {
+        if (used[k]) continue;
+        const float* x = &X[k * M];
+        double p = 0;
+        for (std::size_t i = 0; i < M; ++i) p += static_cast<double>(x[i]) * wr[i];
+        const double g = p * p / norm2w[k];
+        if (g > best_gain) best_gain = g, best = k;
+      }
+      used[best] = true;
+      chosen.push_back(best);
+      lon_cols.push_back(stacked_column(cand[best], S));
+      std::vector<double> wc = lon_cols.back();
+      for (std::size_t i = 0; i < M; ++i) wc[i] *= sw[i];
+      weighted_cols.push_back(std::move(wc));
+      coef = least_squares(weighted_cols, yw);
+      r = y;
+      for (std::size_t j = 0; j < chosen.size(); ++j)
+        for (std::size_t i = 0; i < M; ++i) r[i] -= coef[j] * lon_cols[j][i];
+    }
+    const auto [ls, ss] = split_stats(r);
+    std::printf("pass %d: longitude rms %.3f\" max %.3f\", motion rms %.3f\"/d max %.3f\"/d\n",
+                pass, ls.rms, ls.max, ss.rms, ss.max);
+    std::fflush(stdout);
+    // Both against their goals: 5" and 0.001 degrees a day.
+    const double worst = std::max(ls.max / 5.0, ss.max / 3.6);
+    if (worst < best_max) {
+      best_max = worst;
+      best_chosen = chosen;
+      best_cols = lon_cols;
+      best_r = r;
+      best_coef = coef;
+    }
   }
+  chosen = best_chosen;
+  r = best_r;
+  coef = best_coef;
   X = {};
-  const Stats after = stats(r);
-  std::printf("longitude after %d free rows: rms %.3f\" max %.3f\"\n", kFreeRows, after.rms,
-              after.max);
+  const auto [after, after_speed] = split_stats(r);
+  std::printf(
+      "after %d free rows: longitude rms %.3f\" max %.3f\", motion rms %.3f\"/d max %.3f\"/d\n",
+      kFreeRows, after.rms, after.max, after_speed.rms, after_speed.max);
+  r.resize(N);  // the longitude part for what follows
 
   if (std::getenv("FIT_MOON_DIAGNOSE")) diagnose(S, r);
 

@@ -39,7 +39,7 @@ inline void open_reference(const std::string& ephe_path) {
 }
 
 struct RefPlace {
-  double lon, lat, dist;
+  double lon, lat, dist, speed;
 };
 
 // Geocentric place at ephemeris time jd_tt; stops the program when the reference had to
@@ -47,13 +47,13 @@ struct RefPlace {
 inline RefPlace reference(double jd_tt, int body, int flags) {
   double x[6];
   char err[256] = {0};
-  const int want = SEFLG_SWIEPH | flags;
+  const int want = SEFLG_SWIEPH | SEFLG_SPEED | flags;
   const int got = swe_calc(jd_tt, body, want, x, err);
   if (got < 0 || (got & SEFLG_SWIEPH) == 0) {
     std::fprintf(stderr, "reference failed at JD %.5f body %d: %s\n", jd_tt, body, err);
     std::exit(1);
   }
-  return {x[0], x[1], x[2]};
+  return {x[0], x[1], x[2], x[3]};
 }
 
 }  // namespace fitmoon

@@ -49,7 +49,9 @@ bool g_given_only = false;  // set once from the command line
 bool g_explicit = false;    // the term-by-term evaluation instead of the prepared one
 
 astro::HelioPlace helio(const astro::ElementSet& el, astro::ElementBlock block) {
-  if (g_explicit) return astro::heliocentric_orbit(el, block, astro::perturbation_table(block));
+  if (g_explicit)
+    return astro::heliocentric_orbit(el, block, astro::perturbation_table(block),
+                                     astro::secular_table(block));
   if (!g_given_only) return astro::heliocentric_orbit(el, block);
   for (const Body& b : kBodies)
     if (b.block == block)

@@ -7,7 +7,7 @@
 // residual in heliocentric longitude (arcseconds) and log10 r (1e-9).
 //
 // The moments of 1800..2200 carry the fit; a lighter sprinkling over the whole computable
-// range -5000..3000 pins down what the core span cannot tell apart. For the planets each
+// range -1500..3000 pins down what the core span cannot tell apart. For the planets each
 // moment is weighted by a power of r / geocentric distance, since that factor enlarges a
 // heliocentric error in the geocentric longitude (most at Mars' perihelic oppositions).
 //
@@ -22,12 +22,21 @@
 //    --min-fraction of its weighted energy left) is refused;
 //  - every other amplitude carries a ridge penalty (--ridge, relative to the total weight);
 //  - the wide moments weigh less with their distance from 2000 (--wide-scale), so that the
-//    error grows smoothly away from the core span.
+//    error grows smoothly away from the core span;
+//  - a drift of the mean longitude is also one of the mean anomaly, and so modulates the
+//    equation of the centre (about 2e times the drift, 0.8" for the Earth): secular terms
+//    T cos(k M - phi) for k = 1..--secular-k take that up, where rows of fixed amplitude
+//    leave sidebands beside the annual line; the larger rows drift alike, so their low
+//    orders (j up to --secular-j) are offered with growing amplitudes too.
+//
+// The computable range before -1500 is left out: weighting it pulled the secular terms
+// off and cost accuracy both in 1800..2200 and in -1000..3000.
 //
 // usage: fit_planets [--ephe DIR] [--out FILE] [--core N] [--wide N] [--wide-weight W]
 //                    [--wide-from Y] [--wide-to Y] [--ridge R] [--min-fraction F]
 //                    [--drift-rate D] [--drift-terms N] [--drift-ridge R] [--wide-scale Y]
 //                    [--diagnose] [--geometry-power P] [--only Earth|Mercury|Venus|Mars]
+//                    [--secular-k K] [--secular-j J] [--spectrum MAX_RATE]
 
 #include <algorithm>
 #include <array>
@@ -37,6 +46,7 @@
 #include <numeric>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "astro/angles.h"
@@ -59,6 +69,10 @@ struct BodySetup {
   int jmax_long, kmax_long;  // higher orders only for long periods
   double long_rate;          // degrees per year below which a combination is long-period
   double geometry_power;     // moments weighted by (r / geocentric distance)^power
+  // Arguments of the near neighbours, offered up to higher orders at every period: the
+  // close approaches of Earth and Mars (and of Earth and Venus) need many harmonics.
+  std::vector<int> partners;
+  int jmax_partner, kmax_partner;
 };
 
 struct Settings {
@@ -66,7 +80,7 @@ struct Settings {
   std::string out;
   int core = 9000;  // moments in 1800..2200
   int wide = 6000;  // moments in wide_from..wide_to
-  double wide_from = -5000, wide_to = 3000;
+  double wide_from = -1500, wide_to = 3000;
   double wide_weight = 0.01;   // weight of a wide moment relative to a core one
   double ridge = 1e-3;         // penalty per squared amplitude / total weight
   double min_fraction = 0.05;  // least energy a new column keeps after projection
@@ -77,11 +91,15 @@ struct Settings {
   double geometry_power = -1;  // overrides each body's own power when >= 0
   std::string only;            // fit only this body (trial runs)
   bool diagnose = false;       // print the secular parts of the residuals
+  double spectrum = 0;         // print the residual's strongest lines up to this rate
+  int secular_k = 3;           // secular terms T cos(k M) offered for k = 1..this
+  int secular_j = 2;           // and T cos(j A + k M) for j = 1..this, |k| <= secular_k
 };
 
 struct Candidate {
   int idx, j, k;
-  bool drift = false;  // argument slower than the drift rate
+  bool drift = false;    // argument slower than the drift rate
+  bool poisson = false;  // k M with an amplitude growing with T (a secular term)
 };
 
 struct Column {
@@ -151,6 +169,7 @@ struct Samples {
   std::vector<double> t, sw;                 // moment and square root of its weight
   std::vector<double> res_lon, res_r;        // reference minus base model
   std::vector<double> M;                     // corrected mean anomaly, degrees
+  std::vector<double> T;                     // century count of the block
   std::vector<std::array<double, 20>> args;  // perturbation arguments
   std::vector<bool> core;
 };
@@ -184,6 +203,7 @@ Samples make_samples(const BodySetup& body, const Settings& s) {
     out.res_lon.push_back(astro::diff_180(xx[0], base.lon) * 3600.0);
     out.res_r.push_back((std::log10(xx[2]) - std::log10(base.r)) * 1e9);
     out.M.push_back(astro::corrected_mean_anomaly(el, body.block));
+    out.T.push_back(el.body[body.block].T);
     out.args.push_back(el.arg);
     out.core.push_back(core);
   }
@@ -192,6 +212,11 @@ Samples make_samples(const BodySetup& body, const Settings& s) {
 
 double argument(const Samples& sm, std::size_t i, const Candidate& c) {
   return c.j * sm.args[i][static_cast<std::size_t>(c.idx)] + c.k * sm.M[i];
+}
+
+// Column factor of sample i: T for a secular term, else 1.
+double factor(const Samples& sm, std::size_t i, const Candidate& c) {
+  return c.poisson ? sm.T[i] : 1.0;
 }
 
 void report(const char* what, const Samples& sm, std::span<const double> lon,
@@ -246,7 +271,44 @@ void diagnose(const Samples& sm, std::span<const double> lon) {
                    mean[b] / n[b], cm[b] / n[b], smm[b] / n[b]);
 }
 
-std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s) {
+// Strongest lines left in the core residual: amplitude on a grid of frequencies (degrees
+// a year) up to max_rate, local maxima only.
+void spectrum(const Samples& sm, std::span<const double> lon, double max_rate) {
+  std::vector<double> yr;
+  std::vector<double> res;
+  for (std::size_t i = 0; i < sm.t.size(); ++i)
+    if (sm.core[i]) {
+      yr.push_back((sm.t[i] + astro::kJdDayCountOrigin - fit::kJ2000) / 365.25);
+      res.push_back(lon[i]);
+    }
+  const double step = 0.25;
+  std::vector<std::pair<double, double>> amp;
+  for (double f = 0; f <= max_rate; f += step) {
+    double c = 0, s2 = 0;
+    for (std::size_t i = 0; i < yr.size(); ++i) {
+      const double th = f * yr[i] * astro::kDegToRad;
+      c += res[i] * std::cos(th);
+      s2 += res[i] * std::sin(th);
+    }
+    amp.emplace_back(f, 2 * std::hypot(c, s2) / static_cast<double>(yr.size()));
+  }
+  std::vector<std::pair<double, double>> peaks;
+  for (std::size_t i = 1; i + 1 < amp.size(); ++i)
+    if (amp[i].second > amp[i - 1].second && amp[i].second >= amp[i + 1].second)
+      peaks.push_back(amp[i]);
+  std::sort(peaks.begin(), peaks.end(), [](auto& a, auto& b) { return a.second > b.second; });
+  std::fprintf(stderr, "  spectrum:");
+  for (std::size_t i = 0; i < std::min<std::size_t>(25, peaks.size()); ++i)
+    std::fprintf(stderr, " %.2f/%.3f\"", peaks[i].first, peaks[i].second);
+  std::fprintf(stderr, "\n");
+}
+
+struct FittedTables {
+  std::vector<PerturbationTerm> terms;
+  std::vector<astro::SecularTerm> secular;
+};
+
+FittedTables fit_body(const BodySetup& body, const Settings& s) {
   std::fprintf(stderr, "%s: sampling %d + %d moments\n", body.name, s.core, s.wide);
   Samples sm = make_samples(body, s);
   const std::size_t n = sm.t.size();
@@ -266,12 +328,26 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
 
   std::vector<Candidate> cands;
   for (int k = 0; k <= body.kmax; ++k) cands.push_back({0, 0, k});
+  for (int k = 1; k <= s.secular_k; ++k) cands.push_back({0, 0, k, false, true});
+  // The larger rows drift too: their low orders with growing amplitudes.
   for (int idx = 0; idx < 20; ++idx)
-    for (int j = 1; j <= body.jmax_long; ++j)
-      for (int k = -body.kmax_long; k <= body.kmax_long; ++k) {
-        const bool low = j <= body.jmax && std::abs(k) <= body.kmax;
+    for (int j = 1; j <= s.secular_j; ++j)
+      for (int k = -s.secular_k; k <= s.secular_k; ++k) {
         const double f = j * arg_rate[static_cast<std::size_t>(idx)] + k * m_rate;
-        if (!low && std::fabs(f) > body.long_rate) continue;
+        if (std::fabs(f) > s.drift_rate) cands.push_back({idx, j, k, false, true});
+      }
+  const int jtop = std::max(body.jmax_long, body.jmax_partner);
+  const int ktop = std::max(body.kmax_long, body.kmax_partner);
+  for (int idx = 0; idx < 20; ++idx)
+    for (int j = 1; j <= jtop; ++j)
+      for (int k = -ktop; k <= ktop; ++k) {
+        const bool low = j <= body.jmax && std::abs(k) <= body.kmax;
+        const bool partner =
+            std::find(body.partners.begin(), body.partners.end(), idx) != body.partners.end() &&
+            j <= body.jmax_partner && std::abs(k) <= body.kmax_partner;
+        const bool within_long = j <= body.jmax_long && std::abs(k) <= body.kmax_long;
+        const double f = j * arg_rate[static_cast<std::size_t>(idx)] + k * m_rate;
+        if (!low && !partner && (!within_long || std::fabs(f) > body.long_rate)) continue;
         bool given = false;
         for (const auto& g : body.given)
           if (g.idx == idx && std::abs(g.j) == j && (g.j > 0 ? g.k : -g.k) == k) given = true;
@@ -286,8 +362,9 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
     col.v.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
       const double th = argument(sm, i, cands[c]) * astro::kDegToRad;
-      col.u[i] = sm.sw[i] * std::cos(th);
-      col.v[i] = sm.sw[i] * std::sin(th);
+      const double w = sm.sw[i] * factor(sm, i, cands[c]);
+      col.u[i] = w * std::cos(th);
+      col.v[i] = w * std::sin(th);
     }
     col.norm_u = dot(col.u, col.u);
     col.norm_v = dot(col.v, col.v);
@@ -311,7 +388,7 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
       if (!col.alive) continue;
       // The first rows are the secular correction: the constant and the drift terms;
       // after them no slow argument may enter.
-      const bool constant = cands[c].j == 0 && cands[c].k == 0;
+      const bool constant = cands[c].j == 0 && cands[c].k == 0 && !cands[c].poisson;
       const bool secular = step < secular_steps;
       if (secular != (constant || cands[c].drift)) continue;
       if (!secular && cands[c].drift) {
@@ -384,7 +461,9 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
     const double rate = cc.j * arg_rate[static_cast<std::size_t>(cc.idx)] + cc.k * m_rate;
     std::fprintf(stderr, "  + idx %2d j %2d k %3d  period %9.1f y  gain %.4g%s\n", cc.idx, cc.j,
                  cc.k, rate != 0 ? 360.0 / std::fabs(rate) : 0.0, best,
-                 cc.drift ? "  (drift)" : "");
+                 cc.drift     ? "  (drift)"
+                 : cc.poisson ? "  (secular)"
+                              : "");
   }
   cols.clear();
 
@@ -395,16 +474,17 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
   std::vector<std::vector<double>> X;
   std::vector<double> penalty;
   for (const Candidate& c : chosen) {
-    const double pen = c.j == 0 && c.k == 0 ? 0.0
-                       : c.drift            ? s.drift_ridge * total_weight
-                                            : s.ridge * total_weight;
+    const double pen = c.j == 0 && c.k == 0 && !c.poisson ? 0.0
+                       : c.drift                          ? s.drift_ridge * total_weight
+                                                          : s.ridge * total_weight;
     penalty.push_back(pen);
     if (c.j != 0 || c.k != 0) penalty.push_back(pen);
     std::vector<double> cu(n), cv(n);
     for (std::size_t i = 0; i < n; ++i) {
       const double th = argument(sm, i, c) * astro::kDegToRad;
-      cu[i] = sm.sw[i] * std::cos(th);
-      cv[i] = sm.sw[i] * std::sin(th);
+      const double w = sm.sw[i] * factor(sm, i, c);
+      cu[i] = w * std::cos(th);
+      cv[i] = w * std::sin(th);
     }
     X.push_back(std::move(cu));
     if (c.j != 0 || c.k != 0) X.push_back(std::move(cv));
@@ -417,6 +497,7 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
   const auto sol = least_squares(std::move(X), {l, r}, penalty);
 
   std::vector<PerturbationTerm> table = body.given;
+  std::vector<astro::SecularTerm> secular;
   std::size_t p = 0;
   for (const Candidate& c : chosen) {
     const double al = sol[0][p], ar = sol[1][p];
@@ -434,14 +515,17 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
                           c.j == 0 ? 0 : c.idx};
     if (term.phi_a >= 360.0) term.phi_a = 0.0;
     if (term.phi_c >= 360.0) term.phi_c = 0.0;
-    table.push_back(term);
+    if (c.poisson)
+      secular.push_back({term.j, term.k, term.a, term.phi_a, term.c, term.phi_c, term.idx});
+    else
+      table.push_back(term);
   }
 
   // Residual of the finished (rounded) table.
   std::vector<double> el(n), er(n);
   for (std::size_t i = 0; i < n; ++i) {
     const astro::ElementSet set = astro::evaluate_elements(sm.t[i]);
-    const astro::HelioPlace h = astro::heliocentric_orbit(set, body.block, table);
+    const astro::HelioPlace h = astro::heliocentric_orbit(set, body.block, table, secular);
     double xx[6];
     fit::reference_calc(sm.t[i], body.ipl, fit::kHelioFlags, xx);
     el[i] = astro::diff_180(xx[0], h.lon) * 3600.0;
@@ -449,6 +533,7 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
   }
   report("fitted", sm, el, er);
   if (s.diagnose) diagnose(sm, el);
+  if (s.spectrum > 0) spectrum(sm, el, s.spectrum);
   std::vector<PerturbationTerm> by_size(table.begin() + static_cast<long>(body.given.size()),
                                         table.end());
   std::sort(by_size.begin(), by_size.end(),
@@ -458,7 +543,10 @@ std::vector<PerturbationTerm> fit_body(const BodySetup& body, const Settings& s)
     std::fprintf(stderr, " (%d,%d,A%d) %.3f\"/%.0f", by_size[i].j, by_size[i].k, by_size[i].idx,
                  by_size[i].a, by_size[i].c);
   std::fprintf(stderr, "\n");
-  return table;
+  for (const astro::SecularTerm& t : secular)
+    std::fprintf(stderr, "  secular j %d k %d A%d: %.3f\"/century, %.0f\n", t.j, t.k, t.idx, t.a,
+                 t.c);
+  return {table, secular};
 }
 
 std::string format_table(const BodySetup& body, const std::vector<PerturbationTerm>& table) {
@@ -473,6 +561,20 @@ std::string format_table(const BodySetup& body, const std::vector<PerturbationTe
                   given ? "    {%d, %d, %.3f, %.2f, %.0f, %.2f, %d},\n"
                         : "    {%d, %d, %.6f, %.6f, %.4f, %.6f, %d},\n",
                   t.j, t.k, t.a, t.phi_a, t.c, t.phi_c, t.idx);
+    s += line;
+  }
+  s += "};\n";
+  return s;
+}
+
+std::string format_secular(const BodySetup& body, std::vector<astro::SecularTerm> secular) {
+  // An array may not be empty: a zero row stands for none.
+  if (secular.empty()) secular.push_back({0, 1, 0.0, 0.0, 0.0, 0.0, 0});
+  std::string s = "constexpr SecularTerm k" + std::string(body.name) + "Secular[] = {\n";
+  char line[200];
+  for (const astro::SecularTerm& t : secular) {
+    std::snprintf(line, sizeof line, "    {%d, %d, %.6f, %.6f, %.4f, %.6f, %d},\n", t.j, t.k, t.a,
+                  t.phi_a, t.c, t.phi_c, t.idx);
     s += line;
   }
   s += "};\n";
@@ -520,6 +622,12 @@ int main(int argc, char** argv) {
       s.drift_ridge = std::stod(next());
     else if (a == "--geometry-power")
       s.geometry_power = std::stod(next());
+    else if (a == "--secular-j")
+      s.secular_j = std::stoi(next());
+    else if (a == "--secular-k")
+      s.secular_k = std::stoi(next());
+    else if (a == "--spectrum")
+      s.spectrum = std::stod(next());
     else if (a == "--diagnose")
       s.diagnose = true;
     else if (a == "--only")
@@ -536,24 +644,26 @@ int main(int argc, char** argv) {
   // clang-format off
   // name, block, reference body, rows, leading rows, radius weight, orders j and k of all
   // candidates, orders of the long-period ones and their rate limit, geometry power.
+  // The rate limit (degrees a year) takes in the near-commensurabilities of a few decades,
+  // such as 8 Earth against 15 Mars revolutions (period 40 years, several arc seconds).
   const std::vector<BodySetup> bodies = {
-      {"Earth", astro::kEarth, SE_EARTH, 86,
+      {"Earth", astro::kEarth, SE_EARTH, 100,
        {{-1, 1, 0.013, 243.0, 28, 335.0, 8},
         {-1, 3, 0.015, 357.0, 18, 267.0, 8},
         {-1, 4, 0.023, 326.0, 5, 239.0, 8}},
-       1.0e-3, 6, 8, 16, 16, 3.6, 0},
-      {"Mercury", astro::kMercury, SE_MERCURY, 24,
+       1.0e-3, 6, 8, 16, 16, 12, 0, {1, 0}, 16, 10},
+      {"Mercury", astro::kMercury, SE_MERCURY, 32,
        {{1, -1, 0.711, 35.47, 491, 305.28, 4},
         {2, -3, 0.552, 161.15, 712, 71.12, 4}},
-       4.0e-4, 6, 8, 16, 16, 3.6, 2},
-      {"Venus", astro::kVenus, SE_VENUS, 22,
+       4.0e-4, 6, 8, 16, 16, 12, 2, {}, 0, 0},
+      {"Venus", astro::kVenus, SE_VENUS, 40,
        {{-1, 2, 0.264, -19.2, 175, 251.1, 8},
         {1, -1, 4.889, 119.11, 2246, 29.11, 9}},
-       1.2e-3, 6, 8, 16, 16, 3.6, 2},
-      {"Mars", astro::kMars, SE_MARS, 62,
+       1.2e-3, 6, 8, 16, 16, 12, 2, {5}, 12, 12},
+      {"Mars", astro::kMars, SE_MARS, 104,
        {{-1, 1, 0.115, 65.84, 684, 156.14, 12},
         {-1, 3, 6.368, 57.6, 556, -32.06, 12}},
-       1.5e-3, 6, 8, 16, 16, 3.6, 3},
+       1.5e-3, 6, 8, 16, 16, 12, 3, {5}, 9, 16},
   };
   // clang-format on
 
@@ -569,7 +679,10 @@ int main(int argc, char** argv) {
                 s.wide_scale, s.drift_terms, s.drift_rate, s.drift_ridge);
   text += head;
   for (const BodySetup& b : bodies)
-    if (s.only.empty() || s.only == b.name) text += "\n" + format_table(b, fit_body(b, s));
+    if (s.only.empty() || s.only == b.name) {
+      const FittedTables fitted = fit_body(b, s);
+      text += "\n" + format_table(b, fitted.terms) + "\n" + format_secular(b, fitted.secular);
+    }
 
   if (s.out.empty()) {
     std::fputs(text.c_str(), stdout);

@@ -332,6 +332,58 @@ TEST(DeltaT, TableIsSmoothAndEverythingIsFinite) {
   }
 }
 
+// Published yearly values (USNO, from the IERS Earth orientation series) at the start of
+// each year 2000..2025.
+constexpr double kPublishedDeltaT[] = {
+    63.8285, 64.0908, 64.2998, 64.4734, 64.5736, 64.6876, 64.8452, 65.1464, 65.4573,
+    65.7768, 66.0699, 66.3246, 66.6030, 66.9069, 67.2810, 67.6439, 68.1024, 68.5927,
+    68.9676, 69.2201, 69.3612, 69.3593, 69.2945, 69.2039, 69.1752, 69.1384};
+
+TEST(DeltaT, FollowsThePublishedValuesSince2000) {
+  // 2000 keeps the table's 63 s; from 2001 on the observations hold to the millisecond,
+  // and between them the value stays within the two neighbouring observations.
+  double worst = 0;
+  for (int k = 1; k < 26; ++k) {
+    const double v = delta_t_seconds(d_at_year(2000.0 + k));
+    worst = std::max(worst, std::fabs(v - kPublishedDeltaT[k]));
+    if (k < 2) continue;
+    const double mid = delta_t_seconds(d_at_year(2000.0 + k - 0.5));
+    EXPECT_GE(mid, std::min(kPublishedDeltaT[k - 1], kPublishedDeltaT[k])) << k;
+    EXPECT_LE(mid, std::max(kPublishedDeltaT[k - 1], kPublishedDeltaT[k])) << k;
+  }
+  EXPECT_LT(worst, 0.001);
+  EXPECT_NEAR(delta_t_seconds(d_at_year(2000.0)), 63.0, 1e-9);
+  // The old parabola alone would give about 89 s in 2024.
+  EXPECT_NEAR(delta_t_seconds(d_at_year(2024.5)), 69.16, 0.05);
+}
+
+TEST(DeltaT, JoinsTheLongTermParabolaSmoothly) {
+  auto dt = [](double year) { return delta_t_seconds(d_at_year(year)); };
+  auto parabola = [](double year) {
+    const double c = (year - 1800.0) / 100.0;
+    return 25.5 * c * c - 102.0 + 63.0;
+  };
+  // Value and slope continuous where the observations end and where the parabola takes over.
+  const double h = 1e-3;
+  for (double year : {2025.0, 2100.0}) {
+    EXPECT_NEAR(dt(year - h), dt(year), 1e-2) << year;
+    EXPECT_NEAR(dt(year + h), dt(year), 1e-2) << year;
+    const double left = (dt(year - h) - dt(year - 2 * h)) / h;
+    const double right = (dt(year + 2 * h) - dt(year + h)) / h;
+    EXPECT_NEAR(left, right, 0.02) << year;
+  }
+  for (double year : {2100.0, 2150.5, 2500.0, 3000.0}) EXPECT_NEAR(dt(year), parabola(year), 1e-9);
+  // On the way it rises steadily (the parabola lies 21 s above the last observation, so
+  // the cubic climbs up to about 2.2 s a year before it settles on the parabola's slope)
+  // and never passes the parabola.
+  for (double year = 2025.0; year < 2100.0; year += 0.5) {
+    const double rise = (dt(year + 0.5) - dt(year)) * 2.0;
+    ASSERT_GT(rise, -0.1) << year;
+    ASSERT_LT(rise, 2.2) << year;
+    ASSERT_LT(dt(year), parabola(year)) << year;
+  }
+}
+
 TEST(SiderealTime, J2000AndRange) {
   // Mean sidereal time at 2000 January 1, 12h UT: 18h 41m 50.548s.
   const double d = 2451545.0 - kJdDayCountOrigin;

@@ -154,46 +154,65 @@ TEST_F(EphemerisFilesTest, TabulationDayGivesTheTabulatedValueExactly) {
 }
 
 // Everett with second differences is exact for cubics, with fourth differences for quintics;
-// integer polynomials keep the tabulated values free of rounding.
-TEST_F(EphemerisFilesTest, EverettReproducesPolynomialsAndTheirRates) {
-  constexpr std::int64_t mc = 2440000 / 80;
-  auto poly = [](int body, double m) {
-    const double x = m - static_cast<double>(mc);
-    // Jupiter (fourth differences) gets a quintic, Uranus (second) a cubic.
-    const double lon = body == 0 ? 100e6 + 20e6 * x + 3e4 * x * x + 900 * x * x * x +
-                                       40 * x * x * x * x + 3 * x * x * x * x * x
-                                 : 100e6 + 4e6 * x + 3e3 * x * x + 90 * x * x * x;
-    const double r = (body == 0 ? 5.2e7 : 19.2e7) + 1e4 * x - 300 * x * x + 11 * x * x * x;
+// integer polynomials keep the tabulated values free of rounding. A quintic read with
+// second differences misses by far more than the bounds below.
+struct EverettCase {
+  int family;
+  int code;
+  bool fourth;  // fourth differences: the series is a quintic, else a cubic
+  double r0;    // distance (1e-7 AU) inside the body's plausible range
+};
+
+class EverettTest : public EphemerisFilesTest, public ::testing::WithParamInterface<EverettCase> {};
+
+TEST_P(EverettTest, ReproducesPolynomialsAndTheirRates) {
+  const EverettCase c = GetParam();
+  const int step = kEphemerisFamilies[c.family].step;
+  const std::int64_t mc = 2440000 / step;
+  const int body = ephemeris_slot(c.code).body;
+  // x counts steps from the record mc, small enough for a fine numerical derivative.
+  auto poly = [&](double x) {
+    const double lon = c.fourth ? 100e6 + 12e6 * x + 3e4 * x * x + 900 * x * x * x +
+                                      40 * x * x * x * x + 3 * x * x * x * x * x
+                                : 100e6 + 4e6 * x + 3e3 * x * x + 90 * x * x * x;
+    const double r = c.r0 + 1e4 * x - 300 * x * x + 11 * x * x * x;
     const double z = 1e6 - 2e4 * x + 50 * x * x * x;
     return std::array<double, 3>{lon, r, z};
   };
-  Model model = [&](int body, std::int64_t m) {
-    if (m < mc - 10 || m > mc + 10) return orbit_model(0)(body, m);
-    auto v = poly(body == 0 ? 0 : 1, static_cast<double>(m));
+  Model model = [&](int b, std::int64_t m) {
+    if (b != body || m < mc - 10 || m > mc + 10) return orbit_model(c.family)(b, m);
+    auto v = poly(static_cast<double>(m - mc));
     return Fields{static_cast<std::int32_t>(v[0]), static_cast<std::int32_t>(v[1]),
                   static_cast<std::int32_t>(v[2])};
   };
-  write(0, 24, model);
+  write(c.family, 24, model);
   EphemerisFiles files(dir_.string());
-  for (int code : {5, 7}) {
-    const int body = code == 5 ? 0 : 1;
-    for (double p : {0.0, 0.125, 0.5, 0.77, 0.999}) {
-      const double m = static_cast<double>(mc) + 1 + p;
-      HelioPlace h;
-      ASSERT_TRUE(files.helio(code, t_of(m * 80 + 0.5), h));
-      auto v = poly(body, m);
-      const double eps = 1e-6;
-      auto dv = poly(body, m + eps);
-      auto dv0 = poly(body, m - eps);
-      EXPECT_NEAR(h.lon, v[0] / 3600000.0, 1e-9) << code << " p=" << p;
-      EXPECT_NEAR(h.r, v[1] / 1e7, 1e-12) << code << " p=" << p;
-      EXPECT_NEAR(h.z, v[2] / 1e7, 1e-12) << code << " p=" << p;
-      EXPECT_NEAR(h.dlon, (dv[0] - dv0[0]) / (2 * eps) / 3600000.0 / 80, 1e-7) << code;
-      EXPECT_NEAR(h.dr, (dv[1] - dv0[1]) / (2 * eps) / 1e7 / 80, 1e-9) << code;
-      EXPECT_NEAR(h.dz, (dv[2] - dv0[2]) / (2 * eps) / 1e7 / 80, 1e-9) << code;
-    }
+  for (double p : {0.0, 0.125, 0.5, 0.77, 0.999}) {
+    const double m = static_cast<double>(mc) + 1 + p;
+    HelioPlace h;
+    ASSERT_TRUE(files.helio(c.code, t_of(m * step + 0.5), h));
+    auto v = poly(1 + p);
+    const double eps = 1e-6;
+    auto dv = poly(1 + p + eps);
+    auto dv0 = poly(1 + p - eps);
+    EXPECT_NEAR(h.lon, v[0] / 3600000.0, 1e-9) << c.code << " p=" << p;
+    EXPECT_NEAR(h.r, v[1] / 1e7, 1e-12) << c.code << " p=" << p;
+    EXPECT_NEAR(h.z, v[2] / 1e7, 1e-12) << c.code << " p=" << p;
+    EXPECT_NEAR(h.dlon, (dv[0] - dv0[0]) / (2 * eps) / 3600000.0 / step, 1e-7) << c.code;
+    EXPECT_NEAR(h.dr, (dv[1] - dv0[1]) / (2 * eps) / 1e7 / step, 1e-9) << c.code;
+    EXPECT_NEAR(h.dz, (dv[2] - dv0[2]) / (2 * eps) / 1e7 / step, 1e-9) << c.code;
   }
 }
+
+// Fourth differences for Jupiter, Saturn, Chiron and the four small bodies, second
+// differences for Uranus, Neptun and Pluto.
+INSTANTIATE_TEST_SUITE_P(
+    Families, EverettTest,
+    ::testing::Values(EverettCase{0, 5, true, 5.2e7}, EverettCase{0, 6, true, 9.5e7},
+                      EverettCase{0, 7, false, 19.2e7}, EverettCase{0, 9, false, 39.5e7},
+                      EverettCase{1, 12, true, 13.7e7}, EverettCase{2, 14, true, 2.8e7},
+                      EverettCase{2, 15, true, 2.8e7}, EverettCase{2, 16, true, 2.7e7},
+                      EverettCase{2, 17, true, 2.4e7}));
 
 struct StraddleCase {
   int family;
@@ -240,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(Files, StraddleTest,
                                            StraddleCase{2, 14, -1}));
 
 TEST_F(EphemerisFilesTest, LongitudeCrossingZeroInterpolatesSmoothly) {
-  // Vesta (second differences) and Jupiter (fourth) each crossing 0 degrees near JDe 2450000.
+  // Vesta and Jupiter each crossing 0 degrees near JDe 2450000.
   write(0, 24, orbit_model(0));
   write(2, 24, orbit_model(2));
   EphemerisFiles files(dir_.string());

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <tuple>
 
 #include "astro/angles.h"
 #include "astro/elements.h"
+#include "astro/ephemeris.h"
 #include "astro/trpluto.h"
 
 namespace astro {
@@ -138,6 +140,46 @@ TEST(LunarPoints, TrueNodeReusesAGivenMoonPlace) {
   const BodyPosition b = true_node(el, &p);
   EXPECT_EQ(a.lon, b.lon);
   EXPECT_EQ(a.speed, b.speed);
+  const BodyPosition c = true_node(el, p, moon_neighbours(el.t));
+  EXPECT_EQ(a.lon, c.lon);
+  EXPECT_EQ(a.speed, c.speed);
+}
+
+TEST(LunarTheory, OnePassTripleAgreesWithSeparatePlaces) {
+  for (double year : {-2500.0, 1066.3, 1900.0, 1984.13, 2020.19, 2999.9}) {
+    const double t = t_of_year(year);
+    const LunarTriple triple = lunar_theory_triple(evaluate_elements(t));
+    const MoonPlace want[3] = {lunar_theory(evaluate_elements(t)),
+                               lunar_theory(evaluate_lunar_elements(t - kMoonHalfStep)),
+                               lunar_theory(evaluate_lunar_elements(t + kMoonHalfStep))};
+    const MoonPlace got[3] = {triple.at, triple.before, triple.after};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(diff_180(got[k].lon, want[k].lon), 0.0, 1e-9) << year << " " << k;
+      EXPECT_NEAR(got[k].dist, want[k].dist, 1e-14) << year << " " << k;
+      EXPECT_NEAR(got[k].z, want[k].z, 1e-14) << year << " " << k;
+    }
+  }
+}
+
+TEST(LunarTheory, DailyMotionIsTheChangeOfTheApparentLongitude) {
+  // Over a month the motion runs from perigee to apogee speed; at every moment it matches
+  // the change of the apparent longitude over half an hour either side.
+  Ephemeris eph("");
+  double slowest = 99, fastest = 0;
+  for (double day = 0; day < 30; day += 0.37) {
+    const double t = t_of_year(1987.4) + day;
+    BodyPosition before, now, after;
+    ASSERT_EQ(eph.position(1, t - 0.02, before), 0);
+    ASSERT_EQ(eph.position(1, t + 0.02, after), 0);
+    ASSERT_EQ(eph.position(1, t, now), 0);
+    EXPECT_NEAR(now.speed, diff_180(after.lon, before.lon) / 0.04, 5e-5) << day;
+    slowest = std::min(slowest, now.speed);
+    fastest = std::max(fastest, now.speed);
+  }
+  EXPECT_LT(slowest, 12.0);
+  EXPECT_GT(fastest, 14.5);
+  EXPECT_GT(slowest, 11.7);
+  EXPECT_LT(fastest, 15.5);
 }
 
 TEST(TrPluto, SunAndPlanetAreSane) {
@@ -218,17 +260,21 @@ constexpr RefRow kReference[] = {
 };
 
 TEST(LunarTheory, AgreesWithTheReferenceEphemeris) {
+  Ephemeris eph("");
   for (const RefRow& r : kReference) {
-    const ElementSet el = evaluate_elements(t_of_jd(r.jd));
+    const double t = t_of_jd(r.jd);
+    const ElementSet el = evaluate_elements(t);
     const MoonPlace p = lunar_theory(el);
+    BodyPosition moon;
+    ASSERT_EQ(eph.position(1, t, moon), 0);
     auto arcsec = [&](double ours, double ref) {
       return std::fabs(diff_180(ours + el.dpsi, ref)) * 3600.0;
     };
     SCOPED_TRACE(r.jd);
-    EXPECT_LT(arcsec(p.lon, r.moon), 10.0);
-    EXPECT_LT(arcsec(mean_node(el).lon, r.mean_node), 16.0);
+    EXPECT_LT(std::fabs(diff_180(moon.lon, r.moon)) * 3600.0, 5.0);
+    EXPECT_LT(arcsec(mean_node(el).lon, r.mean_node), 1.0);
     EXPECT_LT(arcsec(true_node(el, &p).lon, r.true_node), 75.0);
-    EXPECT_LT(arcsec(lilith(el).lon, r.apogee), 3.0);
+    EXPECT_LT(arcsec(lilith(el).lon, r.apogee), 2.5);
   }
 }
 

@@ -83,10 +83,10 @@ TEST(PlanetsReference, ApparentLongitudesWithinTheirBounds) {
     for (int b = 0; b < 4; ++b)
       worst[b] = std::max(worst[b], std::fabs(diff_180(got[b], want[b])) * 3600.0);
   }
-  EXPECT_LE(worst[0], 2.0) << "Sonne";
-  EXPECT_LE(worst[1], 5.0) << "Merkur";
-  EXPECT_LE(worst[2], 5.0) << "Venus";
-  EXPECT_LE(worst[3], 5.0) << "Mars";
+  EXPECT_LE(worst[0], 0.35) << "Sonne";
+  EXPECT_LE(worst[1], 0.6) << "Merkur";
+  EXPECT_LE(worst[2], 0.55) << "Venus";
+  EXPECT_LE(worst[3], 0.85) << "Mars";
 }
 
 }  // namespace

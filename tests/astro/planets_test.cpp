@@ -60,15 +60,15 @@ TEST(PerturbationTables, HaveTheirSizesAndLeadingRows) {
   };
   const Case cases[] = {
       {kEarth,
-       86,
+       91,
        {{-1, 1, 0.013, 243.0, 28, 335.0, 8},
         {-1, 3, 0.015, 357.0, 18, 267.0, 8},
         {-1, 4, 0.023, 326.0, 5, 239.0, 8}}},
       {kMercury,
-       24,
+       31,
        {{1, -1, 0.711, 35.47, 491, 305.28, 4}, {2, -3, 0.552, 161.15, 712, 71.12, 4}}},
-      {kVenus, 22, {{-1, 2, 0.264, -19.2, 175, 251.1, 8}, {1, -1, 4.889, 119.11, 2246, 29.11, 9}}},
-      {kMars, 62, {{-1, 1, 0.115, 65.84, 684, 156.14, 12}, {-1, 3, 6.368, 57.6, 556, -32.06, 12}}},
+      {kVenus, 39, {{-1, 2, 0.264, -19.2, 175, 251.1, 8}, {1, -1, 4.889, 119.11, 2246, 29.11, 9}}},
+      {kMars, 98, {{-1, 1, 0.115, 65.84, 684, 156.14, 12}, {-1, 3, 6.368, 57.6, 556, -32.06, 12}}},
   };
   for (const Case& c : cases) {
     const auto table = perturbation_table(c.block);
@@ -91,6 +91,27 @@ TEST(PerturbationTables, HaveTheirSizesAndLeadingRows) {
     }
   }
   EXPECT_TRUE(perturbation_table(kMoon).empty());
+  EXPECT_TRUE(secular_table(kMoon).empty());
+  for (ElementBlock b : {kEarth, kMercury, kVenus, kMars})
+    for (const SecularTerm& t : secular_table(b)) {
+      EXPECT_GE(t.idx, 0);
+      EXPECT_LT(t.idx, 20);
+      EXPECT_TRUE(std::isfinite(t.a) && std::isfinite(t.c));
+    }
+}
+
+TEST(HeliocentricOrbit, SecularTermsGrowWithTheCenturyCount) {
+  // k = 0 leaves the argument constant: the shift is T a cos(phi_a) and T c cos(phi_c).
+  const SecularTerm secular[] = {{0, 0, 2.0, 60.0, 1000.0, 0.0, 0}};
+  for (double t : {-18262.0, 0.0, 200000.0, -900000.0}) {
+    const ElementSet el = evaluate_elements(t);
+    const double T = el.body[kMars].T;
+    const HelioPlace plain = heliocentric_orbit(el, kMars, {});
+    const HelioPlace with = heliocentric_orbit(el, kMars, {}, secular);
+    EXPECT_NEAR(diff_180(with.lon, plain.lon) * 3600.0, T * 1.0, 1e-6) << t;
+    EXPECT_NEAR(std::log10(with.r / plain.r) * 1e9, T * 1000.0, 1e-3) << t;
+    EXPECT_EQ(with.z, plain.z);
+  }
 }
 
 TEST(HeliocentricOrbit, DailyChangesMatchTheNumericalDerivative) {
@@ -150,7 +171,14 @@ TEST(GeocentricApparent, RetrogradeAtOppositionWithLightTime) {
   const double motion = norm360(std::atan2(y, x) * kRadToDeg) - 100.0;
   EXPECT_LT(motion, 0.0);
   EXPECT_NEAR(p.speed, motion, 1e-12);
-  EXPECT_NEAR(p.lon, 100.0 - 0.5 * kLightTimePerAu * motion + 0.001, 1e-12);
+  // Seen where both stood when the light left the body (0.5 AU away): the body moved back
+  // by 0.5 tau degrees, the Earth by tau degrees.
+  const double tau = 0.5 * kLightTimePerAu;
+  const double xs = 1.5 * cosd(100.0 - 0.5 * tau) - cosd(100.0 - tau);
+  const double ys = 1.5 * sind(100.0 - 0.5 * tau) - sind(100.0 - tau);
+  EXPECT_NEAR(p.lon, norm360(std::atan2(ys, xs) * kRadToDeg) + 0.001, 1e-12);
+  // To first order that is the light time times the geocentric motion.
+  EXPECT_NEAR(p.lon, 100.0 - tau * motion + 0.001, 1e-6);
 }
 
 TEST(GeocentricApparent, CrossesZeroAries) {

@@ -45,6 +45,16 @@ TEST(TimeReference, DeltaTFollowsTheReferenceBetweenFixedRows) {
         << year;
 }
 
+// The reference holds the observed values up to 2022; ours agree with them from 2001 on,
+// at the start of each year and, interpolated from yearly values, within the year.
+TEST(TimeReference, DeltaTObservedSince2001) {
+  for (double year = 2001.0; year <= 2022.0; year += 0.25) {
+    const double jd = row_jd(year);
+    const double bound = year == std::floor(year) ? 0.002 : 0.03;
+    EXPECT_NEAR(delta_t_seconds(jd - kJdDayCountOrigin), reference_delta_t(jd), bound) << year;
+  }
+}
+
 TEST(TimeReference, SiderealTimeWithinTwoTenthsOfASecond) {
   for (double jd = 2378496.5; jd < 2524593.5; jd += 7304.8317) {  // 1800..2200
     const double d = jd - kJdDayCountOrigin;
