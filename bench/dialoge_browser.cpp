@@ -1,4 +1,4 @@
-// The database browser "Vireon für Windows Datenbank" on 100,000 charts: opening (query,
+// The database browser "Vireon Datenbank" on 100,000 charts: opening (query,
 // name search, first page), sorting by another column, and scrolling to the end of the
 // result. Runs on the offscreen platform. The database is the one of the storage benchmark
 // (TARVIC_BENCH_DB, default /tmp/tarvic-bench-100k.mdb), made when it is missing.

@@ -25,7 +25,7 @@ inline constexpr std::size_t kUndoPlaetze = 10;
 inline constexpr int kStandardEreignisTyp = typ::TransitLangsam;
 
 inline constexpr const char* kSpeicherMeldung =
-    "Nicht genügend Arbeitsspeicher!\n\nBeenden Sie Vireon für Windows, schließen Sie alle "
+    "Nicht genügend Arbeitsspeicher!\n\nBeenden Sie Vireon, schließen Sie alle "
     "anderen Anwendungen\n\nund starten Sie Vireon erneut.";
 inline constexpr const char* kPartnerBitsErschoepft =
     "Der Speicher für Partnerschafts-Horoskope ist erschöpft (max. 32)!\n\nLegen Sie eine neue "

@@ -86,7 +86,7 @@ neue_datenbank::neue_datenbank(BrowserUmfeld umfeld, int tabelle, const QString&
                                QWidget* parent)
     : QDialog(parent), umfeld_(std::move(umfeld)), browser_(*umfeld_.db) {
   if (umfeld_.zustand == nullptr) umfeld_.zustand = &eigener_zustand_;
-  setWindowTitle(QString::fromUtf8("Vireon für Windows Datenbank"));
+  setWindowTitle(QString::fromUtf8("Vireon Datenbank"));
   setObjectName(QStringLiteral("neue_datenbank"));
   tabelle_ = tabelle >= 0 && tabelle < storage::kTabellenAnzahl ? tabelle : 0;
 

@@ -1,4 +1,4 @@
-// The database browser "Vireon für Windows Datenbank" (`neue_datenbank`) and its search
+// The database browser "Vireon Datenbank" (`neue_datenbank`) and its search
 // selection "Datenbank Auswahl" (`datenbank_auswahl`). The list holds one page of rows; its
 // own scroll bar spans the whole result, so the browser stays quick on any number of rows.
 #pragma once

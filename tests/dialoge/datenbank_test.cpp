@@ -1,4 +1,4 @@
-// The browser "Vireon für Windows Datenbank" and "Datenbank Auswahl": name search while
+// The browser "Vireon Datenbank" and "Datenbank Auswahl": name search while
 // typing (with the fall-back to a shorter name), sorting by a header click, paging with the
 // scroll bar over the whole result, a house condition on house 12, deleting a row, the event
 // table, a store error, and the chosen chart or event for the program's commands.
@@ -95,7 +95,7 @@ class DatenbankTest : public QObject {
     dialoge::neue_datenbank dlg(umfeld(), 0, QString());
     dlg.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-    QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Vireon für Windows Datenbank"));
+    QCOMPARE(dlg.windowTitle(), QString::fromUtf8("Vireon Datenbank"));
     QCOMPARE(kind<QLabel>(dlg, "anzahl")->text(), QStringLiteral("44 Horoskope gefunden"));
     QCOMPARE(dlg.liste()->model()->headerData(0, Qt::Horizontal).toString(),
              QStringLiteral("Name-Sortiert"));
