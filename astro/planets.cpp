@@ -75,10 +75,8 @@ struct PreparedTerm {
   double ac, as, cc, cs;  // a cos(phi_a), a sin(phi_a), c cos(phi_c), c sin(phi_c)
 };
 
-struct PreparedSecular {
-  int j, k, idx;
-  double ac, as, cc, cs;  // as in PreparedTerm, per century
-};
+// The same parts of a secular row, per century.
+using PreparedSecular = PreparedTerm;
 
 struct PreparedTable {
   std::vector<PreparedTerm> terms;
@@ -91,30 +89,21 @@ struct PreparedTable {
 PreparedTable prepare(std::span<const PerturbationTerm> table,
                       std::span<const SecularTerm> secular) {
   PreparedTable p;
-  for (const SecularTerm& t : secular) {
-    p.secular.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
-                         t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
+  // Both kinds of row share the layout and the multiples they need.
+  auto add = [&p](const auto& t, std::vector<PreparedTerm>& out) {
+    out.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a), t.c * cosd(t.phi_c),
+                   t.c * sind(t.phi_c)});
     const int j = std::abs(t.j), k = std::abs(t.k);
     if (t.idx < 0 || t.idx >= 20 || j > kMaxMultiple || k > kMaxMultiple) {
       p.fast = false;
-      continue;
+      return;
     }
     p.max_j[static_cast<std::size_t>(t.idx)] =
         std::max(p.max_j[static_cast<std::size_t>(t.idx)], j);
     p.max_k = std::max(p.max_k, k);
-  }
-  for (const PerturbationTerm& t : table) {
-    p.terms.push_back({t.j, t.k, t.idx, t.a * cosd(t.phi_a), t.a * sind(t.phi_a),
-                       t.c * cosd(t.phi_c), t.c * sind(t.phi_c)});
-    const int j = std::abs(t.j), k = std::abs(t.k);
-    if (t.idx < 0 || t.idx >= 20 || j > kMaxMultiple || k > kMaxMultiple) {
-      p.fast = false;
-      continue;
-    }
-    p.max_j[static_cast<std::size_t>(t.idx)] =
-        std::max(p.max_j[static_cast<std::size_t>(t.idx)], j);
-    p.max_k = std::max(p.max_k, k);
-  }
+  };
+  for (const SecularTerm& t : secular) add(t, p.secular);
+  for (const PerturbationTerm& t : table) add(t, p.terms);
   return p;
 }
 

@@ -31,7 +31,7 @@ namespace {
 struct Options {
   // The installation's own database and ephemeris, whatever the working directory.
   std::string db = default_database_path().string();
-  std::string ephem = installed_folders().ephemeris.string();
+  std::string ephem;  // the installation's, read only by the importers that need it
   std::vector<std::string> rest;
   std::string table = "Radix";
   std::string sort = "Name";
@@ -41,6 +41,10 @@ struct Options {
   bool allow_missing = false;
   bool ok = true;
 };
+
+std::string ephemeris_folder(const Options& o) {
+  return o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
+}
 
 Options parse(const std::vector<std::string>& args) {
   Options o;
@@ -270,7 +274,7 @@ int aaf_import(const Options& o) {
                  o.db.c_str());
     return 1;
   }
-  astro::Ephemeris eph(o.ephem);
+  astro::Ephemeris eph(ephemeris_folder(o));
   chart::CalcContext ctx(eph);
   ctx.message = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
   const auto r = storage::aaf_importieren(
@@ -411,7 +415,7 @@ int v3_import(const Options& o) {
                  o.db.c_str());
     return 1;
   }
-  astro::Ephemeris eph(o.ephem);
+  astro::Ephemeris eph(ephemeris_folder(o));
   chart::CalcContext ctx(eph);
   ctx.message = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
   const auto r = storage::v3_importieren(quelle, db, ctx, 0, {}, o.allow_missing);

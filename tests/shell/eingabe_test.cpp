@@ -54,16 +54,8 @@ bool hat_fokus(QWidget* dlg, QLineEdit* e) {
 }
 
 chart::grund_daten anna() {
-  chart::grund_daten d;
-  d.Name = "Anna Alt";
+  chart::grund_daten d = testumgebung::person("Anna Alt");
   d.Geschlecht = 0;
-  d.Datum = "14.03.1960 ";
-  d.Zeit = 10.30;
-  d.Zeit_Diff = -1.0;
-  d.geo.Ort = "Berlin";
-  d.geo.Land = "D";
-  d.geo.Laenge = 13.24;
-  d.geo.Breite = 52.31;
   return d;
 }
 

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <filesystem>
+#include <string>
 
 #include "analysis/orbs.h"
 #include "shell/anwendung.h"
@@ -94,6 +95,21 @@ inline void tippen(QWidget* feld, const QString& text) {
   e->selectAll();
   QTest::keyClicks(e, text);
   emit e->editingFinished();
+}
+
+// A Berlin birth of the tests.
+inline chart::grund_daten person(const std::string& name, const std::string& datum = "14.03.1960 ",
+                                 double zeit = 10.30) {
+  chart::grund_daten d;
+  d.Name = name;
+  d.Datum = datum;
+  d.Zeit = zeit;
+  d.Zeit_Diff = -1.0;
+  d.geo.Ort = "Berlin";
+  d.geo.Land = "D";
+  d.geo.Laenge = 13.24;
+  d.geo.Breite = 52.31;
+  return d;
 }
 
 }  // namespace testumgebung

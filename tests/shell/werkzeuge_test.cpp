@@ -22,6 +22,7 @@
 using chart::ereignis;
 using chart::horoskop;
 namespace typ = chart::typ;
+using testumgebung::person;
 
 namespace {
 
@@ -55,20 +56,6 @@ class Blaetter : public chart::Dialoge {
   std::optional<horoskop> horoskop_aus_datenbank() override { return std::nullopt; }
   std::optional<ereignis> ereignis_aus_datenbank() override { return std::nullopt; }
 };
-
-chart::grund_daten person(const std::string& name, const std::string& datum = "14.03.1960 ",
-                          double zeit = 10.30) {
-  chart::grund_daten d;
-  d.Name = name;
-  d.Datum = datum;
-  d.Zeit = zeit;
-  d.Zeit_Diff = -1.0;
-  d.geo.Ort = "Berlin";
-  d.geo.Land = "D";
-  d.geo.Laenge = 13.24;
-  d.geo.Breite = 52.31;
-  return d;
-}
 
 ereignis ereignis_von(const std::string& name, const std::string& datum) {
   ereignis e;
