@@ -96,5 +96,23 @@ TEST_F(WorkspaceTest, DocumentContentTakenOver) {
   EXPECT_FALSE(ws->modified());
 }
 
+// A file with more charts and events than the lists hold gives the first 39 and the last one.
+TEST_F(WorkspaceTest, DocumentBeyondTheLimitKeepsTheFirstAndTheLast) {
+  std::vector<horoskop> hs(kListLimit + 2);
+  std::vector<ereignis> es(kListLimit + 2);
+  for (std::size_t i = 0; i < hs.size(); ++i) {
+    hs[i].daten.Name = "H" + std::to_string(i);
+    es[i].daten.Name = "E" + std::to_string(i);
+  }
+  ws->take_over_document(hs, es, 41, 39);
+  ASSERT_EQ(ws->chart_count(), kListLimit);
+  ASSERT_EQ(ws->events().size(), kListLimit);
+  EXPECT_EQ(ws->chart_at(38).daten.Name, "H38");
+  EXPECT_EQ(ws->chart_at(39).daten.Name, "H41");
+  EXPECT_EQ(ws->events()[39].daten.Name, "E41");
+  EXPECT_EQ(ws->first(), &ws->chart_at(0));  // position 41 lies outside the list
+  EXPECT_EQ(ws->second(), &ws->chart_at(39));
+}
+
 }  // namespace
 }  // namespace document
