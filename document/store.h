@@ -34,7 +34,7 @@ class ChartStore {
   // The question for a new chart whose name and title are stored with other birth data
   // ("Ersetzen" / "Als neue Person speichern" / "Abbrechen" in the program). Empty: the
   // store's own default.
-  std::function<SameName(const horoskop& neu)> same_name;
+  std::function<SameName(const horoskop& fresh)> same_name;
 };
 
 }  // namespace document

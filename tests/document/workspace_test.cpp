@@ -211,10 +211,10 @@ TEST_F(WorkspaceTest, ANewPersonOfAStoredNameIsAskedAboutAndBothStayInTheDocumen
 
   std::vector<SameName> answers{SameName::AddNew};
   int asked = 0;
-  store.same_name = [&](const horoskop& neu) {
+  store.same_name = [&](const horoskop& fresh) {
     ++asked;
-    EXPECT_EQ(neu.VR_ID, 0u);  // new to the store: no row of its own
-    EXPECT_EQ(neu.daten.Datum.rfind("01.01.1990", 0), 0u);
+    EXPECT_EQ(fresh.VR_ID, 0u);  // new to the store: no row of its own
+    EXPECT_EQ(fresh.daten.Datum.rfind("01.01.1990", 0), 0u);
     return answers.at(0);
   };
   dialogs.answer_with(person("Test Person", "01.01.1990 ", 8.0));
