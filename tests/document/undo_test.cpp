@@ -80,5 +80,31 @@ TEST_F(WorkspaceTest, ShiftingWindowUndoEntry) {
   EXPECT_EQ(r, before);
 }
 
+// The ring on its own: an entry of two charts of which one is destroyed restores the other;
+// the eleventh entry takes the place of the first.
+TEST(UndoRing, ForgottenChartIsSkippedAndTheRingWraps) {
+  horoskop a, b;
+  a.daten.Name = "A";
+  b.daten.Name = "B";
+  UndoRing ring;
+  ASSERT_TRUE(ring.push(1, "Verschieben", &a, &b));
+  a.daten.Name = "A2";
+  b.daten.Name = "B2";
+  ring.forget(&a);
+  ASSERT_TRUE(ring.undo());
+  EXPECT_EQ(a.daten.Name, "A2");
+  EXPECT_EQ(b.daten.Name, "B");
+  EXPECT_FALSE(ring.can_undo());
+
+  for (std::uint64_t n = 1; n <= kUndoSlots + 1; ++n)
+    ASSERT_TRUE(ring.push(n, "E" + std::to_string(n), &a, nullptr));
+  EXPECT_FALSE(ring.drop(kUndoSlots));  // not the last entry
+  for (std::size_t k = kUndoSlots + 1; k >= 2; --k) {
+    EXPECT_EQ(ring.last_label(), "E" + std::to_string(k));
+    ASSERT_TRUE(ring.undo());
+  }
+  EXPECT_FALSE(ring.undo());  // the first entry was overwritten by the eleventh
+}
+
 }  // namespace
 }  // namespace document
