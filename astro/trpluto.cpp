@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "astro/angles.h"
+#include "astro/elements1900.h"
 
 namespace astro {
 namespace {
@@ -58,7 +59,7 @@ BodyPosition geocentric(const StateVector& g, double dpsi_deg) {
 
 TrPlutoPlace trpluto_place(double T) {
   const double T2 = T * T;
-  const double node0 = 259.183275 - 1934.142 * T + (0.002078 + 0.000002 * T) * T2;
+  const double node0 = node_1900(T);
   const double L0 = 279.6966778 + 36000.76892 * T + 0.0003025 * T2;
   const double dpsi2 = -(17.2327 + 0.01737 * T) * sind(node0) - 1.273 * sind(2.0 * L0);
 

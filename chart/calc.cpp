@@ -8,6 +8,7 @@
 #include "astro/angles.h"
 #include "astro/bodies.h"
 #include "astro/calendar.h"
+#include "astro/elements1900.h"
 #include "astro/moment.h"
 #include "chart/progress.h"
 
@@ -295,8 +296,7 @@ int composite_chart(horoskop& h, int type, CalcContext& ctx) {
 
   const double T = t_sum / static_cast<double>(n);
   h.t_1900 = T;
-  const double omega = 259.183275 - 1934.142 * T + (0.002078 + 0.000002 * T) * T * T;
-  h.obliquity = (23.45229444 - 0.0130125 * T) * astro::kDegToRad + 4.465e-5 * astro::cosd(omega);
+  h.obliquity = astro::obliquity_1900(T);
   // Right ascension of the composite midheaven, in the quadrant of its longitude.
   const double mc = h.lon[astro::body::MC] * astro::kDegToRad;
   h.ramc = astro::norm_rad(std::atan2(std::sin(mc) * std::cos(h.obliquity), std::cos(mc)));

@@ -82,9 +82,9 @@ Meldungen Meldungen::standard() {
     box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
     box.setDefaultButton(eingabe);
     box.exec();
-    if (box.clickedButton() == eingabe) return chart::NeuesDokument::Eingabe;
-    if (box.clickedButton() == db) return chart::NeuesDokument::Datenbank;
-    return chart::NeuesDokument::Abbrechen;
+    if (box.clickedButton() == eingabe) return document::NewDocumentChoice::Input;
+    if (box.clickedButton() == db) return document::NewDocumentChoice::Database;
+    return document::NewDocumentChoice::Cancel;
   };
   return m;
 }
@@ -94,7 +94,7 @@ Meldungen Meldungen::standard() {
 namespace {
 
 // Another person of a stored name, or the stored one corrected: the user decides.
-chart::SameName gleicher_name_fragen(const chart::horoskop& neu) {
+document::SameName gleicher_name_fragen(const chart::horoskop& neu) {
   QMessageBox box(QApplication::activeWindow());
   box.setIcon(QMessageBox::Question);
   box.setWindowTitle(QStringLiteral("Tarvic"));
@@ -113,9 +113,9 @@ chart::SameName gleicher_name_fragen(const chart::horoskop& neu) {
   box.setDefaultButton(neue);
   box.setEscapeButton(abbrechen);
   box.exec();
-  if (box.clickedButton() == ersetzen) return chart::SameName::Replace;
-  if (box.clickedButton() == neue) return chart::SameName::AddNew;
-  return chart::SameName::Cancel;
+  if (box.clickedButton() == ersetzen) return document::SameName::Replace;
+  if (box.clickedButton() == neue) return document::SameName::AddNew;
+  return document::SameName::Cancel;
 }
 
 }  // namespace
@@ -124,11 +124,11 @@ bool DatenbankSpeicher::store_chart(chart::horoskop& h, const chart::horoskop* p
   if (!db_.offen()) return false;
   const storage::namens_frage frage = [this](const chart::horoskop& neu) {
     switch (same_name ? same_name(neu) : gleicher_name_fragen(neu)) {
-      case chart::SameName::Replace:
+      case document::SameName::Replace:
         return storage::namensgleich::ersetzen;
-      case chart::SameName::AddNew:
+      case document::SameName::AddNew:
         return storage::namensgleich::als_neu;
-      case chart::SameName::Cancel:
+      case document::SameName::Cancel:
         break;
     }
     return storage::namensgleich::abbrechen;
@@ -150,34 +150,34 @@ std::optional<chart::horoskop> DatenbankSpeicher::read_chart(int calc_typ, std::
 
 // ----- dialogs
 
-std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
-                                                  const chart::EingabeAnfrage& anfrage) {
+std::optional<chart::horoskop> QtDialoge::input_sheet(const chart::horoskop& h,
+                                                      const document::InputRequest& anfrage) {
   QWidget* eltern = app_.hauptfenster();
-  switch (anfrage.seite) {
-    case chart::Seite::Grunddaten:
+  switch (anfrage.page) {
+    case document::InputPage::BaseData:
       break;
-    case chart::Seite::Personar: {
-      if (anfrage.quelle == nullptr) return std::nullopt;
-      EingabePersonar dlg(*anfrage.quelle, chart::selected_bodies(app_.programm.body_switches()),
-                          anfrage.aendern, h.personar, eltern);
+    case document::InputPage::Personar: {
+      if (anfrage.source == nullptr) return std::nullopt;
+      EingabePersonar dlg(*anfrage.source, chart::selected_bodies(app_.programm.body_switches()),
+                          anfrage.edit, h.personar, eltern);
       if (dlg.exec() != QDialog::Accepted) return std::nullopt;
       chart::horoskop r = h;
       r.personar_mask = dlg.maske();
       r.personar = static_cast<std::uint16_t>(dlg.personar());
       return r;
     }
-    case chart::Seite::SolarLunar: {
-      if (anfrage.quelle == nullptr) return std::nullopt;
-      EingabeSolarLunar dlg(*anfrage.quelle, h, anfrage.calc_typ == chart::typ::Lunar, &app_.orte,
+    case document::InputPage::SolarLunar: {
+      if (anfrage.source == nullptr) return std::nullopt;
+      EingabeSolarLunar dlg(*anfrage.source, h, anfrage.calc_typ == chart::typ::Lunar, &app_.orte,
                             eltern, [this](const std::string& m) { app_.melden(m); });
       if (dlg.exec() != QDialog::Accepted) return std::nullopt;
       return dlg.ergebnis();
     }
-    case chart::Seite::Composite: {
+    case document::InputPage::Composite: {
       std::vector<Mitglied> radixe;
-      if (chart::Workspace* ws = app_.arbeitsbereich())
-        for (std::size_t i = 0; i < ws->anzahl(); ++i) {
-          const chart::horoskop& c = ws->horoskop_an(i);
+      if (document::Workspace* ws = app_.arbeitsbereich())
+        for (std::size_t i = 0; i < ws->chart_count(); ++i) {
+          const chart::horoskop& c = ws->chart_at(i);
           if (c.calc_typ == chart::typ::Radix && c.VR_ID != 0)
             radixe.push_back({c.VR_ID, q(c.daten.Name + ", " + c.daten.Datum)});
         }
@@ -201,7 +201,7 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
   u.computer_land = app_.programm.standort.Land;
   u.hier_und_jetzt_holen = [this] { return app_.hier_und_jetzt(); };
   u.meldung = [this](const std::string& m) { app_.melden(m); };
-  const int tabelle = anfrage.ereignis || h.record_kind == 6 ? storage::kEreignisTabelle
+  const int tabelle = anfrage.event || h.record_kind == 6 ? storage::kEreignisTabelle
                       : h.calc_typ >= 0 && h.calc_typ < storage::kEreignisTabelle ? h.calc_typ
                                                                                   : 0;
   u.datenbank = [this, tabelle](const std::string& name) -> std::optional<chart::grund_daten> {
@@ -210,27 +210,26 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
     if (!c) return std::nullopt;
     return c->daten;
   };
-  EingabeDaten dlg(h.daten, anfrage.ereignis || h.record_kind == 6, std::move(u),
-                   app_.hauptfenster());
+  EingabeDaten dlg(h.daten, anfrage.event || h.record_kind == 6, std::move(u), app_.hauptfenster());
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   chart::horoskop r = h;
   r.daten = dlg.daten();
   return r;
 }
 
-std::optional<chart::horoskop> QtDialoge::horoskop_aus_datenbank() {
+std::optional<chart::horoskop> QtDialoge::chart_from_database() {
   if (!app_.horoskop_aus_datenbank) return std::nullopt;
   return app_.horoskop_aus_datenbank();
 }
 
-std::optional<chart::ereignis> QtDialoge::ereignis_aus_datenbank() {
+std::optional<chart::ereignis> QtDialoge::event_from_database() {
   if (!app_.ereignis_aus_datenbank) return std::nullopt;
   return app_.ereignis_aus_datenbank();
 }
 
-chart::NeuesDokument QtDialoge::neuer_arbeitsbereich() {
+document::NewDocumentChoice QtDialoge::neuer_arbeitsbereich() {
   if (app_.meldungen().neues_dokument) return app_.meldungen().neues_dokument();
-  return chart::NeuesDokument::Abbrechen;
+  return document::NewDocumentChoice::Cancel;
 }
 
 // ----- application
@@ -263,15 +262,15 @@ void Anwendung::log(const std::string& text, bool neu) {
   f << text << '\n';
 }
 
-chart::Einstellungen Anwendung::einstellungen() const {
-  chart::Einstellungen e;
-  e.haus_system = programm.haus_system;
-  e.standort = programm.standort;
-  e.zeit_diff = programm.zeit_diff;
-  e.hier_und_jetzt = programm.hier_und_jetzt != 0;
-  e.schalter = programm.body_switches();
-  e.sonnenbogen = static_cast<chart::SolarArcMethod>(programm.sonnenbogen);
-  e.sek_aufenthaltsort = programm.sek_aufenthaltsort != 0;
+document::WorkspaceSettings Anwendung::einstellungen() const {
+  document::WorkspaceSettings e;
+  e.house_system = programm.haus_system;
+  e.location = programm.standort;
+  e.time_diff = programm.zeit_diff;
+  e.start_here_and_now = programm.hier_und_jetzt != 0;
+  e.switches = programm.body_switches();
+  e.solar_arc = static_cast<chart::SolarArcMethod>(programm.sonnenbogen);
+  e.secondary_at_residence = programm.sek_aufenthaltsort != 0;
   return e;
 }
 
@@ -319,39 +318,37 @@ dialoge::BrowserUmfeld Anwendung::browser_umfeld() {
 std::unique_ptr<Dokument> Anwendung::dokument_anlegen() {
   auto d = std::make_unique<Dokument>();
   Dokument* dok = d.get();
-  chart::Rueckrufe rr;
-  rr.meldung = [this](const std::string& m) { melden(m); };
-  rr.frage = [this](const std::string& m) { return fragen(m); };
-  rr.fehlende_daten = [this](int, const std::string& m) { return fragen(m); };
-  rr.ansichten_auffrischen = [this] {
+  document::Callbacks rr;
+  rr.message = [this](const std::string& m) { melden(m); };
+  rr.question = [this](const std::string& m) { return fragen(m); };
+  rr.missing_data = [this](int, const std::string& m) { return fragen(m); };
+  rr.refresh_views = [this] {
     if (fenster_) fenster_->auffrischen();
   };
   rr.eingabe_merken = [this](int t, int kind, const chart::grund_daten& daten) {
     storage::nach_eingabe_merken(t, kind, daten, eingaben, orte);
   };
-  rr.uhr_anhalten = [this] {
+  rr.stop_clock = [this] {
     if (fenster_) fenster_->uhr_aus();
   };
-  rr.uhr_laeuft = [this] { return fenster_ && fenster_->uhr_laeuft(); };
-  rr.orben_schreiben = [this] {
-    storage::orb_tabellen_schreiben(programm_datei("orb_par.ini"), orben);
-  };
+  rr.clock_running = [this] { return fenster_ && fenster_->uhr_laeuft(); };
+  rr.write_orbs = [this] { storage::orb_tabellen_schreiben(programm_datei("orb_par.ini"), orben); };
   // A new event is shown in the document's event control, which opens when it is not open.
-  rr.ereignis_zeigen = [this, dok](const chart::ereignis& e) {
+  rr.show_event = [this, dok](const chart::ereignis& e) {
     if (fenster_) fenster_->ereignis_zeigen(dok, e);
   };
   rr.verschieben_auffrischen = [this] {
     if (fenster_) fenster_->verschieben_auffrischen();
   };
-  d->ws =
-      std::make_unique<chart::Workspace>(*ephemeris, einstellungen(), speicher_.get(),
-                                         dialoge_.get(), std::move(rr), [this] { return uhr_(); });
+  d->ws = std::make_unique<document::Workspace>(*ephemeris, einstellungen(), speicher_.get(),
+                                                dialoge_.get(), std::move(rr),
+                                                [this] { return uhr_(); });
   return d;
 }
 
 chart::grund_daten Anwendung::hier_und_jetzt() const {
   const Dokument* d = aktiv_ != nullptr ? aktiv_ : werdend_.get();
-  if (d != nullptr) return d->ws->hier_und_jetzt_daten().daten;
+  if (d != nullptr) return d->ws->here_and_now_event().daten;
   return {};
 }
 
@@ -432,7 +429,7 @@ void Anwendung::beenden() {
 
 QString Dokument::titel() const {
   if (!pfad.isEmpty()) return QFileInfo(pfad).completeBaseName();
-  if (ws && !ws->titel().empty()) return q(ws->titel());
+  if (ws && !ws->title().empty()) return q(ws->title());
   return QStringLiteral("Unbenannt");
 }
 
@@ -456,7 +453,7 @@ bool Anwendung::speichern(Dokument& d, bool unter) {
 }
 
 bool Anwendung::schliessen_erlaubt(Dokument& d) {
-  if (!d.ws->geaendert()) return true;
+  if (!d.ws->modified()) return true;
   const Speichern a =
       meldungen_.speichern_frage ? meldungen_.speichern_frage(d.titel()) : Speichern::Nein;
   if (a == Speichern::Abbrechen) return false;
@@ -504,14 +501,14 @@ bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
     return false;
   }
   std::unique_ptr<Dokument> neu = dokument_anlegen();
-  chart::Workspace& ws = *neu->ws;
+  document::Workspace& ws = *neu->ws;
   const int a1 = dok->aktiv_1, a2 = dok->aktiv_2;
-  ws.seitenfeld = dok->seitenfeld;
-  ws.reserviert_1 = dok->reserviert_1;
-  ws.reserviert_2 = dok->reserviert_2;
-  ws.such_parameter = dok->such_parameter;
+  ws.side_panel = dok->seitenfeld;
+  ws.reserved_1 = dok->reserviert_1;
+  ws.reserved_2 = dok->reserviert_2;
+  ws.search_parameters = dok->such_parameter;
   ws.set_ereignis_typ(dok->ereignis_typ);
-  ws.dokument_uebernehmen(std::move(dok->horoskope), std::move(dok->ereignisse), a1, a2);
+  ws.take_over_document(std::move(dok->horoskope), std::move(dok->ereignisse), a1, a2);
   neu->pfad = voll;
   dokumente_.push_back(std::move(neu));
   aktiv_ = dokumente_.back().get();
@@ -521,27 +518,27 @@ bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
 }
 
 bool Anwendung::dokument_speichern(Dokument& d, const QString& pfad) {
-  chart::Workspace* ws = d.ws.get();
+  document::Workspace* ws = d.ws.get();
   storage::dokument dok;
   auto stelle = [ws](const chart::horoskop* h) {
     const auto p = ws->position(h);
     return p ? static_cast<std::int32_t>(*p) : -1;
   };
-  dok.aktiv_1 = stelle(ws->erstes());
-  dok.aktiv_2 = stelle(ws->zweites());
-  dok.seitenfeld = ws->seitenfeld;
-  dok.reserviert_1 = ws->reserviert_1;
-  dok.reserviert_2 = ws->reserviert_2;
+  dok.aktiv_1 = stelle(ws->first());
+  dok.aktiv_2 = stelle(ws->second());
+  dok.seitenfeld = ws->side_panel;
+  dok.reserviert_1 = ws->reserved_1;
+  dok.reserviert_2 = ws->reserved_2;
   dok.ereignis_typ = static_cast<std::uint16_t>(ws->ereignis_typ());
-  dok.such_parameter = ws->such_parameter;
-  dok.horoskope = ws->horoskope_kopieren();
-  dok.ereignisse = ws->ereignisse();
+  dok.such_parameter = ws->search_parameters;
+  dok.horoskope = ws->copy_charts();
+  dok.ereignisse = ws->events();
   if (!storage::dokument_speichern(std::filesystem::path(pfad.toStdString()), dok)) {
     melden(mit_text(kDateiFehler, pfad.toStdString()));
     return false;
   }
   d.pfad = QFileInfo(pfad).absoluteFilePath();
-  ws->set_geaendert(false);
+  ws->set_modified(false);
   zuletzt_eintragen(d.pfad);
   if (fenster_) fenster_->titel_auffrischen();
   return true;

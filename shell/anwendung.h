@@ -14,7 +14,7 @@
 
 #include "analysis/orbs.h"
 #include "astro/ephemeris.h"
-#include "chart/workspace.h"
+#include "document/workspace.h"
 #include "shell/dialoge/neue_datenbank.h"
 #include "storage/bildschirm_para.h"
 #include "storage/database.h"
@@ -36,9 +36,9 @@ enum class Speichern { Ja, Nein, Abbrechen };
 
 // Message boxes and questions; tests replace them.
 struct Meldungen {
-  std::function<void(const QString&)> meldung;           // OK only
-  std::function<bool(const QString&)> frage;             // yes/no
-  std::function<chart::NeuesDokument()> neues_dokument;  // "Neues Dokument"
+  std::function<void(const QString&)> meldung;                  // OK only
+  std::function<bool(const QString&)> frage;                    // yes/no
+  std::function<document::NewDocumentChoice()> neues_dokument;  // "Neues Dokument"
   // Saving a modified document before it is closed: Ja, Nein or Abbrechen.
   std::function<Speichern(const QString& titel)> speichern_frage;
   // The file name to save a document under; empty cancels.
@@ -47,7 +47,7 @@ struct Meldungen {
 };
 
 // The horoscope database behind the workspace.
-class DatenbankSpeicher : public chart::ChartStore {
+class DatenbankSpeicher : public document::ChartStore {
  public:
   explicit DatenbankSpeicher(storage::datenbank& db) : db_(db) {}
   bool store_chart(chart::horoskop& h, const chart::horoskop* previous) override;
@@ -59,14 +59,14 @@ class DatenbankSpeicher : public chart::ChartStore {
 };
 
 // The input pages of the workspace as Qt dialogs.
-class QtDialoge : public chart::Dialoge {
+class QtDialoge : public document::Dialogs {
  public:
   explicit QtDialoge(Anwendung& app) : app_(app) {}
-  std::optional<chart::horoskop> eingabe(const chart::horoskop& h,
-                                         const chart::EingabeAnfrage& anfrage) override;
-  chart::NeuesDokument neuer_arbeitsbereich() override;
-  std::optional<chart::horoskop> horoskop_aus_datenbank() override;
-  std::optional<chart::ereignis> ereignis_aus_datenbank() override;
+  std::optional<chart::horoskop> input_sheet(const chart::horoskop& h,
+                                             const document::InputRequest& anfrage) override;
+  document::NewDocumentChoice neuer_arbeitsbereich() override;
+  std::optional<chart::horoskop> chart_from_database() override;
+  std::optional<chart::ereignis> event_from_database() override;
 
  private:
   Anwendung& app_;
@@ -76,7 +76,7 @@ class ereignis_steuer;
 
 // An open document: its workspace, the file it came from and its event control.
 struct Dokument {
-  std::unique_ptr<chart::Workspace> ws;
+  std::unique_ptr<document::Workspace> ws;
   QString pfad;  // empty until saved
   QPointer<ereignis_steuer> steuer;
   QString titel() const;
@@ -100,7 +100,7 @@ class Anwendung {
   bool fragen(const std::string& text) const;
 
   // ----- the documents; the active one is that of the active child window
-  chart::Workspace* arbeitsbereich() { return aktiv_ != nullptr ? aktiv_->ws.get() : nullptr; }
+  document::Workspace* arbeitsbereich() { return aktiv_ != nullptr ? aktiv_->ws.get() : nullptr; }
   Dokument* aktives_dokument() const { return aktiv_; }
   void aktivieren(Dokument* d) { aktiv_ = d; }
   const std::vector<std::unique_ptr<Dokument>>& dokumente() const { return dokumente_; }
@@ -145,9 +145,9 @@ class Anwendung {
   // What the database browser works with; its selection state lasts for the whole run.
   dialoge::BrowserUmfeld browser_umfeld();
 
-  chart::Einstellungen einstellungen() const;
-  chart::Ortszeit jetzt() const { return uhr_(); }
-  chart::Uhr uhr_ = chart::systemuhr;  // tests fix the moment
+  document::WorkspaceSettings einstellungen() const;
+  document::LocalTime jetzt() const { return uhr_(); }
+  document::Clock uhr_ = document::system_clock_now;  // tests fix the moment
 
  private:
   std::unique_ptr<Dokument> dokument_anlegen();

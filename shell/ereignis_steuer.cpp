@@ -27,10 +27,10 @@ QString q(const std::string& s) {
 
 }  // namespace
 
-ereignis_steuer* ereignis_steuer::oeffnen(QPointer<ereignis_steuer>& offen, chart::Workspace& ws,
+ereignis_steuer* ereignis_steuer::oeffnen(QPointer<ereignis_steuer>& offen, document::Workspace& ws,
                                           QWidget* owner, QSettings& profil, SteuerRueckrufe rr) {
   // A new event made here reaches an open control through the workspace's notice.
-  if (!ws.ereignissteuerung_oeffnen()) return nullptr;
+  if (!ws.open_event_control()) return nullptr;
   if (offen) {
     offen->show();
     offen->raise();
@@ -46,7 +46,7 @@ ereignis_steuer* ereignis_steuer::oeffnen(QPointer<ereignis_steuer>& offen, char
   return s;
 }
 
-ereignis_steuer* ereignis_steuer::zeigen(QPointer<ereignis_steuer>& offen, chart::Workspace& ws,
+ereignis_steuer* ereignis_steuer::zeigen(QPointer<ereignis_steuer>& offen, document::Workspace& ws,
                                          QWidget* owner, QSettings& profil, SteuerRueckrufe rr,
                                          const chart::ereignis& e) {
   if (!offen) {
@@ -61,7 +61,7 @@ ereignis_steuer* ereignis_steuer::zeigen(QPointer<ereignis_steuer>& offen, chart
   return offen;
 }
 
-ereignis_steuer::ereignis_steuer(chart::Workspace& ws, QWidget* owner, QSettings& profil,
+ereignis_steuer::ereignis_steuer(document::Workspace& ws, QWidget* owner, QSettings& profil,
                                  SteuerRueckrufe rr)
     : QWidget(owner, Qt::Tool), ws_(ws), profil_(profil), rr_(std::move(rr)) {
   setObjectName(QStringLiteral("ereignis_steuer"));
@@ -131,15 +131,15 @@ ereignis_steuer::ereignis_steuer(chart::Workspace& ws, QWidget* owner, QSettings
 }
 
 void ereignis_steuer::methoden_fuellen() {
-  for (const int t : chart::ereignis_methoden) {
+  for (const int t : document::ereignis_methoden) {
     const std::string_view name = chart::chart_type_names[static_cast<std::size_t>(t)];
     methode_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
   }
-  methode_->setCurrentIndex(static_cast<int>(chart::methode_von_typ(ws_.ereignis_typ())));
+  methode_->setCurrentIndex(static_cast<int>(document::method_of_type(ws_.ereignis_typ())));
 }
 
 void ereignis_steuer::fuellen(const chart::ereignis* auswahl) {
-  const std::vector<chart::ereignis>& liste = ws_.ereignisse();
+  const std::vector<chart::ereignis>& liste = ws_.events();
   if (liste.empty()) {
     close();
     return;
@@ -165,7 +165,7 @@ std::optional<std::size_t> ereignis_steuer::aktuelles() const {
   if (auswahl_->currentIndex() < 0) return std::nullopt;
   const auto i = static_cast<std::size_t>(auswahl_->currentData().toULongLong());
   // The item must still name the event at its position (the list may have changed since).
-  if (i >= ws_.ereignisse().size() || q(ws_.ereignisse()[i].daten.Name) != auswahl_->currentText())
+  if (i >= ws_.events().size() || q(ws_.events()[i].daten.Name) != auswahl_->currentText())
     return std::nullopt;
   return i;
 }
@@ -177,33 +177,33 @@ std::size_t ereignis_steuer::methode() const {
 bool ereignis_steuer::anwenden(int quelle, int ziel) {
   const std::optional<std::size_t> i = aktuelles();
   if (!i || methode_->currentIndex() < 0) return false;
-  const chart::ereignis e = ws_.ereignisse()[*i];  // the application may refill the list
-  return ws_.ereignis_anwenden(e, methode(), quelle, ziel);
+  const chart::ereignis e = ws_.events()[*i];  // the application may refill the list
+  return ws_.apply_event(e, methode(), quelle, ziel);
 }
 
 bool ereignis_steuer::neues_ereignis() {
-  if (!ws_.neues_ereignis()) return false;
-  if (!geschlossen_) fuellen(&ws_.ereignisse().front());
+  if (!ws_.new_event()) return false;
+  if (!geschlossen_) fuellen(&ws_.events().front());
   return true;
 }
 
 bool ereignis_steuer::ereignis_aus_datenbank() {
-  if (!ws_.ereignis_aus_datenbank()) return false;
-  if (!geschlossen_) fuellen(&ws_.ereignisse().front());
+  if (!ws_.event_from_database()) return false;
+  if (!geschlossen_) fuellen(&ws_.events().front());
   return true;
 }
 
 bool ereignis_steuer::aktuelles_aendern() {
   const std::optional<std::size_t> i = aktuelles();
-  if (!i || !ws_.ereignis_aendern(*i)) return false;
-  const chart::ereignis e = ws_.ereignisse()[*i];
+  if (!i || !ws_.edit_event(*i)) return false;
+  const chart::ereignis e = ws_.events()[*i];
   fuellen(&e);
   return true;
 }
 
 bool ereignis_steuer::aktuelles_loeschen() {
   const std::optional<std::size_t> i = aktuelles();
-  if (!i || !ws_.ereignis_loeschen(*i)) return false;
+  if (!i || !ws_.delete_event(*i)) return false;
   fuellen();
   return true;
 }
@@ -231,7 +231,7 @@ void ereignis_steuer::contextMenuEvent(QContextMenuEvent* e) {
 void ereignis_steuer::closeEvent(QCloseEvent* e) {
   if (!geschlossen_) {
     geschlossen_ = true;
-    ws_.ereignissteuerung_schliessen(methode());
+    ws_.close_event_control(methode());
     profil_.setValue(kX, pos().x());
     profil_.setValue(kY, pos().y());
     if (rr_.auffrischen) rr_.auffrischen();

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-#include "chart/workspace.h"
+#include "document/workspace.h"
 
 class QComboBox;
 class QMenu;
@@ -28,15 +28,15 @@ class ereignis_steuer : public QWidget {
   // "&Ereignissteuerung": with an empty event list "Neues Ereignis eingeben" runs first; the
   // open control is activated; else a new one is opened at the stored position. nullptr when
   // the event list stays empty.
-  static ereignis_steuer* oeffnen(QPointer<ereignis_steuer>& offen, chart::Workspace& ws,
+  static ereignis_steuer* oeffnen(QPointer<ereignis_steuer>& offen, document::Workspace& ws,
                                   QWidget* owner, QSettings& profil, SteuerRueckrufe rr);
   // A new event ("&Hier und Jetzt", "Neues Ereignis eingeben", "... aus Datenbank"): the open
   // control is refilled with it selected, else one is opened showing it.
-  static ereignis_steuer* zeigen(QPointer<ereignis_steuer>& offen, chart::Workspace& ws,
+  static ereignis_steuer* zeigen(QPointer<ereignis_steuer>& offen, document::Workspace& ws,
                                  QWidget* owner, QSettings& profil, SteuerRueckrufe rr,
                                  const chart::ereignis& e);
 
-  ereignis_steuer(chart::Workspace& ws, QWidget* owner, QSettings& profil, SteuerRueckrufe rr);
+  ereignis_steuer(document::Workspace& ws, QWidget* owner, QSettings& profil, SteuerRueckrufe rr);
 
   // Refills "Ereignis-Auswahl" (the event of that name selected, else the first) and
   // "Methode:" is left alone; an empty event list closes the control.
@@ -64,7 +64,7 @@ class ereignis_steuer : public QWidget {
   void methoden_fuellen();
   void tastatur_menue();
 
-  chart::Workspace& ws_;
+  document::Workspace& ws_;
   QSettings& profil_;
   SteuerRueckrufe rr_;
   QComboBox* auswahl_;

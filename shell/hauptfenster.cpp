@@ -350,12 +350,12 @@ void Hauptfenster::menus_bauen() {
   neu(32780, "Allgemeine Einstellungen", [this] { einstellungen(); });
   neu(32781, "Aspekte und Orben", [this] { orben(); });
   neu(32782, "Darstellung und Farben", [this] { darstellung(); });
-  neu(32783, "Ändern 1. Horoskop", [=, this] { nach(ws()->aendern(0)); });
-  neu(32791, "Ändern 2. Horoskop", [=, this] { nach(ws()->aendern(1)); });
+  neu(32783, "Ändern 1. Horoskop", [=, this] { nach(ws()->edit(0)); });
+  neu(32791, "Ändern 2. Horoskop", [=, this] { nach(ws()->edit(1)); });
   neu(32784, "Horoskop korrigieren");
   neu(32785, "Konstellation suchen");
-  neu(32834, "Neues Ereignis eingeben", [=, this] { nach(ws()->neues_ereignis()); });
-  neu(32935, "Neues Ereignis aus Datenbank", [=, this] { nach(ws()->ereignis_aus_datenbank()); });
+  neu(32834, "Neues Ereignis eingeben", [=, this] { nach(ws()->new_event()); });
+  neu(32935, "Neues Ereignis aus Datenbank", [=, this] { nach(ws()->event_from_database()); });
   // The document's event items act on the event selected in its open event control.
   auto steuer = [this] {
     Dokument* d = app_.aktives_dokument();
@@ -373,58 +373,58 @@ void Hauptfenster::menus_bauen() {
     ereignis_steuer::oeffnen(d->steuer, *d->ws, this, app_.profil(), steuer_rueckrufe(d));
     zustand_auffrischen();
   });
-  neu(32975, "&Hier und Jetzt", [=, this] { nach(ws()->hier_und_jetzt()); });
+  neu(32975, "&Hier und Jetzt", [=, this] { nach(ws()->here_and_now()); });
   neu(32847, "Koch Häuser", [=, this] {
-    ws()->haeuser(0);
+    ws()->toggle_house_system(0);
     auffrischen();
   });
   neu(32848, "Placidus Häuser", [=, this] {
-    ws()->haeuser(1);
+    ws()->toggle_house_system(1);
     auffrischen();
   });
   neu(32849, "30 Grad Häuser", [=, this] {
-    ws()->haeuser(2);
+    ws()->toggle_house_system(2);
     auffrischen();
   });
   for (int id : {32847, 32848, 32849}) aktion(id)->setCheckable(true);
-  neu(32880, "&Neues 1. Radix eingeben", [=, this] { nach(ws()->neues_radix(0)); });
-  neu(32881, "Neues 2. Radix eingeben", [=, this] { nach(ws()->neues_radix(1)); });
-  neu(32920, "Neues 1. Horoskop aus &Datenbank", [=, this] { nach(ws()->aus_datenbank(0)); });
-  neu(32919, "Neues 2. Horoskop aus Datenbank", [=, this] { nach(ws()->aus_datenbank(1)); });
+  neu(32880, "&Neues 1. Radix eingeben", [=, this] { nach(ws()->new_radix(0)); });
+  neu(32881, "Neues 2. Radix eingeben", [=, this] { nach(ws()->new_radix(1)); });
+  neu(32920, "Neues 1. Horoskop aus &Datenbank", [=, this] { nach(ws()->from_database(0)); });
+  neu(32919, "Neues 2. Horoskop aus Datenbank", [=, this] { nach(ws()->from_database(1)); });
   // Personar, Solar, Lunar, Composite, Kombin (types 1..5) for the three source/target pairs.
   const char* weitere[] = {"Personar", "Solar", "Lunar", "Composite", "Kombin"};
   const std::pair<int, int> paare[] = {{0, 0}, {0, 1}, {1, 1}};
   for (int g = 0; g < 3; ++g)
     for (int k = 0; k < 5; ++k)
       neu(32938 + g * 5 + k, weitere[k],
-          [=, this] { nach(ws()->neues_horoskop(k + 1, paare[g].first, paare[g].second)); });
+          [=, this] { nach(ws()->new_chart(k + 1, paare[g].first, paare[g].second)); });
   neu(32957, "Composite aus 1 und 2  -> 1",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Composite, 0, 0)); });
+      [=, this] { nach(ws()->new_chart(chart::typ::Composite, 0, 0)); });
   neu(32958, "Kombin aus 1 und 2  -> 1",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Combine, 0, 0)); });
+      [=, this] { nach(ws()->new_chart(chart::typ::Combine, 0, 0)); });
   neu(32959, "Composite aus 1 und 2  -> 2",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Composite, 0, 1)); });
+      [=, this] { nach(ws()->new_chart(chart::typ::Composite, 0, 1)); });
   neu(32960, "Kombin aus 1 und 2  -> 2",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Combine, 0, 1)); });
-  neu(32954, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(0)); });
-  neu(32955, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(1)); });
+      [=, this] { nach(ws()->new_chart(chart::typ::Combine, 0, 1)); });
+  neu(32954, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->move_to_front(0)); });
+  neu(32955, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->move_to_front(1)); });
   neu(32964, "aktuelles Horoskop aus Liste löschen",
-      [=, this] { nach(ws()->aus_liste_loeschen(0)); });
+      [=, this] { nach(ws()->delete_from_list(0)); });
   neu(32965, "aktuelles Horoskop aus Liste löschen",
-      [=, this] { nach(ws()->aus_liste_loeschen(1)); });
-  neu(57643, "&Rückgängig", [=, this] { nach(ws()->rueckgaengig()); });
+      [=, this] { nach(ws()->delete_from_list(1)); });
+  neu(57643, "&Rückgängig", [=, this] { nach(ws()->undo()); });
   neu(32966, "Daten und Einstellungen &sichern", [this] { sichern(); });
   neu(32867, "Datenbank Vers.3 &importieren", [this] {
-    chart::Workspace* w = app_.arbeitsbereich();
+    document::Workspace* w = app_.arbeitsbereich();
     if (w == nullptr) return;
-    dialoge::v3_importieren(this, app_.db, w->rechnung(),
-                            static_cast<std::uint8_t>(w->haus_system()), meldung());
+    dialoge::v3_importieren(this, app_.db, w->calc_context(),
+                            static_cast<std::uint8_t>(w->house_system()), meldung());
   });
   neu(32976, "AAF Import", [this] { aaf_import(); });
   neu(32989, "AAF E&xport", [this] {
-    chart::Workspace* w = app_.arbeitsbereich();
-    if (w != nullptr && w->erstes() != nullptr)
-      dialoge::aaf_exportieren(this, *w->erstes(), "program");
+    document::Workspace* w = app_.arbeitsbereich();
+    if (w != nullptr && w->first() != nullptr)
+      dialoge::aaf_exportieren(this, *w->first(), "program");
   });
   neu(32990, "AAF Export");
   // Frame.
@@ -693,7 +693,7 @@ KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
 }
 
 KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* vorlage) {
-  chart::Workspace* ws = d->ws.get();
+  document::Workspace* ws = d->ws.get();
   GrafikAnsicht* v = ansicht_neu(art);
   v->dok = d;
   if (vorlage != nullptr) {
@@ -701,10 +701,10 @@ KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* v
     v->zweites = vorlage->ansicht()->zweites;
     v->modus = vorlage->ansicht()->modus;
   } else {
-    v->erstes = ws->erstes();
-    v->zweites = ws->zweites();
+    v->erstes = ws->first();
+    v->zweites = ws->second();
   }
-  v->panel = static_cast<int>(static_cast<std::int32_t>(ws->seitenfeld));
+  v->panel = static_cast<int>(static_cast<std::int32_t>(ws->side_panel));
   if (v->panel < -1 || v->panel > 7) v->panel = -1;
   auto* k = new KindFenster(app_, v);
   mdi_->addSubWindow(k);
@@ -746,7 +746,7 @@ GrafikAnsicht* Hauptfenster::ansicht_neu(int art) {
   // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
   connect(v, &GrafikAnsicht::seitenfeld_gewechselt, this, [this, v](int c) {
     if (KindFenster* k = aktives_kind(); k == nullptr || k->ansicht() != v) return;
-    if (v->dok != nullptr) v->dok->ws->seitenfeld = static_cast<std::uint32_t>(c);
+    if (v->dok != nullptr) v->dok->ws->side_panel = static_cast<std::uint32_t>(c);
     zustand_auffrischen();
   });
   return v;
@@ -814,13 +814,13 @@ void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
   auto* k = qobject_cast<KindFenster*>(w);
   if (k == nullptr || k->ansicht()->dok == nullptr) return;
   app_.aktivieren(k->ansicht()->dok);
-  chart::Workspace* ws = app_.arbeitsbereich();
+  document::Workspace* ws = app_.arbeitsbereich();
   // The document takes over the pair of the window that became active.
   auto gilt = [ws](chart::horoskop* h) { return h != nullptr && ws->position(h).has_value(); };
   GrafikAnsicht* v = k->ansicht();
-  if (!gilt(v->erstes)) v->erstes = ws->erstes();
-  if (!gilt(v->zweites)) v->zweites = ws->zweites();
-  ws->aktuelle_setzen(v->erstes, v->zweites);
+  if (!gilt(v->erstes)) v->erstes = ws->first();
+  if (!gilt(v->zweites)) v->zweites = ws->second();
+  ws->set_current(v->erstes, v->zweites);
   if (menu_art_ != k->art() || ohne_dokument_menu_) menu_fuer(k->art());
   titel_auffrischen();
   auswahl_fuellen();
@@ -834,17 +834,17 @@ void Hauptfenster::auffrischen() {
   for (KindFenster* k : kinder()) {
     GrafikAnsicht* v = k->ansicht();
     if (v->dok == nullptr) continue;
-    chart::Workspace* ws = v->dok->ws.get();
+    document::Workspace* ws = v->dok->ws.get();
     auto gilt = [ws](chart::horoskop* h) {
-      return h != nullptr && (ws->position(h).has_value() || h == ws->ereignis_horoskop(0) ||
-                              h == ws->ereignis_horoskop(1));
+      return h != nullptr &&
+             (ws->position(h).has_value() || h == ws->event_chart(0) || h == ws->event_chart(1));
     };
     if (k == aktiv) {
-      v->erstes = ws->erstes();
-      v->zweites = ws->zweites();
+      v->erstes = ws->first();
+      v->zweites = ws->second();
     } else {
-      if (!gilt(v->erstes)) v->erstes = ws->erstes();
-      if (!gilt(v->zweites)) v->zweites = ws->zweites();
+      if (!gilt(v->erstes)) v->erstes = ws->first();
+      if (!gilt(v->zweites)) v->zweites = ws->second();
     }
     v->zeichnen();
   }
@@ -854,27 +854,27 @@ void Hauptfenster::auffrischen() {
 }
 
 void Hauptfenster::auswahl_fuellen() {
-  chart::Workspace* ws = app_.arbeitsbereich();
+  document::Workspace* ws = app_.arbeitsbereich();
   KindFenster* k = aktives_kind();
   for (int i = 0; i < 2; ++i) {
     QComboBox* c = auswahl_[i];
     c->clear();
     if (ws == nullptr) continue;
-    for (std::size_t n = 0; n < ws->anzahl(); ++n) c->addItem(eintrag_text(ws->horoskop_an(n)));
+    for (std::size_t n = 0; n < ws->chart_count(); ++n) c->addItem(eintrag_text(ws->chart_at(n)));
     chart::horoskop* h = k != nullptr ? (i == 0 ? k->ansicht()->erstes : k->ansicht()->zweites)
-                                      : (i == 0 ? ws->erstes() : ws->zweites());
+                                      : (i == 0 ? ws->first() : ws->second());
     const auto p = ws->position(h);
     c->setCurrentIndex(p ? static_cast<int>(*p) : -1);
   }
 }
 
 void Hauptfenster::auswahl(int welche, int index) {
-  chart::Workspace* ws = app_.arbeitsbereich();
+  document::Workspace* ws = app_.arbeitsbereich();
   KindFenster* k = aktives_kind();
-  if (ws == nullptr || index < 0 || static_cast<std::size_t>(index) >= ws->anzahl()) return;
-  chart::horoskop* h = &ws->horoskop_an(static_cast<std::size_t>(index));
-  chart::horoskop* e = welche == 0 ? h : ws->erstes();
-  chart::horoskop* z = welche == 1 ? h : ws->zweites();
+  if (ws == nullptr || index < 0 || static_cast<std::size_t>(index) >= ws->chart_count()) return;
+  chart::horoskop* h = &ws->chart_at(static_cast<std::size_t>(index));
+  chart::horoskop* e = welche == 0 ? h : ws->first();
+  chart::horoskop* z = welche == 1 ? h : ws->second();
   if (k != nullptr) {
     e = welche == 0 ? h : k->ansicht()->erstes;
     z = welche == 1 ? h : k->ansicht()->zweites;
@@ -882,7 +882,7 @@ void Hauptfenster::auswahl(int welche, int index) {
     k->ansicht()->zweites = z;
     k->ansicht()->zeichnen();
   }
-  ws->aktuelle_setzen(e, z);
+  ws->set_current(e, z);
   zustand_auffrischen();
 }
 
@@ -898,29 +898,28 @@ void Hauptfenster::modus_setzen(Modus m) {
 }
 
 void Hauptfenster::zustand_auffrischen() {
-  chart::Workspace* ws = app_.arbeitsbereich();
+  document::Workspace* ws = app_.arbeitsbereich();
   const bool dok = ws != nullptr && app_.dokument_offen();
   // Commands whose target exists follow the document's state.
   auto setzen = [this](int id, bool an) {
     if (QAction* a = aktion(id); a != nullptr && !a->property("fehlt").toBool()) a->setEnabled(an);
   };
-  const bool erstes = dok && ws->erstes_aendern() != nullptr && ws->erstes_aendern()->calc_typ >= 0;
-  const bool zweites =
-      dok && ws->zweites_aendern() != nullptr && ws->zweites_aendern()->calc_typ >= 0;
+  const bool erstes = dok && ws->first_edit() != nullptr && ws->first_edit()->calc_typ >= 0;
+  const bool zweites = dok && ws->second_edit() != nullptr && ws->second_edit()->calc_typ >= 0;
   setzen(32783, erstes);
   setzen(32791, zweites);
-  setzen(32954, dok && ws->erstes() != nullptr);
-  setzen(32964, dok && ws->erstes() != nullptr);
-  setzen(32955, dok && ws->zweites() != nullptr);
-  setzen(32965, dok && ws->zweites() != nullptr);
+  setzen(32954, dok && ws->first() != nullptr);
+  setzen(32964, dok && ws->first() != nullptr);
+  setzen(32955, dok && ws->second() != nullptr);
+  setzen(32965, dok && ws->second() != nullptr);
   for (int id : {57603, 57604, 32880, 32881, 32834, 32975, 32847, 32848, 32849, 32821, 57648,
                  32931, 32823, 32833, 32824, 32825, 32827, 32932, 32983, 32984, 32985, 32987})
     setzen(id, dok);
   for (int g = 0; g < 3; ++g) {
-    const bool erlaubt = dok && ws->weiteres_erlaubt(g == 2 ? 1 : 0);
+    const bool erlaubt = dok && ws->derived_allowed(g == 2 ? 1 : 0);
     for (int k = 0; k < 5; ++k) setzen(32938 + g * 5 + k, erlaubt);
   }
-  const bool paar = dok && ws->erstes() != nullptr && ws->zweites() != nullptr;
+  const bool paar = dok && ws->first() != nullptr && ws->second() != nullptr;
   for (int id = 32957; id <= 32960; ++id) setzen(id, paar);
   // The control is gone once closed, even before its object is.
   const bool steuer =
@@ -932,11 +931,11 @@ void Hauptfenster::zustand_auffrischen() {
   const bool rad = aktives_kind() != nullptr && aktives_kind()->ansicht()->rad() != nullptr;
   setzen(57607, dok && rad);
   setzen(57609, dok && rad);
-  setzen(32989, dok && ws->erstes() != nullptr);
-  const bool undo = dok && ws->rueckgaengig_moeglich();
+  setzen(32989, dok && ws->first() != nullptr);
+  const bool undo = dok && ws->can_undo();
   setzen(57643, undo);
-  aktion(57643)->setText(undo ? q(ws->rueckgaengig_text()) : QStringLiteral("&Rückgängig"));
-  for (int i = 0; i < 3; ++i) aktion(32847 + i)->setChecked(dok && ws->haus_system() == i);
+  aktion(57643)->setText(undo ? q(ws->undo_text()) : QStringLiteral("&Rückgängig"));
+  for (int i = 0; i < 3; ++i) aktion(32847 + i)->setChecked(dok && ws->house_system() == i);
   KindFenster* aktiv = aktives_kind();
   for (int id = 32786; id <= 32790; ++id) setzen(id, aktiv != nullptr);
   if (KindFenster* k = aktiv) {
@@ -979,7 +978,7 @@ void Hauptfenster::einstellungen() {
   };
   if (!dialoge::einstellungen_bearbeiten(this, app_.programm, 0, std::move(u))) return;
   app_.db.set_body_switches(app_.programm.body_switches());
-  for (const auto& d : app_.dokumente()) d->ws->allgemeine_einstellungen(app_.einstellungen());
+  for (const auto& d : app_.dokumente()) d->ws->apply_general_settings(app_.einstellungen());
   auffrischen();
 }
 
@@ -1020,17 +1019,18 @@ void Hauptfenster::sichern() {
 }
 
 void Hauptfenster::aaf_import() {
-  chart::Workspace* w = app_.arbeitsbereich();
+  document::Workspace* w = app_.arbeitsbereich();
   if (w == nullptr) return;
-  const auto hausflg = static_cast<std::uint8_t>(w->haus_system());
+  const auto hausflg = static_cast<std::uint8_t>(w->house_system());
   // Each person becomes a birth chart of the document and its current first chart.
   dialoge::aaf_importieren(
       this, hausflg,
       [this, w](chart::horoskop& h) {
-        if (!chart::calculate(h, chart::kFromInput, chart::typ::Radix, w->rechnung())) return true;
-        chart::horoskop& k = w->kopie_hinzufuegen(h);
-        w->aktuelle_setzen(&k, w->zweites() != nullptr ? w->zweites() : &k);
-        w->set_geaendert(true);
+        if (!chart::calculate(h, chart::kFromInput, chart::typ::Radix, w->calc_context()))
+          return true;
+        chart::horoskop& k = w->add_copy(h);
+        w->set_current(&k, w->second() != nullptr ? w->second() : &k);
+        w->set_modified(true);
         return true;
       },
       meldung());
@@ -1043,8 +1043,8 @@ SteuerRueckrufe Hauptfenster::steuer_rueckrufe(Dokument* d) {
   rr.auffrischen = [this, d] {
     for (KindFenster* k : fenster_von(d)) {
       GrafikAnsicht* v = k->ansicht();
-      v->erstes = d->ws->basis(v->erstes);
-      v->zweites = d->ws->basis(v->zweites);
+      v->erstes = d->ws->base(v->erstes);
+      v->zweites = d->ws->base(v->zweites);
     }
     auffrischen();
     // The closing control is still on screen here; the event items follow once it is gone.
@@ -1067,13 +1067,13 @@ void Hauptfenster::verschieben_oeffnen() {
   KindFenster* k = aktives_kind();
   if (k == nullptr || k->ansicht()->dok == nullptr) return;
   GrafikAnsicht* v = k->ansicht();
-  chart::Workspace& w = *v->dok->ws;
+  document::Workspace& w = *v->dok->ws;
   QPointer<GrafikAnsicht> ansicht(v);
   VerschiebenRueckrufe rr;
   rr.meldung = [this](const QString& m) { app_.melden(m.toStdString()); };
   rr.auffrischen = [this] { auffrischen(); };
   rr.vorher = [ansicht, &w] {
-    if (ansicht) w.aktuelle_setzen(ansicht->erstes, ansicht->zweites);
+    if (ansicht) w.set_current(ansicht->erstes, ansicht->zweites);
   };
   rr.geschlossen = [ansicht](const verschieben_stand& s) {
     if (ansicht) ansicht->stand = s;
@@ -1129,7 +1129,7 @@ bool Hauptfenster::uhr_laeuft() const {
 }
 
 void Hauptfenster::uhr_tick() {
-  chart::Workspace* ws = app_.arbeitsbereich();
+  document::Workspace* ws = app_.arbeitsbereich();
   KindFenster* k = aktives_kind();
   if (ws == nullptr || !app_.dokument_offen()) return;
   if (uhr_horoskop_ != nullptr) {
@@ -1141,11 +1141,11 @@ void Hauptfenster::uhr_tick() {
       uhr_aus();
       return;
     }
-    ws->uhr_stellen(uhr_horoskop_);
+    ws->set_clock_chart(uhr_horoskop_);
     k->ansicht()->zeichnen();
     return;
   }
-  uhr_horoskop_ = ws->uhr_stellen(nullptr);
+  uhr_horoskop_ = ws->set_clock_chart(nullptr);
   uhr_dokument_ = app_.aktives_dokument();
   if (uhr_horoskop_ == nullptr) {
     uhr_aus();

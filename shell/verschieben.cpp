@@ -87,7 +87,7 @@ QAbstractSpinBox::StepEnabled SchrittFeld::stepEnabled() const {
 
 // ----- verschieben
 
-verschieben* verschieben::oeffnen(QPointer<verschieben>& offen, chart::Workspace& ws,
+verschieben* verschieben::oeffnen(QPointer<verschieben>& offen, document::Workspace& ws,
                                   QWidget* owner, const verschieben_stand& stand,
                                   VerschiebenRueckrufe rr) {
   if (offen) {
@@ -104,13 +104,13 @@ verschieben* verschieben::oeffnen(QPointer<verschieben>& offen, chart::Workspace
   return v;
 }
 
-verschieben::verschieben(chart::Workspace& ws, QWidget* owner, const verschieben_stand& stand,
+verschieben::verschieben(document::Workspace& ws, QWidget* owner, const verschieben_stand& stand,
                          VerschiebenRueckrufe rr)
     : QWidget(owner, Qt::Tool), ws_(ws), rr_(std::move(rr)), stand_(stand) {
   setObjectName(QStringLiteral("verschieben"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Verschieben um:"));
-  undo_nummer_ = ws_.undo_eintragen("Verschieben", ws_.erstes(), ws_.zweites());
+  undo_nummer_ = ws_.push_undo("Verschieben", ws_.first(), ws_.second());
 
   min_ = new SchrittFeld(60, 59, this);
   std_ = new SchrittFeld(24, 23, this);
@@ -168,18 +168,18 @@ verschieben::verschieben(chart::Workspace& ws, QWidget* owner, const verschieben
 }
 
 void verschieben::auffrischen() {
-  const chart::horoskop* a = ws_.erstes();
-  const chart::horoskop* b = ws_.zweites();
+  const chart::horoskop* a = ws_.first();
+  const chart::horoskop* b = ws_.second();
   erstes_->setText(knopf_text(a, QStringLiteral("1. Horoskop")));
   zweites_->setText(knopf_text(b, QStringLiteral("2. Horoskop")));
-  if (chart::Workspace::verschiebbar(a)) {
+  if (document::Workspace::shiftable(a)) {
     erstes_->setEnabled(true);
     if (!zweites_->isChecked()) erstes_->setChecked(true);
   } else {
     erstes_->setEnabled(false);
     loeschen(gruppe_, erstes_);
   }
-  if (b != a && chart::Workspace::verschiebbar(b)) {
+  if (b != a && document::Workspace::shiftable(b)) {
     zweites_->setEnabled(true);
     if (!erstes_->isChecked()) zweites_->setChecked(true);
   } else {
@@ -219,7 +219,7 @@ bool verschieben::anwenden(int richtung) {
   else if (zweites_->isChecked())
     welches = 1;
   if (welches < 0) return false;
-  letztes_ergebnis_ = ws_.verschieben(welches, richtung < 0 ? -*schritt : *schritt);
+  letztes_ergebnis_ = ws_.shift(welches, richtung < 0 ? -*schritt : *schritt);
   if (letztes_ergebnis_ && rr_.auffrischen) rr_.auffrischen();
   return letztes_ergebnis_;
 }
@@ -228,7 +228,7 @@ void verschieben::closeEvent(QCloseEvent* e) {
   // A field out of range keeps the number of the last successful reading.
   schritt_lesen();
   stand_.rechteck = geometry();
-  if (!letztes_ergebnis_) ws_.undo_verwerfen(undo_nummer_);
+  if (!letztes_ergebnis_) ws_.drop_undo(undo_nummer_);
   if (rr_.geschlossen) rr_.geschlossen(stand_);
   e->accept();
 }

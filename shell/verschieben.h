@@ -10,7 +10,7 @@
 #include <functional>
 #include <optional>
 
-#include "chart/workspace.h"
+#include "document/workspace.h"
 
 class QButtonGroup;
 class QPushButton;
@@ -64,10 +64,10 @@ class verschieben : public QWidget {
   // "Horoskop verschieben": activates the open window, else pushes the undo entry
   // "Verschieben", opens a new one owned by `owner` with the kept numbers and rectangle,
   // and refreshes its chart choice.
-  static verschieben* oeffnen(QPointer<verschieben>& offen, chart::Workspace& ws, QWidget* owner,
+  static verschieben* oeffnen(QPointer<verschieben>& offen, document::Workspace& ws, QWidget* owner,
                               const verschieben_stand& stand, VerschiebenRueckrufe rr);
 
-  verschieben(chart::Workspace& ws, QWidget* owner, const verschieben_stand& stand,
+  verschieben(document::Workspace& ws, QWidget* owner, const verschieben_stand& stand,
               VerschiebenRueckrufe rr);
 
   // Labels and enables "1. Horoskop" and "2. Horoskop" from the current charts.
@@ -83,7 +83,7 @@ class verschieben : public QWidget {
   void closeEvent(QCloseEvent* e) override;
 
  private:
-  chart::Workspace& ws_;
+  document::Workspace& ws_;
   VerschiebenRueckrufe rr_;
   verschieben_stand stand_;
   std::uint64_t undo_nummer_ = 0;

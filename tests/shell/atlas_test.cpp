@@ -38,7 +38,7 @@ class AtlasTest : public QObject {
     inst.orben();
     inst.datenbank();
     Aufzeichnung a;
-    a.neu = chart::NeuesDokument::Eingabe;
+    a.neu = document::NewDocumentChoice::Input;
     shell::Anwendung app(a.umfeld());
     QString laenge, zone;
     QTimer::singleShot(0, [&] {
@@ -60,10 +60,10 @@ class AtlasTest : public QObject {
     QVERIFY2(a.meldungen.isEmpty(), qPrintable(a.meldungen.join(QLatin1Char('|'))));
     QCOMPARE(laenge, QStringLiteral("13o24'00\""));
     QCOMPARE(zone, QStringLiteral("02:00:00"));
-    chart::Workspace* ws = app.arbeitsbereich();
-    QCOMPARE(ws->anzahl(), std::size_t{1});
-    const chart::horoskop& h = ws->horoskop_an(0);
-    QCOMPARE(ws->erstes(), &h);
+    document::Workspace* ws = app.arbeitsbereich();
+    QCOMPARE(ws->chart_count(), std::size_t{1});
+    const chart::horoskop& h = ws->chart_at(0);
+    QCOMPARE(ws->first(), &h);
     QCOMPARE(QString::fromStdString(h.daten.geo.Ort), QStringLiteral("Berlin"));
     QCOMPARE(QString::fromStdString(h.daten.geo.Land), QStringLiteral("D"));
     QCOMPARE(h.daten.geo.Laenge, 13.24);

@@ -64,18 +64,18 @@ struct Programm {
     inst.pparam();
     inst.orben();
     inst.datenbank();
-    a.neu = chart::NeuesDokument::Eingabe;
+    a.neu = document::NewDocumentChoice::Input;
     start(argumente, erstes);
   }
   void start(const QStringList& argumente, bool erstes) {
     app = std::make_unique<shell::Anwendung>(a.umfeld());
     // The clock stands still in the tests.
     app->uhr_ = [this] {
-      chart::Ortszeit z;
-      z.jahr = 2026;
-      z.monat = 12;
-      z.tag = 15;
-      z.stunde = 9;
+      document::LocalTime z;
+      z.year = 2026;
+      z.month = 12;
+      z.day = 15;
+      z.hour = 9;
       z.minute = minute;
       return z;
     };
@@ -85,7 +85,7 @@ struct Programm {
     QVERIFY(app->starten(argumente));
   }
   shell::Hauptfenster* fenster() { return app->hauptfenster(); }
-  chart::Workspace* ws() { return app->arbeitsbereich(); }
+  document::Workspace* ws() { return app->arbeitsbereich(); }
   QAction* aktion(int id) { return fenster()->aktion(id); }
   QComboBox* auswahl(int i) {
     return fenster()->findChild<QComboBox*>(QStringLiteral("auswahl%1").arg(101 + i));
@@ -117,21 +117,21 @@ class DokumentTest : public QObject {
                         QStringLiteral("12:00"));
         p.aktion(32880)->trigger();
       }
-      QCOMPARE(p.ws()->anzahl(), std::size_t{3});
+      QCOMPARE(p.ws()->chart_count(), std::size_t{3});
       // The second selector on the third chart of the list.
       QComboBox* zwei = p.auswahl(1);
       QCOMPARE(zwei->count(), 3);
       zwei->setCurrentIndex(2);
       emit zwei->activated(2);
-      QCOMPARE(p.ws()->zweites(), &p.ws()->horoskop_an(2));
-      QCOMPARE(p.fenster()->kinder().first()->ansicht()->zweites, &p.ws()->horoskop_an(2));
-      QVERIFY(p.ws()->geaendert());
+      QCOMPARE(p.ws()->second(), &p.ws()->chart_at(2));
+      QCOMPARE(p.fenster()->kinder().first()->ansicht()->zweites, &p.ws()->chart_at(2));
+      QVERIFY(p.ws()->modified());
       pfad = QDir::current().filePath(QStringLiteral("drei"));
       p.a.speichern_unter = pfad;
       p.aktion(57604)->trigger();  // "Speichern unter..." adds the extension
       pfad += QStringLiteral(".tvc");
       QVERIFY(QFileInfo::exists(pfad));
-      QVERIFY(!p.ws()->geaendert());
+      QVERIFY(!p.ws()->modified());
       QVERIFY(p.fenster()->windowTitle().startsWith(QStringLiteral("drei - Tarvic")));
       p.fenster()->close();  // nothing to ask: saved
       QVERIFY(p.a.speichern_fragen.isEmpty());
@@ -139,12 +139,12 @@ class DokumentTest : public QObject {
       Aufzeichnung b;
       shell::Anwendung zweite(b.umfeld());
       QVERIFY(zweite.starten({pfad}));
-      chart::Workspace* ws = zweite.arbeitsbereich();
-      QCOMPARE(ws->anzahl(), std::size_t{3});
-      QCOMPARE(name_von(&ws->horoskop_an(0)), QStringLiteral("Clara Chor"));
-      QCOMPARE(name_von(&ws->horoskop_an(2)), QStringLiteral("Anna Alt"));
-      QCOMPARE(ws->erstes(), &ws->horoskop_an(0));
-      QCOMPARE(ws->zweites(), &ws->horoskop_an(2));
+      document::Workspace* ws = zweite.arbeitsbereich();
+      QCOMPARE(ws->chart_count(), std::size_t{3});
+      QCOMPARE(name_von(&ws->chart_at(0)), QStringLiteral("Clara Chor"));
+      QCOMPARE(name_von(&ws->chart_at(2)), QStringLiteral("Anna Alt"));
+      QCOMPARE(ws->first(), &ws->chart_at(0));
+      QCOMPARE(ws->second(), &ws->chart_at(2));
       auto* z = zweite.hauptfenster()->findChild<QComboBox*>(QStringLiteral("auswahl102"));
       QCOMPARE(z->currentIndex(), 2);
       QCOMPARE(zweite.zuletzt().first(), QFileInfo(pfad).absoluteFilePath());
@@ -164,14 +164,14 @@ class DokumentTest : public QObject {
     QCOMPARE(p.app->dokumente().size(), std::size_t{2});
     shell::Dokument* zweites = p.app->aktives_dokument();
     QVERIFY(zweites != erstes);
-    QCOMPARE(name_von(p.ws()->erstes()), QStringLiteral("Bert Bauer"));
+    QCOMPARE(name_von(p.ws()->first()), QStringLiteral("Bert Bauer"));
     QCOMPARE(p.auswahl(0)->count(), 1);
     QCOMPARE(p.fenster()->kinder().size(), 2);
     // Opening the file of the first activates its window instead of a copy.
     QVERIFY(p.app->dokument_oeffnen(p.a.speichern_unter, true));
     QCOMPARE(p.app->dokumente().size(), std::size_t{2});
     QCOMPARE(p.app->aktives_dokument(), erstes);
-    QCOMPARE(name_von(p.ws()->erstes()), QStringLiteral("Anna Alt"));
+    QCOMPARE(name_von(p.ws()->first()), QStringLiteral("Anna Alt"));
     QCOMPARE(p.fenster()->aktives_kind()->windowTitle(), QStringLiteral("anna - Grafik"));
     // The modified second document asks when its last window closes; Abbrechen keeps it.
     shell::KindFenster* fenster_b = p.fenster()->fenster_von(zweites).first();
@@ -193,7 +193,7 @@ class DokumentTest : public QObject {
 
   void hereAndNowAppliedAsSolarArcForOneToTwo() {
     Programm p;
-    chart::horoskop* radix = p.ws()->erstes();
+    chart::horoskop* radix = p.ws()->first();
     p.aktion(32975)->trigger();  // "&Hier und Jetzt" opens the event control
     shell::Dokument* d = p.app->aktives_dokument();
     QVERIFY(d->steuer);
@@ -203,10 +203,10 @@ class DokumentTest : public QObject {
     auto* methode = d->steuer->findChild<QComboBox*>(QStringLiteral("methode"));
     methode->setCurrentIndex(methode->findText(QStringLiteral("Sonnenbogen")));
     d->steuer->findChild<QPushButton*>(QStringLiteral("fuer_12"))->click();
-    const chart::horoskop* zweites = p.ws()->zweites();
+    const chart::horoskop* zweites = p.ws()->second();
     QVERIFY(zweites != nullptr && zweites != radix);
     QCOMPARE(zweites->calc_typ, std::int8_t{chart::typ::Sonnenbogen});
-    QCOMPARE(p.ws()->erstes(), radix);
+    QCOMPARE(p.ws()->first(), radix);
     QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, zweites);
     // Both charts in one wheel, drawn at once on screen.
     views::CTarvicView* rad = p.fenster()->aktives_kind()->ansicht()->rad();
@@ -240,7 +240,7 @@ class DokumentTest : public QObject {
         {57607, "Grafik-Druck"},
         {57609, "Seitenansicht"},
     };
-    const std::size_t vorher = p.ws()->anzahl();
+    const std::size_t vorher = p.ws()->chart_count();
     const storage::bildschirm_para bild = p.app->bild;
     for (const auto& f : faelle) {
       QAction* a = p.aktion(f.id);
@@ -255,14 +255,14 @@ class DokumentTest : public QObject {
       a->trigger();
       QCOMPARE(gesehen, QString::fromUtf8(f.titel));
     }
-    QCOMPARE(p.ws()->anzahl(), vorher);
+    QCOMPARE(p.ws()->chart_count(), vorher);
     QVERIFY(p.app->bild == bild);
     QVERIFY(p.a.meldungen.isEmpty());
   }
 
   void tenEditsAndElevenUndos() {
     Programm p;
-    chart::horoskop* r = p.ws()->erstes();
+    chart::horoskop* r = p.ws()->first();
     QAction* rueck = p.aktion(57643);
     QVERIFY(!rueck->isEnabled());
     for (int i = 0; i < 10; ++i) {
@@ -284,28 +284,28 @@ class DokumentTest : public QObject {
     QCOMPARE(rueck->text(), QStringLiteral("&Rückgängig"));
     rueck->trigger();
     QCOMPARE(name_von(r), QStringLiteral("Anna Alt"));
-    QCOMPARE(p.ws()->anzahl(), std::size_t{1});
+    QCOMPARE(p.ws()->chart_count(), std::size_t{1});
   }
 
   void kochHousesTwice() {
     Programm p;
-    const int vorher = p.ws()->haus_system();
+    const int vorher = p.ws()->house_system();
     QVERIFY(vorher != 0);
     QAction* koch = p.aktion(32847);
     koch->trigger();
     QVERIFY(koch->isChecked());
-    QCOMPARE(p.ws()->erstes()->hausflg, std::uint8_t{0});
-    const double spitze = p.ws()->erstes()->haus[2];
+    QCOMPARE(p.ws()->first()->hausflg, std::uint8_t{0});
+    const double spitze = p.ws()->first()->haus[2];
     koch->trigger();  // back to the system of the settings
-    QCOMPARE(p.ws()->haus_system(), vorher);
+    QCOMPARE(p.ws()->house_system(), vorher);
     QVERIFY(!koch->isChecked());
     QVERIFY(p.aktion(32847 + vorher)->isChecked());
-    QVERIFY(p.ws()->erstes()->haus[2] != spitze);
+    QVERIFY(p.ws()->first()->haus[2] != spitze);
   }
 
   void solarSeriesOfThreeThroughItsPage() {
     Programm p;
-    chart::horoskop* radix = p.ws()->erstes();
+    chart::horoskop* radix = p.ws()->first();
     QAction* solar = p.aktion(32939);  // "Solar" under "Weiteres für 1. Horoskop -> 1"
     QVERIFY(solar->isEnabled());
     QString kopf;
@@ -321,20 +321,20 @@ class DokumentTest : public QObject {
     });
     solar->trigger();
     QCOMPARE(kopf, QStringLiteral("Radix  Anna Alt"));  // the type name ends in a blank
-    chart::Workspace* ws = p.ws();
-    QCOMPARE(ws->anzahl(), std::size_t{4});
-    QCOMPARE(QString::fromStdString(ws->horoskop_an(0).Bezeichnung), QStringLiteral("Solar 1997 "));
-    QCOMPARE(QString::fromStdString(ws->horoskop_an(2).Bezeichnung), QStringLiteral("Solar 1995 "));
-    QCOMPARE(QString::fromStdString(ws->erstes()->Bezeichnung), QStringLiteral("Solar 1995 "));
+    document::Workspace* ws = p.ws();
+    QCOMPARE(ws->chart_count(), std::size_t{4});
+    QCOMPARE(QString::fromStdString(ws->chart_at(0).Bezeichnung), QStringLiteral("Solar 1997 "));
+    QCOMPARE(QString::fromStdString(ws->chart_at(2).Bezeichnung), QStringLiteral("Solar 1995 "));
+    QCOMPARE(QString::fromStdString(ws->first()->Bezeichnung), QStringLiteral("Solar 1995 "));
     for (std::size_t i = 0; i < 3; ++i) {
-      QCOMPARE(QString::fromStdString(ws->horoskop_an(i).daten.geo.Ort), QStringLiteral("Rom"));
-      QCOMPARE(ws->horoskop_an(i).src_ID, radix->VR_ID);
+      QCOMPARE(QString::fromStdString(ws->chart_at(i).daten.geo.Ort), QStringLiteral("Rom"));
+      QCOMPARE(ws->chart_at(i).src_ID, radix->VR_ID);
     }
     QCOMPARE(p.app->db.anzahl(chart::typ::Solar), std::int64_t{3});
     // A Solar chart is no source for another derived chart.
     QVERIFY(!solar->isEnabled());
     // A bad longitude keeps the page open; cancelling it makes nothing.
-    ws->aktuelle_setzen(radix, radix);
+    ws->set_current(radix, radix);
     p.fenster()->auffrischen();
     bool offen_nach_fehler = false;
     beantworten<shell::EingabeSolarLunar>([&](shell::EingabeSolarLunar* d) {
@@ -345,22 +345,22 @@ class DokumentTest : public QObject {
     });
     solar->trigger();
     QVERIFY(offen_nach_fehler);
-    QCOMPARE(ws->anzahl(), std::size_t{4});
+    QCOMPARE(ws->chart_count(), std::size_t{4});
   }
 
   void personarWithoutABodyMakesNothing() {
     Programm p;
     beantworten<shell::EingabePersonar>([](shell::EingabePersonar* d) { d->accept(); });
     p.aktion(32938)->trigger();
-    QCOMPARE(p.ws()->anzahl(), std::size_t{1});
+    QCOMPARE(p.ws()->chart_count(), std::size_t{1});
     beantworten<shell::EingabePersonar>([](shell::EingabePersonar* d) {
       d->findChild<QCheckBox*>(QStringLiteral("koerper1"))->setChecked(true);  // Mond
       d->findChild<QCheckBox*>(QStringLiteral("koerper4"))->setChecked(true);  // Mars
       d->accept();
     });
     p.aktion(32938)->trigger();
-    QCOMPARE(p.ws()->anzahl(), std::size_t{3});
-    QCOMPARE(p.ws()->erstes()->calc_typ, std::int8_t{chart::typ::Personar});
+    QCOMPARE(p.ws()->chart_count(), std::size_t{3});
+    QCOMPARE(p.ws()->first()->calc_typ, std::int8_t{chart::typ::Personar});
   }
 
   void clockChartFollowsTheTicksAndStops() {
@@ -374,17 +374,17 @@ class DokumentTest : public QObject {
     QVERIFY(uhr != nullptr);
     QCOMPARE(name_von(uhr), QStringLiteral("Uhr"));
     QCOMPARE(uhr->calc_typ, std::int8_t{chart::typ::Transit});
-    QCOMPARE(p.ws()->zweites(), uhr);
-    QCOMPARE(name_von(p.ws()->erstes()), QStringLiteral("Anna Alt"));
+    QCOMPARE(p.ws()->second(), uhr);
+    QCOMPARE(name_von(p.ws()->first()), QStringLiteral("Anna Alt"));
     const double jd = uhr->julian_day;
     p.minute = 1;
     p.fenster()->uhr_tick();
     QCOMPARE(p.fenster()->uhr_horoskop(), uhr);
     QVERIFY(qAbs(uhr->julian_day - jd - 1.0 / 1440.0) < 1e-9);
-    QCOMPARE(p.ws()->anzahl(), std::size_t{2});
+    QCOMPARE(p.ws()->chart_count(), std::size_t{2});
     // Another second chart chosen: the next tick stops the clock.
     emit p.auswahl(1)->activated(1);
-    QVERIFY(p.ws()->zweites() != uhr);
+    QVERIFY(p.ws()->second() != uhr);
     p.fenster()->uhr_tick();
     QVERIFY(!p.fenster()->uhr_laeuft());
     QVERIFY(p.fenster()->uhr_horoskop() == nullptr);
@@ -398,7 +398,7 @@ class DokumentTest : public QObject {
 
   void closingAModifiedDocumentAsksFirst() {
     Programm p;
-    QVERIFY(p.ws()->geaendert());
+    QVERIFY(p.ws()->modified());
     p.a.speichern_antwort = shell::Speichern::Abbrechen;
     QVERIFY(!p.fenster()->close());
     QCOMPARE(p.a.speichern_fragen, QStringList{QStringLiteral("Anna Alt")});

@@ -256,7 +256,7 @@ class EingabeTest : public QObject {
     inst.orben();
     inst.datenbank();
     Aufzeichnung a;
-    a.neu = chart::NeuesDokument::Eingabe;
+    a.neu = document::NewDocumentChoice::Input;
     shell::Anwendung app(a.umfeld());
     QStringList vor_ok;
     bool offen_nach_fehlern = true;
@@ -280,10 +280,10 @@ class EingabeTest : public QObject {
     QVERIFY(app.starten({}));
     QVERIFY(offen_nach_fehlern);
     QCOMPARE(vor_ok, (QStringList{QString::fromUtf8(kName), QString::fromUtf8(kBreite)}));
-    chart::Workspace* ws = app.arbeitsbereich();
+    document::Workspace* ws = app.arbeitsbereich();
     QVERIFY(ws != nullptr);
-    QCOMPARE(ws->anzahl(), std::size_t{1});
-    const chart::horoskop& h = ws->horoskop_an(0);
+    QCOMPARE(ws->chart_count(), std::size_t{1});
+    const chart::horoskop& h = ws->chart_at(0);
     QCOMPARE(h.daten.geo.Breite, 52.31);
     QCOMPARE(h.daten.geo.Laenge, 13.24);
     QVERIFY(h.calc_done != 0);

@@ -98,7 +98,7 @@ class ShellTest : public QObject {
     inst.orben();
     inst.datenbank();
     Aufzeichnung a;
-    a.neu = chart::NeuesDokument::Eingabe;
+    a.neu = document::NewDocumentChoice::Input;
     shell::Anwendung app(a.umfeld());
     // The new document at start asks for its first chart: a new radix through the sheet.
     bool ausgefuellt = false;
@@ -126,10 +126,10 @@ class ShellTest : public QObject {
     QVERIFY(app.dokument_offen());
     QVERIFY(ausgefuellt);
     QCOMPARE(titel, QStringLiteral("Eingabe-Daten"));
-    chart::Workspace* ws = app.arbeitsbereich();
-    QCOMPARE(ws->anzahl(), std::size_t{1});
-    const chart::horoskop& h = ws->horoskop_an(0);
-    QCOMPARE(ws->erstes(), &ws->horoskop_an(0));
+    document::Workspace* ws = app.arbeitsbereich();
+    QCOMPARE(ws->chart_count(), std::size_t{1});
+    const chart::horoskop& h = ws->chart_at(0);
+    QCOMPARE(ws->first(), &ws->chart_at(0));
     QCOMPARE(QString::fromStdString(h.daten.Name), QStringLiteral("Erika Muster"));
     QCOMPARE(h.daten.Geschlecht, std::int16_t{0});
     QCOMPARE(QString::fromStdString(h.daten.Datum).left(10), QStringLiteral("14.03.1960"));
@@ -145,7 +145,7 @@ class ShellTest : public QObject {
     // Shown in the wheel window and offered in the first selector.
     const auto kinder = app.hauptfenster()->kinder();
     QCOMPARE(kinder.size(), 1);
-    QCOMPARE(kinder[0]->ansicht()->erstes, &ws->horoskop_an(0));
+    QCOMPARE(kinder[0]->ansicht()->erstes, &ws->chart_at(0));
     QVERIFY(kinder[0]->windowTitle().endsWith(QStringLiteral(" - Grafik")));
     auto* wahl = app.hauptfenster()->findChild<QComboBox*>(QStringLiteral("auswahl101"));
     QCOMPARE(wahl->count(), 1);
@@ -162,7 +162,7 @@ class ShellTest : public QObject {
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
     });
     zwei->trigger();
-    QCOMPARE(ws->anzahl(), std::size_t{1});
+    QCOMPARE(ws->chart_count(), std::size_t{1});
     // Remembered for the next sheet.
     QCOMPARE(app.eingaben.groesse(), std::size_t{1});
     QCOMPARE(app.orte.groesse(), std::size_t{1});
@@ -182,7 +182,7 @@ class ShellTest : public QObject {
     const bool war = aspekte->isChecked();
     aspekte->trigger();
     QCOMPARE(aspekte->isChecked(), !war);
-    QCOMPARE(ws->seitenfeld, war ? std::uint32_t(-1) : std::uint32_t{3});
+    QCOMPARE(ws->side_panel, war ? std::uint32_t(-1) : std::uint32_t{3});
     aspekte->trigger();
     QCOMPARE(aspekte->isChecked(), war);
     aspekte->trigger();

@@ -284,11 +284,11 @@ class SoakTest : public QObject {
     // The clock moves one minute a step, whatever the time of the run.
     int minute = 0;
     app.uhr_ = [&minute] {
-      chart::Ortszeit z;
-      z.jahr = 2026;
-      z.monat = 12;
-      z.tag = 15;
-      z.stunde = 9 + minute / 60 % 12;
+      document::LocalTime z;
+      z.year = 2026;
+      z.month = 12;
+      z.day = 15;
+      z.hour = 9 + minute / 60 % 12;
       z.minute = minute % 60;
       return z;
     };
@@ -419,11 +419,11 @@ class SoakTest : public QObject {
       for (shell::KindFenster* k : f->kinder()) {
         shell::GrafikAnsicht* v = k->ansicht();
         if (v->dok == nullptr) continue;
-        chart::Workspace* ws = v->dok->ws.get();
-        QVERIFY2(ws->anzahl() <= 40, qPrintable(QString::number(schritt)));
+        document::Workspace* ws = v->dok->ws.get();
+        QVERIFY2(ws->chart_count() <= 40, qPrintable(QString::number(schritt)));
         for (chart::horoskop* h : {v->erstes, v->zweites})
-          QVERIFY2(h == nullptr || ws->position(h).has_value() || h == ws->ereignis_horoskop(0) ||
-                       h == ws->ereignis_horoskop(1),
+          QVERIFY2(h == nullptr || ws->position(h).has_value() || h == ws->event_chart(0) ||
+                       h == ws->event_chart(1),
                    qPrintable(QStringLiteral("Schritt %1").arg(schritt)));
       }
       QVERIFY(QApplication::activeModalWidget() == nullptr);

@@ -17,6 +17,7 @@
 #include "storage/orb_datei.h"
 #include "storage/programm_para.h"
 #include "storage/settings_file.h"
+#include "tests/fixtures/document_doubles.h"
 
 namespace testumgebung {
 
@@ -63,7 +64,7 @@ class Installation {
 struct Aufzeichnung {
   QStringList meldungen;
   QStringList fragen;
-  chart::NeuesDokument neu = chart::NeuesDokument::Abbrechen;
+  document::NewDocumentChoice neu = document::NewDocumentChoice::Cancel;
   QStringList speichern_fragen;
   shell::Speichern speichern_antwort = shell::Speichern::Nein;
   QString speichern_unter;  // the file name chosen; empty cancels
@@ -97,19 +98,6 @@ inline void tippen(QWidget* feld, const QString& text) {
   emit e->editingFinished();
 }
 
-// A Berlin birth of the tests.
-inline chart::grund_daten person(const std::string& name, const std::string& datum = "14.03.1960 ",
-                                 double zeit = 10.30) {
-  chart::grund_daten d;
-  d.Name = name;
-  d.Datum = datum;
-  d.Zeit = zeit;
-  d.Zeit_Diff = -1.0;
-  d.geo.Ort = "Berlin";
-  d.geo.Land = "D";
-  d.geo.Laenge = 13.24;
-  d.geo.Breite = 52.31;
-  return d;
-}
+using fixtures::person;
 
 }  // namespace testumgebung

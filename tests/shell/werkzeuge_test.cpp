@@ -14,9 +14,10 @@
 #include <optional>
 #include <vector>
 
-#include "chart/workspace.h"
+#include "document/workspace.h"
 #include "shell/ereignis_steuer.h"
 #include "shell/verschieben.h"
+#include "tests/fixtures/document_doubles.h"
 #include "umgebung.h"
 
 using chart::ereignis;
@@ -25,37 +26,6 @@ namespace typ = chart::typ;
 using testumgebung::person;
 
 namespace {
-
-class Speicher : public chart::ChartStore {
- public:
-  std::uint32_t naechste = 100;
-  std::vector<ereignis> ereignisse;
-  bool store_chart(horoskop& h, const horoskop*) override {
-    if (h.VR_ID == 0) h.VR_ID = naechste++;
-    return true;
-  }
-  bool store_event(ereignis& e, const ereignis*) override {
-    if (e.VR_ID == 0) e.VR_ID = naechste++;
-    ereignisse.push_back(e);
-    return true;
-  }
-  std::optional<horoskop> read_chart(int, std::uint32_t) override { return std::nullopt; }
-};
-
-// The input sheet answers with the data set last; nothing set means cancel.
-class Blaetter : public chart::Dialoge {
- public:
-  std::optional<chart::grund_daten> antwort;
-  std::optional<horoskop> eingabe(const horoskop& h, const chart::EingabeAnfrage&) override {
-    if (!antwort) return std::nullopt;
-    horoskop r = h;
-    r.daten = *antwort;
-    return r;
-  }
-  chart::NeuesDokument neuer_arbeitsbereich() override { return chart::NeuesDokument::Abbrechen; }
-  std::optional<horoskop> horoskop_aus_datenbank() override { return std::nullopt; }
-  std::optional<ereignis> ereignis_aus_datenbank() override { return std::nullopt; }
-};
 
 ereignis ereignis_von(const std::string& name, const std::string& datum) {
   ereignis e;
@@ -73,32 +43,32 @@ struct Werkstatt {
   QTemporaryDir dir;
   QSettings profil{dir.filePath(QStringLiteral("profil.ini")), QSettings::IniFormat};
   astro::Ephemeris eph{"/nonexistent-ephemeris-directory"};
-  Speicher speicher;
-  Blaetter blaetter;
+  fixtures::RecordingStore speicher;
+  fixtures::ScriptedDialogs blaetter;
   QStringList meldungen;
   QWidget besitzer;
-  std::unique_ptr<chart::Workspace> ws;
+  std::unique_ptr<document::Workspace> ws;
   QPointer<shell::verschieben> schieber;
   QPointer<shell::ereignis_steuer> steuer;
   shell::verschieben_stand stand;
   int auffrischungen = 0;
 
-  explicit Werkstatt(int ereignis_typ = chart::kStandardEreignisTyp) {
-    chart::Einstellungen einst;
-    einst.standort.Ort = "Hamburg";
-    einst.standort.Land = "D";
-    einst.standort.Laenge = 10.0;
-    einst.standort.Breite = 53.33;
-    chart::Rueckrufe rr;
-    rr.meldung = [this](const std::string& m) { meldungen << QString::fromStdString(m); };
-    rr.fehlende_daten = [](int, const std::string&) { return false; };
-    rr.ereignis_zeigen = [this](const ereignis& e) {
+  explicit Werkstatt(int ereignis_typ = document::kDefaultEventType) {
+    document::WorkspaceSettings einst;
+    einst.location.Ort = "Hamburg";
+    einst.location.Land = "D";
+    einst.location.Laenge = 10.0;
+    einst.location.Breite = 53.33;
+    document::Callbacks rr;
+    rr.message = [this](const std::string& m) { meldungen << QString::fromStdString(m); };
+    rr.missing_data = [](int, const std::string&) { return false; };
+    rr.show_event = [this](const ereignis& e) {
       shell::ereignis_steuer::zeigen(steuer, *ws, &besitzer, profil, steuer_rr(), e);
     };
     rr.verschieben_auffrischen = [this] {
       if (schieber) schieber->auffrischen();
     };
-    ws = std::make_unique<chart::Workspace>(eph, einst, &speicher, &blaetter, rr);
+    ws = std::make_unique<document::Workspace>(eph, einst, &speicher, &blaetter, rr);
     ws->set_ereignis_typ(ereignis_typ);
     besitzer.setGeometry(50, 50, 300, 200);
     besitzer.show();
@@ -115,10 +85,10 @@ struct Werkstatt {
   }
 
   horoskop& radix(const std::string& name, int ziel = 0) {
-    blaetter.antwort = person(name);
-    if (!ws->neues_radix(ziel)) qFatal("radix");
-    blaetter.antwort.reset();
-    return ws->horoskop_an(0);
+    blaetter.answer_with(person(name));
+    if (!ws->new_radix(ziel)) qFatal("radix");
+    blaetter.answer = nullptr;
+    return ws->chart_at(0);
   }
   // A list entry of a type, without calculation.
   horoskop* eintrag(const std::string& name, int t) {
@@ -126,7 +96,7 @@ struct Werkstatt {
     h->daten.Name = name;
     h->calc_typ = static_cast<std::int8_t>(t);
     h->Bezeichnung = std::string(chart::chart_type_names[static_cast<std::size_t>(t)]) + " ";
-    return &ws->hinzufuegen(std::move(h));
+    return &ws->add(std::move(h));
   }
 
   shell::verschieben* schieben_oeffnen() {
@@ -204,8 +174,8 @@ class WerkzeugeTest : public QObject {
     QCOMPARE(w.stand.tage, std::int16_t{1});
     QVERIFY(w.stand.rechteck.has_value());
     QCOMPARE(*w.stand.rechteck, rechteck);
-    QCOMPARE(w.ws->rueckgaengig_text(), std::string("Rückgängig Verschieben"));
-    QVERIFY(w.ws->rueckgaengig());
+    QCOMPARE(w.ws->undo_text(), std::string("Rückgängig Verschieben"));
+    QVERIFY(w.ws->undo());
     QVERIFY(std::abs(r.julian_day - jd) < 1e-9);
 
     // The next window starts with the kept numbers.
@@ -220,9 +190,9 @@ class WerkzeugeTest : public QObject {
     const horoskop vorher = r;
     // Open and close without a press.
     w.schieben_oeffnen();
-    QVERIFY(w.ws->rueckgaengig_moeglich());
+    QVERIFY(w.ws->can_undo());
     w.schieber->close();
-    QVERIFY(!w.ws->rueckgaengig_moeglich());
+    QVERIFY(!w.ws->can_undo());
     // All three fields 0: neither button changes anything.
     w.schieben_oeffnen();
     w.schritt(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"));
@@ -230,7 +200,7 @@ class WerkzeugeTest : public QObject {
     w.klick(w.schieber, "rueckwaerts");
     QVERIFY(r == vorher);
     w.schieber->close();
-    QVERIFY(!w.ws->rueckgaengig_moeglich());
+    QVERIFY(!w.ws->can_undo());
     QVERIFY(w.meldungen.isEmpty());
   }
 
@@ -269,7 +239,7 @@ class WerkzeugeTest : public QObject {
     Werkstatt w;
     horoskop* radix = w.eintrag("Anna", typ::Radix);
     horoskop* solar = w.eintrag("Anna", typ::Solar);
-    w.ws->aktuelle_setzen(solar, radix);
+    w.ws->set_current(solar, radix);
     w.schieben_oeffnen();
     QVERIFY(!w.knopf("erstes")->isEnabled());
     QVERIFY(!w.knopf("erstes")->isChecked());
@@ -277,7 +247,7 @@ class WerkzeugeTest : public QObject {
     QVERIFY(w.knopf("zweites")->isEnabled());
     QVERIFY(w.knopf("zweites")->isChecked());
     // The same chart twice: only the first.
-    w.ws->aktuelle_setzen(radix, radix);
+    w.ws->set_current(radix, radix);
     w.schieber->auffrischen();
     QVERIFY(w.knopf("erstes")->isEnabled());
     QVERIFY(!w.knopf("zweites")->isEnabled());
@@ -285,7 +255,7 @@ class WerkzeugeTest : public QObject {
     QVERIFY(w.knopf("erstes")->isChecked());
     // Two radix charts: the choice made stays.
     horoskop* bert = w.eintrag("Bert", typ::Radix);
-    w.ws->aktuelle_setzen(radix, bert);
+    w.ws->set_current(radix, bert);
     w.schieber->auffrischen();
     QTest::mouseClick(w.knopf("zweites"), Qt::LeftButton, {}, QPoint(8, 8));
     w.schieber->auffrischen();
@@ -297,28 +267,28 @@ class WerkzeugeTest : public QObject {
     Werkstatt w;
     horoskop* anna = w.eintrag("Anna", typ::Radix);
     horoskop* bert = w.eintrag("Bert", typ::Radix);
-    w.ws->aktuelle_setzen(anna, anna);
+    w.ws->set_current(anna, anna);
     shell::VerschiebenRueckrufe r;
-    r.vorher = [&] { w.ws->aktuelle_setzen(anna, anna); };
+    r.vorher = [&] { w.ws->set_current(anna, anna); };
     w.schieber = shell::verschieben::oeffnen(w.schieber, *w.ws, &w.besitzer, {}, r);
-    w.ws->aktuelle_setzen(bert, bert);  // another chart window became active
+    w.ws->set_current(bert, bert);  // another chart window became active
     const horoskop a = *anna, b = *bert;
     w.schritt(QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("0"));
     w.klick(w.schieber, "vorwaerts");
     QVERIFY(*bert == b);
-    QCOMPARE(w.ws->erstes(), anna);
+    QCOMPARE(w.ws->first(), anna);
     QVERIFY(!(*anna == a));
   }
 
   void eventChartOfTypeTenShiftedByADay() {
     Werkstatt w(typ::TransitLangsam);
     horoskop& r = w.radix("Anna");
-    w.ws->ereignis_hinzufuegen(ereignis_von("Umzug", "01.06.1990 "), false);
+    w.ws->add_event(ereignis_von("Umzug", "01.06.1990 "), false);
     QVERIFY(w.steuer != nullptr);  // the notice opened the control
     QCOMPARE(w.combo("methode")->currentText(), QStringLiteral("Transit langsam"));
     w.schieben_oeffnen();
     w.klick(w.steuer, "fuer_11");
-    horoskop* x = w.ws->erstes();
+    horoskop* x = w.ws->first();
     QVERIFY(x != &r);
     QCOMPARE(int{x->record_kind}, 6);
     // The application refreshed the shifting window's choice.
@@ -337,7 +307,7 @@ class WerkzeugeTest : public QObject {
   void secondaryOpensSelectedAndIsKeptOnClose() {
     Werkstatt w(typ::Sekundaer);
     w.radix("Anna");
-    w.ws->ereignis_hinzufuegen(ereignis_von("Umzug", "01.06.1990 "), false);
+    w.ws->add_event(ereignis_von("Umzug", "01.06.1990 "), false);
     w.steuer->close();
     QCoreApplication::processEvents();
     QVERIFY(w.steuer.isNull());
@@ -360,37 +330,37 @@ class WerkzeugeTest : public QObject {
   void methodShownBecomesTheEventTypeAndEventChartsGiveWay() {
     Werkstatt w;
     horoskop& r = w.radix("Anna");
-    w.ws->ereignis_hinzufuegen(ereignis_von("Umzug", "01.06.1990 "), false);
+    w.ws->add_event(ereignis_von("Umzug", "01.06.1990 "), false);
     w.combo("methode")->setCurrentIndex(2);  // "Solar"
     w.klick(w.steuer, "fuer_12");
-    QCOMPARE(int{w.ws->zweites()->calc_typ}, int{typ::Solar});
+    QCOMPARE(int{w.ws->second()->calc_typ}, int{typ::Solar});
     QTest::keyClicks(w.combo("methode"), QStringLiteral("P"));  // "P-A direkt"
     QCOMPARE(w.combo("methode")->currentText(), QStringLiteral("P-A direkt"));
     w.steuer->close();
     QCOMPARE(w.ws->ereignis_typ(), int{typ::PADirekt});
-    QCOMPARE(w.ws->erstes(), &r);
-    QCOMPARE(w.ws->zweites(), &r);
+    QCOMPARE(w.ws->first(), &r);
+    QCOMPARE(w.ws->second(), &r);
   }
 
   void sonnenbogenForOneToTwo() {
     Werkstatt w;
     horoskop& r = w.radix("Anna");
-    w.ws->ereignis_hinzufuegen(ereignis_von("Umzug", "01.06.1990 "), false);
+    w.ws->add_event(ereignis_von("Umzug", "01.06.1990 "), false);
     w.combo("methode")->setCurrentIndex(
         w.combo("methode")->findText(QStringLiteral("Sonnenbogen")));
     w.klick(w.steuer, "fuer_12");
-    QCOMPARE(w.ws->erstes(), &r);
-    horoskop* x = w.ws->zweites();
+    QCOMPARE(w.ws->first(), &r);
+    horoskop* x = w.ws->second();
     QVERIFY(x != &r);
     QCOMPARE(int{x->calc_typ}, int{typ::Sonnenbogen});
     QCOMPARE(int{x->record_kind}, 6);
     QCOMPARE(x->src_ID, r.VR_ID);
     QCOMPARE(w.ws->ereignis_typ(), int{typ::Sonnenbogen});
     // Another event reuses the window's event chart for the second chart.
-    w.ws->ereignis_hinzufuegen(ereignis_von("Heirat", "05.07.1995 "), false);
+    w.ws->add_event(ereignis_von("Heirat", "05.07.1995 "), false);
     QCOMPARE(w.combo("ereignis_auswahl")->currentText(), QStringLiteral("Heirat"));
     w.klick(w.steuer, "fuer_12");
-    QCOMPARE(w.ws->zweites(), x);
+    QCOMPARE(w.ws->second(), x);
     QCOMPARE(QString::fromStdString(x->daten.Datum).left(10), QStringLiteral("05.07.1995"));
   }
 
@@ -398,8 +368,8 @@ class WerkzeugeTest : public QObject {
     Werkstatt w;
     w.radix("Anna");
     for (const char* n : {"Zuzug", "Abitur", "Heirat"})
-      w.ws->ereignis_hinzufuegen(ereignis_von(n, "01.06.1990 "), false);
-    w.ws->hier_und_jetzt();
+      w.ws->add_event(ereignis_von(n, "01.06.1990 "), false);
+    w.ws->here_and_now();
     QComboBox* c = w.combo("ereignis_auswahl");
     QStringList namen;
     for (int i = 0; i < c->count(); ++i) namen << c->itemText(i);
@@ -408,17 +378,17 @@ class WerkzeugeTest : public QObject {
     QCOMPARE(c->currentText(), QStringLiteral("Hier und Jetzt"));
     // Each item carries its own event: applying "Zuzug" uses the date of "Zuzug".
     c->setCurrentIndex(3);
-    w.ws->ereignis_hinzufuegen(ereignis_von("Zuzug", "03.03.2003 "), false);
+    w.ws->add_event(ereignis_von("Zuzug", "03.03.2003 "), false);
     QCOMPARE(c->currentText(), QStringLiteral("Zuzug"));
     w.klick(w.steuer, "fuer_11");
-    QCOMPARE(QString::fromStdString(w.ws->erstes()->daten.Datum).left(10),
+    QCOMPARE(QString::fromStdString(w.ws->first()->daten.Datum).left(10),
              QStringLiteral("03.03.2003"));
   }
 
   void contextMenuCommands() {
     Werkstatt w;
     w.radix("Anna");
-    w.ws->ereignis_hinzufuegen(ereignis_von("Umzug", "01.06.1990 "), false);
+    w.ws->add_event(ereignis_von("Umzug", "01.06.1990 "), false);
     w.steuer->move(200, 150);
     QMenu* m = w.steuer->menue();
     QStringList texte;
@@ -447,26 +417,26 @@ class WerkzeugeTest : public QObject {
     m->hide();
 
     // "Neues Ereignis eingeben": the new event is shown selected.
-    w.blaetter.antwort = person("Ereignis1", "02.02.2002 ", 9.0);
+    w.blaetter.answer_with(person("Ereignis1", "02.02.2002 ", 9.0));
     w.menue_befehl(QStringLiteral("Neues Ereignis eingeben"));
     QCOMPARE(w.combo("ereignis_auswahl")->currentText(), QStringLiteral("Ereignis1"));
     QCOMPARE(w.combo("ereignis_auswahl")->count(), 2);
     // "aktuelles Ereignis ändern": the sheet's data replace the event's, stored, selected.
-    w.blaetter.antwort = person("Umzug nach Bonn", "03.03.2003 ", 9.0);
+    w.blaetter.answer_with(person("Umzug nach Bonn", "03.03.2003 ", 9.0));
     w.menue_befehl(QStringLiteral("aktuelles Ereignis ändern"));
     QCOMPARE(w.combo("ereignis_auswahl")->currentText(), QStringLiteral("Umzug nach Bonn"));
-    QCOMPARE(w.speicher.ereignisse.back().daten.Name, std::string("Umzug nach Bonn"));
+    QCOMPARE(w.speicher.events.back().daten.Name, std::string("Umzug nach Bonn"));
     // Cancelled: nothing changes.
-    w.blaetter.antwort.reset();
+    w.blaetter.answer = nullptr;
     w.menue_befehl(QStringLiteral("aktuelles Ereignis ändern"));
-    QCOMPARE(w.ws->ereignisse().size(), std::size_t{2});
+    QCOMPARE(w.ws->events().size(), std::size_t{2});
     QCOMPARE(w.combo("ereignis_auswahl")->currentText(), QStringLiteral("Umzug nach Bonn"));
     // Deleting both: the control closes with the last one.
     w.menue_befehl(QStringLiteral("aktuelles Ereignis löschen"));
     QCOMPARE(w.combo("ereignis_auswahl")->count(), 1);
     QVERIFY(w.steuer->isVisible());
     w.menue_befehl(QStringLiteral("aktuelles Ereignis löschen"));
-    QVERIFY(w.ws->ereignisse().empty());
+    QVERIFY(w.ws->events().empty());
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(w.steuer.isNull());
@@ -475,7 +445,7 @@ class WerkzeugeTest : public QObject {
   void deletingTheOnlyEventClosesTheControl() {
     Werkstatt w;
     w.radix("Anna");
-    w.ws->ereignis_hinzufuegen(ereignis_von("Umzug", "01.06.1990 "), false);
+    w.ws->add_event(ereignis_von("Umzug", "01.06.1990 "), false);
     QVERIFY(w.steuer->aktuelles_loeschen());
     QVERIFY(!w.steuer->isVisible());
     QCOMPARE(w.ws->ereignis_typ(), int{typ::TransitLangsam});  // the closing step ran
@@ -487,7 +457,7 @@ class WerkzeugeTest : public QObject {
     w.radix("Anna");
     QVERIFY(w.steuer_oeffnen() == nullptr);  // the new event was cancelled
     QVERIFY(w.steuer.isNull());
-    w.blaetter.antwort = person("Ereignis1", "02.02.2002 ", 9.0);
+    w.blaetter.answer_with(person("Ereignis1", "02.02.2002 ", 9.0));
     QVERIFY(w.steuer_oeffnen() != nullptr);
     QCOMPARE(w.combo("ereignis_auswahl")->currentText(), QStringLiteral("Ereignis1"));
     QCOMPARE(w.steuer->windowTitle(), QStringLiteral("Ereignissteuerung"));
@@ -500,8 +470,8 @@ class WerkzeugeTest : public QObject {
     Werkstatt w;
     w.radix("Erika Muster");
     for (const char* n : {"Umzug nach Köln", "Heirat", "Berufsbeginn"})
-      w.ws->ereignis_hinzufuegen(ereignis_von(n, "01.06.1990 "), false);
-    w.combo("methode")->setCurrentIndex(static_cast<int>(chart::methode_von_typ(typ::Sekundaer)));
+      w.ws->add_event(ereignis_von(n, "01.06.1990 "), false);
+    w.combo("methode")->setCurrentIndex(static_cast<int>(document::method_of_type(typ::Sekundaer)));
     w.klick(w.steuer, "fuer_12");
     w.combo("ereignis_auswahl")->setCurrentIndex(1);
     w.schieben_oeffnen();

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Frage (nein): %s\n", qPrintable(t));
     return false;
   };
-  m.neues_dokument = [] { return chart::NeuesDokument::Eingabe; };
+  m.neues_dokument = [] { return document::NewDocumentChoice::Input; };
   const Person erste{"Erika Muster", 0,       "14.3.1960", "10:30", "Berlin", "D",
                      "13o24",        "52n31", "1",         false};
   const Person zweite{"Max Beispiel", 1,       "2.8.1958", "18:45", "Hamburg", "D",
