@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/stored_path.h"
 #include "shell/eingabe_daten.h"
 #include "shell/eingabe_seiten.h"
 #include "shell/hauptfenster.h"
@@ -250,7 +251,7 @@ bool Anwendung::fragen(const std::string& text) const {
 }
 
 std::string Anwendung::programm_datei(const char* name) const {
-  return storage::datei_pfad(std::string(kProgrammVerzeichnis) + name).string();
+  return base::path_from_stored(std::string(kProgrammVerzeichnis) + name).string();
 }
 
 void Anwendung::log(const std::string& text, bool neu) {
