@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "astro/angles.h"
+#include "base/stored_path.h"
 
 namespace astro {
 
@@ -54,10 +55,8 @@ std::string lower(std::string s) {
   return s;
 }
 
-std::string slashes(std::string dir) {
-  if (dir.empty()) return std::string(1, '.');
-  std::replace(dir.begin(), dir.end(), '\\', '/');
-  return dir;
+std::string slashes(const std::string& dir) {
+  return dir.empty() ? std::string(1, '.') : base::path_from_stored(dir).string();
 }
 
 // The file `name` in `dir`, found without regard to case; empty when absent.

@@ -142,7 +142,57 @@ std::optional<std::string> read_input_file(const std::string& path, std::size_t 
   }
 }
 
-bool write_output_file(const std::string& path, std::string_view bytes, std::string& error) {
+namespace {
+
+// The new name reaches the disk with its folder.
+void sync_folder(const fs::path& folder) {
+  const FileDescriptor dir(
+      ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.get() >= 0) ::fsync(dir.get());
+}
+
+// Renames the complete, flushed new file over the target; removes it when that fails.
+bool rename_into_place(const fs::path& new_file, const fs::path& target) {
+  if (::rename(new_file.c_str(), target.c_str()) != 0) {
+    const int saved = errno;
+    ::unlink(new_file.c_str());
+    errno = saved;
+    return false;
+  }
+  sync_folder(target.parent_path());
+  return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> new_file_beside(const fs::path& path) {
+  // Same folder, so the rename is atomic; a name left by an earlier crash is skipped.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::path candidate = path;
+    candidate += "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) + ".neu";
+    FileDescriptor fd(::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (fd.get() >= 0) {
+      if (fd.close()) return candidate;
+      ::unlink(candidate.c_str());
+      return std::nullopt;
+    }
+    if (errno != EEXIST) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+bool replace_with_new_file(const fs::path& new_file, const fs::path& path) {
+  FileDescriptor fd(::open(new_file.c_str(), O_RDONLY | O_CLOEXEC));
+  const bool synced = fd.get() >= 0 && ::fsync(fd.get()) == 0;
+  if (!synced || !fd.close()) {
+    ::unlink(new_file.c_str());
+    return false;
+  }
+  return rename_into_place(new_file, path);
+}
+
+bool write_output_file(const std::string& path, std::string_view bytes, std::string& error,
+                       SpecialTarget special) {
   fs::path target = path;
   std::error_code ec;
   if (fs::is_symlink(target, ec)) {
@@ -156,6 +206,10 @@ bool write_output_file(const std::string& path, std::string_view bytes, std::str
   if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) {
       error = path + " ist ein Ordner";
+      return false;
+    }
+    if (special == SpecialTarget::refuse) {
+      error = path + " " + not_regular(st);
       return false;
     }
     // A device or pipe: no file to replace, the bytes go straight in.
@@ -174,28 +228,31 @@ bool write_output_file(const std::string& path, std::string_view bytes, std::str
     }
     return true;
   }
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  FileDescriptor fd(::mkstemp(temp.data()));
-  if (fd.get() < 0) {
+  const auto new_file = new_file_beside(target);
+  if (!new_file) {
     error = with_reason(path + " lässt sich nicht anlegen", errno);
     return false;
   }
-  // mkstemp makes the file private; the result gets the permissions of a new file.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  const bool ok = write_all(fd.get(), bytes) && ::fchmod(fd.get(), 0666 & ~mask) == 0 &&
-                  ::fsync(fd.get()) == 0 && fd.close() &&
-                  ::rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    error = with_reason(path + " ließ sich nicht schreiben", errno);
-    ::unlink(temp.c_str());
+  FileDescriptor fd(::open(new_file->c_str(), O_WRONLY | O_CLOEXEC));
+  const bool written = fd.get() >= 0 && write_all(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+  const int write_error = errno;
+  if (!fd.close() || !written) {
+    error = with_reason(path + " ließ sich nicht schreiben", written ? errno : write_error);
+    ::unlink(new_file->c_str());
     return false;
   }
-  // The new name reaches the disk with its folder.
-  const FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.get() >= 0) ::fsync(dir.get());
+  if (!rename_into_place(*new_file, target)) {
+    error = with_reason(path + " ließ sich nicht schreiben", errno);
+    return false;
+  }
   return true;
+}
+
+bool write_output_file(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  std::string ignored;
+  return write_output_file(
+      path.string(), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+      ignored, SpecialTarget::refuse);
 }
 
 }  // namespace base

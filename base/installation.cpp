@@ -3,6 +3,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/stored_path.h"
+
 namespace base {
 
 namespace fs = std::filesystem;
@@ -28,10 +30,7 @@ fs::path installation_folder() {
 }
 
 fs::path stored_path(const fs::path& installation, std::string_view stored) {
-  std::string p(stored);
-  for (char& c : p) {
-    if (c == '\\') c = '/';
-  }
+  std::string p = path_from_stored(stored).string();
   while (!p.empty() && (p.back() == ' ' || p.back() == '\t')) p.pop_back();
   if (p.empty()) return installation;
   const fs::path path(p);

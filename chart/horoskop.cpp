@@ -90,7 +90,7 @@ std::vector<int> selected_bodies(const BodySwitches& switches) {
 
 // ---- companions ----
 
-void geo_daten::serialize(Archive& ar) {
+void geo_daten::serialize(base::Archive& ar) {
   ar.io(Ort, Land, ort_code, Laenge, Breite);
 }
 
@@ -99,7 +99,7 @@ bool operator==(const geo_daten& a, const geo_daten& b) {
          a.Breite == b.Breite;
 }
 
-void grund_daten::serialize(Archive& ar) {
+void grund_daten::serialize(base::Archive& ar) {
   ar.io(Name, Geschlecht, Datum, Gregorianisch, Zeit, Zeit_Diff, geo, Text1, Text2);
 }
 
@@ -109,7 +109,7 @@ bool operator==(const grund_daten& a, const grund_daten& b) {
          a.geo == b.geo && a.Text1 == b.Text1 && a.Text2 == b.Text2;
 }
 
-void ereignis::serialize(Archive& ar) {
+void ereignis::serialize(base::Archive& ar) {
   ar.io(VR_ID, daten, julian_day);
 }
 
@@ -142,7 +142,7 @@ bool operator==(const horoskop& a, const horoskop& b) {
          archived_part_equal(a.lat, b.lat) && archived_part_equal(a.daymot, b.daymot);
 }
 
-void horoskop::serialize(Archive& ar) {
+void horoskop::serialize(base::Archive& ar) {
   ar.io(record_kind, calc_typ, VR_ID, Bezeichnung, daten, hausflg, calc_done, body_slot, haus_ok,
         tag, monat, jahr, gr_time, sid_time, t_1900, julian_day, t_eph, GeoLong, GeoLat, ramc,
         obliquity, lon, haus);
@@ -156,12 +156,13 @@ void horoskop::serialize(Archive& ar) {
     // Fields that index tables elsewhere must hold their codes.
     if (!in_range(calc_typ, -1, kChartTypeCount - 1) ||
         !in_range(src_calctyp, -1, kChartTypeCount - 1)) {
-      Archive::fail_format("Horoskop-Typ");
+      base::Archive::fail_format("Horoskop-Typ");
     }
-    if (hausflg > 2) Archive::fail_format("Häusersystem");
-    if (personar >= kBodyCount) Archive::fail_format("Personar");
+    if (hausflg > 2) base::Archive::fail_format("Häusersystem");
+    if (personar >= kBodyCount) base::Archive::fail_format("Personar");
     for (std::int16_t s : body_slot) {
-      if (!in_range(s, -1, static_cast<int>(kBodyCount) - 1)) Archive::fail_format("body_slot");
+      if (!in_range(s, -1, static_cast<int>(kBodyCount) - 1))
+        base::Archive::fail_format("body_slot");
     }
   }
 }

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 
 namespace chart {
 
@@ -22,7 +22,7 @@ struct geo_daten {
   double Laenge = 0.0;  // d.mmss, east positive
   double Breite = 0.0;  // d.mmss, north positive
 
-  void serialize(Archive& ar);
+  void serialize(base::Archive& ar);
   friend bool operator==(const geo_daten& a, const geo_daten& b);
 };
 
@@ -38,7 +38,7 @@ struct grund_daten {
   std::string Text1;
   std::string Text2;
 
-  void serialize(Archive& ar);
+  void serialize(base::Archive& ar);
   friend bool operator==(const grund_daten& a, const grund_daten& b);
 };
 
@@ -48,7 +48,7 @@ struct ereignis {
   grund_daten daten;
   double julian_day = 0.0;
 
-  void serialize(Archive& ar);
+  void serialize(base::Archive& ar);
   friend bool operator==(const ereignis& a, const ereignis& b);
 };
 
@@ -69,7 +69,7 @@ struct horos_kurz {
   double lon_mc = 0.0;
   double julian_day = 0.0;
 
-  void serialize(Archive&) {}
+  void serialize(base::Archive&) {}
 };
 
 inline constexpr int kChartTypeCount = 21;
@@ -197,7 +197,7 @@ class horoskop {
 
   // Every archived field on reading. Values that would index a table out of range (chart
   // type, body slot, house system, Personar body) are refused as a damaged archive.
-  void serialize(Archive& ar);
+  void serialize(base::Archive& ar);
 
   // Equal in every field a copy carries.
   friend bool operator==(const horoskop& a, const horoskop& b);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/codepage.h"
+#include "base/codepage.h"
 
 namespace cli {
 
@@ -12,7 +12,7 @@ namespace cli {
 inline bool is_utf8(std::string_view s) {
   for (std::size_t pos = 0; pos < s.size();) {
     const std::size_t at = pos;
-    if (chart::next_code_point(s, pos) == chart::kReplacementChar &&
+    if (base::next_code_point(s, pos) == base::kReplacementChar &&
         s.substr(at, 3) != "\xEF\xBF\xBD")
       return false;
   }
@@ -22,7 +22,7 @@ inline bool is_utf8(std::string_view s) {
 // An argument typed in a single-byte terminal (Latin-1 / code page 1252) is converted; UTF-8
 // stays as it is.
 inline std::string argument_text(std::string_view s) {
-  return is_utf8(s) ? std::string(s) : chart::cp1252_to_utf8(s);
+  return is_utf8(s) ? std::string(s) : base::cp1252_to_utf8(s);
 }
 
 // Well-formed UTF-8 for the output: each byte that is not part of a character becomes U+FFFD.
@@ -30,8 +30,7 @@ inline std::string valid_utf8(std::string_view s) {
   if (is_utf8(s)) return std::string(s);
   std::string out;
   out.reserve(s.size() + 8);
-  for (std::size_t pos = 0; pos < s.size();)
-    chart::append_utf8(out, chart::next_code_point(s, pos));
+  for (std::size_t pos = 0; pos < s.size();) base::append_utf8(out, base::next_code_point(s, pos));
   return out;
 }
 

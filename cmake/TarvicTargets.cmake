@@ -14,6 +14,14 @@ function(tarvic_core_library name)
   tarvic_warnings(${name})
 endfunction()
 
+# A generator or check that compares with the reference ephemeris (datagen/): the program,
+# its libraries (tarvic_astro and ARGN) and the reference with its data folder.
+function(tarvic_reference_tool name source)
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN} tarvic_astro swe_reference)
+  tarvic_warnings(${name})
+endfunction()
+
 # One GoogleTest executable per test folder.
 function(tarvic_test_folder name)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

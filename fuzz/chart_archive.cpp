@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 #include "chart/horoskop.h"
 
 namespace {
@@ -14,14 +14,14 @@ template <class T>
 void check_object(std::span<const std::uint8_t> bytes) {
   T obj;
   try {
-    chart::load_object(obj, bytes);
-  } catch (const chart::ArchiveError&) {
+    base::load_object(obj, bytes);
+  } catch (const base::ArchiveError&) {
     return;
   }
-  const std::vector<std::uint8_t> once = chart::store_object(obj);
+  const std::vector<std::uint8_t> once = base::store_object(obj);
   T again;
-  chart::load_object(again, once);
-  if (chart::store_object(again) != once) __builtin_trap();
+  base::load_object(again, once);
+  if (base::store_object(again) != once) __builtin_trap();
 }
 
 }  // namespace

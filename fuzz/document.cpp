@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   storage::dokument d;
   try {
     storage::dokument_lesen(d, std::span<const std::uint8_t>(data, size));
-  } catch (const chart::ArchiveError&) {
+  } catch (const base::ArchiveError&) {
     return 0;
   }
   if (d.horoskope.size() > storage::kListenGrenze || d.ereignisse.size() > storage::kListenGrenze) {

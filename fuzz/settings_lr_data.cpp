@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         storage::lr_orte o2;
         storage::lr_daten_archiv frisch(e2, o2);
         if (!storage::aus_bytes_laden(frisch, bytes).ok()) __builtin_trap();
-        return chart::store_object(frisch);
+        return base::store_object(frisch);
       });
   return 0;
 }

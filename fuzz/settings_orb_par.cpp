@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         analysis::orb_tables_t tables;
         storage::orb_tabellen_archiv archiv(tables);
         if (!storage::aus_bytes_laden(archiv, bytes).ok()) return std::nullopt;
-        return chart::store_object(archiv);
+        return base::store_object(archiv);
       });
   return 0;
 }

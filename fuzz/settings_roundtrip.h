@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 #include "storage/settings_file.h"
 
 namespace fuzz_settings {
@@ -27,7 +27,7 @@ template <class T>
 std::optional<Bytes> load_plain(std::span<const std::uint8_t> bytes) {
   T obj;
   if (!storage::aus_bytes_laden(obj, bytes).ok()) return std::nullopt;
-  return chart::store_object(obj);
+  return base::store_object(obj);
 }
 
 }  // namespace fuzz_settings

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/stored_path.h"
 #include "places/oem.h"
 #include "places/zonen.h"
 
@@ -240,11 +241,7 @@ fs::path finde_eintrag(const fs::path& verzeichnis, const std::string& name) {
 }
 
 fs::path atlas_wurzel(const std::string& tr_pfad) {
-  std::string p = tr_pfad;
-  for (char& c : p) {
-    if (c == '\\') c = '/';
-  }
-  return fs::path(p.empty() ? std::string(".") : p);
+  return tr_pfad.empty() ? fs::path(".") : base::path_from_stored(tr_pfad);
 }
 
 bool ist_terrava_verzeichnis(const fs::path& wurzel) {

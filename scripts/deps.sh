@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-noto-core fonts-dejavu-core poppler-utils
   lhasa tzdata
+  python3
   xvfb xauth x11-utils
 )
 # Node.js with npm runs the atlas generator's package scripts; a machine that already has a

@@ -49,9 +49,8 @@ if ((build)); then
   if command -v ccache > /dev/null; then
     launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
   fi
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ "${launcher[@]}" \
-    -DTARVIC_SANITIZE=ON -DTARVIC_FUZZ=ON -DTARVIC_BENCH=OFF -DTARVIC_VIEWS=OFF -DTARVIC_SHELL=OFF
+  # The sanitizer tree of scripts/test.sh (CMakePresets.json), which holds the fuzz targets.
+  cmake --preset sanitizer "${launcher[@]}"
   cmake --build build-asan -j "$jobs" --target "${targets[@]/#/fuzz_}"
 fi
 

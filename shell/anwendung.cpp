@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "base/stored_path.h"
 #include "shell/eingabe_daten.h"
 #include "shell/eingabe_seiten.h"
 #include "shell/hauptfenster.h"
@@ -249,7 +250,7 @@ bool Anwendung::fragen(const std::string& text) const {
 }
 
 std::string Anwendung::programm_datei(const char* name) const {
-  return storage::datei_pfad(std::string(kProgrammVerzeichnis) + name).string();
+  return base::path_from_stored(std::string(kProgrammVerzeichnis) + name).string();
 }
 
 void Anwendung::log(const std::string& text, bool neu) {
@@ -354,18 +355,19 @@ chart::grund_daten Anwendung::hier_und_jetzt() const {
 
 bool Anwendung::starten(const QStringList& argumente) {
   gestartet_ = true;
-  // 1. Profile and recent-file list.
+  // The user profile and the list of recently opened documents.
   profil_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
                                         QStringLiteral("Vireon"), QStringLiteral("Tarvic"));
   zuletzt_laden();
-  // 6. Diagnostic log.
+  // The diagnostic log starts with the system version and the program folder.
   const auto v = system_version();
   char zeile[128];
   std::snprintf(zeile, sizeof zeile, "WindowsVersion ist Maj:%d  Min:%d  Build:%d\n", v[0], v[1],
                 v[2]);
   log(zeile, true);
   log(kProgrammVerzeichnis, false);
-  // 7-12. Settings files, recent lists, database.
+  // The settings files, the recent place and input lists, and the database (created when
+  // missing).
   db.meldung = [this](const std::string& m) { melden(m); };
   const storage::start_objekte objekte{bild, programm, orben, eingaben, orte};
   const std::filesystem::path db_pfad =
@@ -376,7 +378,7 @@ bool Anwendung::starten(const QStringList& argumente) {
         if (db.db_anlegen(db_pfad)) return storage::datenbank_status::neu_angelegt;
         return storage::datenbank_status::fehlgeschlagen;
       });
-  // 13. One message naming every missing file.
+  // Without its files the program does not start: one message names every missing one.
   if (!r.ok()) {
     melden(r.meldung);
     return false;
@@ -397,10 +399,11 @@ bool Anwendung::starten(const QStringList& argumente) {
     ereignis_aus_datenbank = [this] {
       return dialoge::ereignis_aus_datenbank(fenster_.get(), browser_umfeld());
     };
-  // 14, 15. Main window.
+  // The main window with its menus and tool bar.
   fenster_ = std::make_unique<Hauptfenster>(*this);
   fenster_->zeigen();
-  // 16. The first document.
+  // The first document: the one named on the command line, else the last one opened, else
+  // the standard document, else a new one.
   QString pfad = argumente.join(QLatin1Char(' ')).trimmed();
   if (pfad.size() >= 2 && pfad.startsWith(QLatin1Char('"')) && pfad.endsWith(QLatin1Char('"')))
     pfad = pfad.mid(1, pfad.size() - 2);

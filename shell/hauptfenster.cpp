@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "base/stored_path.h"
 #include "chart/calc.h"
 #include "shell/anwendung.h"
 #include "shell/dialoge/aaf_dialoge.h"
@@ -962,7 +963,7 @@ dialoge::Meldung Hauptfenster::meldung() {
 void Hauptfenster::einstellungen() {
   dialoge::EinstellungenUmfeld u;
   u.meldung = meldung();
-  u.pparam_datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "pparam.ini");
+  u.pparam_datei = base::path_from_stored(std::string(kProgrammVerzeichnis) + "pparam.ini");
   u.orts_koordinaten = [this](std::string& ort, std::string& land, double& laenge, double& breite,
                               double& zeit_diff) {
     const chart::grund_daten jetzt = app_.hier_und_jetzt();
@@ -988,7 +989,7 @@ void Hauptfenster::darstellung() {
   u.beispiel = k != nullptr ? k->ansicht()->a() : nullptr;
   u.selected = chart::selected_bodies(app_.programm.body_switches());
   u.orbs = &app_.orben;
-  u.datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "bild_par.ini");
+  u.datei = base::path_from_stored(std::string(kProgrammVerzeichnis) + "bild_par.ini");
   u.uebernommen = [this] {
     for (KindFenster* f : kinder()) f->ansicht()->zeichnen();
   };
@@ -1001,8 +1002,8 @@ void Hauptfenster::orben() {
   KindFenster* k = aktives_kind();
   int tab = k != nullptr ? k->ansicht()->orb_tab : 0;
   const bool ok = dialoge::orben_bearbeiten(
-      this, app_.orben, tab, storage::datei_pfad(std::string(kProgrammVerzeichnis) + "orb_par.ini"),
-      meldung());
+      this, app_.orben, tab,
+      base::path_from_stored(std::string(kProgrammVerzeichnis) + "orb_par.ini"), meldung());
   if (k != nullptr) k->ansicht()->orb_tab = tab;
   if (ok) auffrischen();
 }
@@ -1011,9 +1012,9 @@ void Hauptfenster::sichern() {
   dialoge::SichernUmfeld u;
   u.meldung = meldung();
   u.profil = &app_.profil();
-  u.programm_verzeichnis = storage::datei_pfad(kProgrammVerzeichnis);
-  u.datenbank_datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) +
-                                          std::string(storage::kDatenbankDatei));
+  u.programm_verzeichnis = base::path_from_stored(kProgrammVerzeichnis);
+  u.datenbank_datei = base::path_from_stored(std::string(kProgrammVerzeichnis) +
+                                             std::string(storage::kDatenbankDatei));
   u.log = [this](const std::string& t) { app_.log(t, false); };
   dialoge::daten_sichern(this, std::move(u));
 }

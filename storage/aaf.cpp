@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "base/codepage.h"
 #include "base/file_io.h"
 #include "chart/calc.h"
-#include "chart/codepage.h"
 #include "storage/database.h"
 #include "storage/fehlende.h"
 #include "storage/settings_file.h"
@@ -30,9 +30,9 @@ bool valid_utf8(std::string_view s) {
   std::size_t pos = 0;
   while (pos < s.size()) {
     const std::size_t start = pos;
-    const char32_t cp = chart::next_code_point(s, pos);
+    const char32_t cp = base::next_code_point(s, pos);
     // U+FFFD itself is three bytes; a malformed byte gives it from one.
-    if (cp == chart::kReplacementChar && pos - start != 3) return false;
+    if (cp == base::kReplacementChar && pos - start != 3) return false;
   }
   return true;
 }
@@ -108,7 +108,7 @@ bool sexagesimal_ok(const drei& d, int grenze) {
 // A short piece of a field for a message, never cut inside a character.
 std::string zeichen_kurz(std::string_view s) {
   std::size_t pos = 0;
-  for (int k = 0; k < 40 && pos < s.size(); ++k) chart::next_code_point(s, pos);
+  for (int k = 0; k < 40 && pos < s.size(); ++k) base::next_code_point(s, pos);
   return std::string(s.substr(0, pos)) + (pos < s.size() ? "…" : "");
 }
 
@@ -183,7 +183,7 @@ std::string aaf_text(std::string_view bytes) {
     if (valid_utf8(bytes)) return std::string(bytes);
   }
   if (valid_utf8(bytes)) return std::string(bytes);
-  return chart::cp1252_to_utf8(bytes);
+  return base::cp1252_to_utf8(bytes);
 }
 
 std::pair<std::string, std::string> aaf_name_teilen(std::string_view name) {
@@ -466,7 +466,7 @@ std::string aaf_schreiben(const horoskop& h, bool mit_positionen) {
 }
 
 std::string aaf_kodieren(std::string_view utf8) {
-  if (auto cp = chart::utf8_to_cp1252(utf8)) return *cp;
+  if (auto cp = base::utf8_to_cp1252(utf8)) return *cp;
   return std::string(utf8);
 }
 

@@ -9,16 +9,12 @@
 #include <span>
 #include <vector>
 
+#include "base/stored_path.h"
 #include "storage/database.h"
 #include "storage/settings_file.h"
 
 namespace storage {
 namespace {
-
-std::string mit_trenner(std::string p) {
-  if (p.empty() || (p.back() != '/' && p.back() != '\\')) p += '/';
-  return p;
-}
 
 bool endung(const std::filesystem::path& p, std::string_view ext) {
   std::string e = p.extension().string();
@@ -75,7 +71,7 @@ bool datei_kopieren(const std::filesystem::path& von, const std::filesystem::pat
   const auto inhalt = datei_lesen_begrenzt(von, std::uintmax_t{1} << 30, fehler);
   if (!inhalt) return false;
   const auto* b = reinterpret_cast<const std::uint8_t*>(inhalt->data());
-  if (!datei_ersetzen(nach, std::span<const std::uint8_t>(b, inhalt->size()))) {
+  if (!base::write_output_file(nach, std::span<const std::uint8_t>(b, inhalt->size()))) {
     fehler = "'" + nach.string() + "' kann nicht geschrieben werden.";
     return false;
   }
@@ -88,7 +84,7 @@ std::string sicherung_standard_ziel(const std::filesystem::path& arbeitsverzeich
   std::filesystem::path p = arbeitsverzeichnis.lexically_normal();
   if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
   const std::filesystem::path parent = p == p.root_path() ? p : p.parent_path();
-  return mit_trenner(parent.string());
+  return base::with_end_separator(parent.string(), '/');
 }
 
 std::string groesse_text(std::uintmax_t bytes) {
@@ -123,12 +119,11 @@ sicherung_ergebnis daten_sichern(const std::filesystem::path& programm_verzeichn
     ++r.fehlgeschlagen;
     return r;
   };
-  std::string ziel_str = ziel_text;
-  std::replace(ziel_str.begin(), ziel_str.end(), '\\', '/');
+  const std::string ziel_str = base::path_from_stored(ziel_text).string();
   if (ziel_str.find_first_not_of(" \t") == std::string::npos) {
     return abgelehnt("Es ist kein Zielordner angegeben.");
   }
-  const std::filesystem::path ziel = mit_trenner(ziel_str);
+  const std::filesystem::path ziel = base::with_end_separator(ziel_str, '/');
   std::error_code ec;
   if (!std::filesystem::is_directory(ziel, ec)) std::filesystem::create_directory(ziel, ec);
   if (!std::filesystem::is_directory(ziel, ec)) {
@@ -157,7 +152,7 @@ sicherung_ergebnis daten_sichern(const std::filesystem::path& programm_verzeichn
 
   say("Sichern: " + datenbank_datei.string() + " -> " + db_ziel.string());
   std::string fehler;
-  if (const auto neu = neue_datei_neben(db_ziel)) {
+  if (const auto neu = base::new_file_beside(db_ziel)) {
     if (datenbank_kopieren(datenbank_datei, *neu, fehler)) {
       // A log left beside an older copy would be replayed into the new one.
       for (const char* rest : {"-wal", "-shm"}) {
@@ -165,7 +160,7 @@ sicherung_ergebnis daten_sichern(const std::filesystem::path& programm_verzeichn
         p += rest;
         std::filesystem::remove(p, ec);
       }
-      if (neue_datei_einsetzen(*neu, db_ziel)) {
+      if (base::replace_with_new_file(*neu, db_ziel)) {
         ++r.kopiert;
       } else {
         gescheitert("Die Kopie der Datenbank kann nicht nach '" + db_ziel.string() +

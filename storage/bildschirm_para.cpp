@@ -10,7 +10,7 @@ constexpr int kAusrichtungen = 3;
 
 }  // namespace
 
-void bildschirm_para::fields(chart::Archive& ar) {
+void bildschirm_para::fields(base::Archive& ar) {
   ar.io(tkz_groesse, tkz_breite, tkz_satz, linie_bildschirm, linie_drucker);
   ar.io(aussenkreis, dekanatskreis, ein_grad, grade_aussen, tkz_drehen);
   ar.io(zeichen_farben);
@@ -31,7 +31,7 @@ void bildschirm_para::fields(chart::Archive& ar) {
   ar.io(eigene_farben);
 }
 
-void bildschirm_para::serialize(chart::Archive& ar) {
+void bildschirm_para::serialize(base::Archive& ar) {
   auswahl_geprueft_archivieren(
       ar, *this, &bildschirm_para::fields,
       [this](const bildschirm_para& alt) {

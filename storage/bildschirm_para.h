@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 
 namespace storage {
 
@@ -64,14 +64,14 @@ struct bildschirm_para {
 
   // The orientation and the aspect line styles select among fixed choices; a file with
   // another value is damaged and the field keeps its old value.
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
   friend bool operator==(const bildschirm_para&, const bildschirm_para&) = default;
 
   // The print multiplier as it acts: values outside 1..10 act as 5.
   int wirksamer_multiplikator() const;
 
  private:
-  void fields(chart::Archive& ar);
+  void fields(base::Archive& ar);
 };
 
 // The size of the file without the face name's string.

@@ -9,8 +9,8 @@
 
 #include "astro/bodies.h"
 #include "astro/calendar.h"
+#include "base/codepage.h"
 #include "chart/calc.h"
-#include "chart/codepage.h"
 
 namespace storage {
 namespace {
@@ -262,7 +262,7 @@ std::string fehler_text(int code, std::string_view beschreibung) {
 
 std::string zeichen_schnitt(std::string_view utf8, std::size_t n) {
   std::size_t pos = 0;
-  for (std::size_t k = 0; k < n && pos < utf8.size(); ++k) chart::next_code_point(utf8, pos);
+  for (std::size_t k = 0; k < n && pos < utf8.size(); ++k) base::next_code_point(utf8, pos);
   return std::string(utf8.substr(0, pos));
 }
 

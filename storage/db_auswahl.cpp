@@ -26,12 +26,12 @@ constexpr std::array<auswahl_feld, 9> kAuswahlFelder{{
 
 }  // namespace
 
-void db_auswahl_data::fields(chart::Archive& ar) {
+void db_auswahl_data::fields(base::Archive& ar) {
   ar.io(planet1, ort1, partner1, verknuepfung1, aspekt_maske, planet2, ort2, partner2,
         verknuepfung2, text1, verknuepfung3, text2);
 }
 
-void db_auswahl_data::serialize(chart::Archive& ar) {
+void db_auswahl_data::serialize(base::Archive& ar) {
   auswahl_geprueft_archivieren(
       ar, *this, &db_auswahl_data::fields,
       [this](const db_auswahl_data& alt) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 
 namespace storage {
 
@@ -29,14 +29,14 @@ struct db_auswahl_data {
 
   // The selectors must hold one of their choices; a file with another value is damaged and
   // the field keeps its old value.
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
   friend bool operator==(const db_auswahl_data&, const db_auswahl_data&) = default;
 
   // At least one condition: a body or a text.
   bool hat_bedingung() const;
 
  private:
-  void fields(chart::Archive& ar);
+  void fields(base::Archive& ar);
 };
 
 // "db_ausw%d.ini" for selection 0..9.

@@ -5,7 +5,7 @@
 namespace storage {
 namespace {
 
-void kopf(chart::Archive& ar, dokument& d) {
+void kopf(base::Archive& ar, dokument& d) {
   ar.io(d.aktiv_1, d.aktiv_2, d.seitenfeld, d.reserviert_1, d.ereignis_typ, d.reserviert_2,
         d.such_parameter);
 }
@@ -38,7 +38,7 @@ std::optional<std::size_t> dokument::zweites_aktuelles() const {
 
 std::vector<std::uint8_t> dokument_schreiben(const dokument& dok) {
   dokument d = dok;  // the archive operations take their objects by reference
-  chart::Archive ar;
+  base::Archive ar;
   kopf(ar, d);
   auto n1 = static_cast<std::uint32_t>(d.horoskope.size());
   ar.io(n1);
@@ -51,7 +51,7 @@ std::vector<std::uint8_t> dokument_schreiben(const dokument& dok) {
 
 void dokument_lesen(dokument& dok, std::span<const std::uint8_t> bytes) {
   dokument d;
-  chart::Archive ar(bytes);
+  base::Archive ar(bytes);
   kopf(ar, d);
   // The counts are not trusted for allocation: every record takes its bytes, so a false
   // count ends with the archive error at the end of the file.
@@ -65,7 +65,7 @@ void dokument_lesen(dokument& dok, std::span<const std::uint8_t> bytes) {
 }
 
 bool dokument_speichern(const std::filesystem::path& pfad, const dokument& dok) {
-  return datei_ersetzen(pfad, dokument_schreiben(dok));
+  return base::write_output_file(pfad, dokument_schreiben(dok));
 }
 
 std::optional<dokument> dokument_oeffnen(const std::filesystem::path& pfad, std::string* fehler) {
@@ -79,7 +79,7 @@ std::optional<dokument> dokument_oeffnen(const std::filesystem::path& pfad, std:
   try {
     dokument_lesen(d, std::span<const std::uint8_t>(
                           reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
-  } catch (const chart::ArchiveError& e) {
+  } catch (const base::ArchiveError& e) {
     if (fehler) *fehler = e.what();
     return std::nullopt;
   }

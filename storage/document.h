@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 #include "chart/horoskop.h"
 
 namespace storage {

@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "astro/calendar.h"
+#include "base/codepage.h"
 #include "chart/calc.h"
-#include "chart/codepage.h"
 #include "chart/horoskop.h"
 #include "storage/database.h"
 #include "storage/fehlende.h"
@@ -52,23 +52,23 @@ std::size_t Datenbank3::anzahl() const {
 bool Datenbank3::lesen(std::size_t i, v3_satz& out) const {
   if (i >= anzahl()) return false;
   const std::span<const std::uint8_t> satz(bytes_.data() + kV3Kopf + i * kV3Satz, kV3Gelesen);
-  out.name = chart::cp850_to_utf8(feld(satz, 0, 28));
+  out.name = base::cp850_to_utf8(feld(satz, 0, 28));
   // The date is not converted; its bytes are plain ASCII in any valid record.
-  out.datum = chart::cp1252_to_utf8(feld(satz, 28, 12));
+  out.datum = base::cp1252_to_utf8(feld(satz, 28, 12));
   out.zeit = f64(satz, 40);
   out.zeit_diff = f64(satz, 48);
   const std::string_view platz = feld(satz, 56, 28);
   const std::size_t slash = platz.rfind('/');
   if (slash != std::string_view::npos && slash > 0) {
-    out.ort = chart::cp850_to_utf8(platz.substr(0, slash));
-    out.land = chart::cp850_to_utf8(platz.substr(slash + 1));
+    out.ort = base::cp850_to_utf8(platz.substr(0, slash));
+    out.land = base::cp850_to_utf8(platz.substr(slash + 1));
   } else {
-    out.ort = chart::cp850_to_utf8(platz);
+    out.ort = base::cp850_to_utf8(platz);
     out.land.clear();
   }
   out.laenge = f64(satz, 86);
   out.breite = f64(satz, 94);
-  out.text1 = chart::cp850_to_utf8(feld(satz, 106, 28));
+  out.text1 = base::cp850_to_utf8(feld(satz, 106, 28));
   return true;
 }
 

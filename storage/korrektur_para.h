@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "analysis/orbs.h"
-#include "chart/archive.h"
+#include "base/archive.h"
 
 namespace storage {
 
@@ -26,7 +26,7 @@ struct korrektur_para {
   std::array<analysis::orben_para, kKorrekturMethoden> orben{};
   double max_aenderung = 0.0;  // decimal hours; 0 = no limit
 
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
   friend bool operator==(const korrektur_para&, const korrektur_para&) = default;
 };
 

@@ -78,7 +78,7 @@ void lr_eingab::eingabe_merken(const chart::grund_daten& daten) {
   merken(daten);
 }
 
-void lr_eingab::serialize(chart::Archive& ar) {
+void lr_eingab::serialize(base::Archive& ar) {
   if (ar.is_storing()) {
     ar.write(static_cast<std::int32_t>(groesse()));
     for (id e : liste()) {
@@ -99,7 +99,7 @@ void lr_orte::ort_merken(const chart::geo_daten& ort) {
   merken(ort);
 }
 
-void lr_orte::serialize(chart::Archive& ar) {
+void lr_orte::serialize(base::Archive& ar) {
   if (ar.is_storing()) {
     const auto gueltig = std::count_if(liste().begin(), liste().end(),
                                        [&](id e) { return ort_gueltig(eintrag(e)); });
@@ -143,7 +143,7 @@ void ort_uebernehmen(const chart::geo_daten& eintrag, chart::geo_daten& formular
   formular.Breite = eintrag.Breite;
 }
 
-void lr_daten_archiv::serialize(chart::Archive& ar) {
+void lr_daten_archiv::serialize(base::Archive& ar) {
   ar.io(*eingaben_, *orte_);
 }
 
@@ -158,7 +158,7 @@ bool lr_daten_schreiben(const std::filesystem::path& pfad, const lr_eingab& eing
   lr_eingab e = eingaben;
   lr_orte o = orte;
   lr_daten_archiv archiv(e, o);
-  return datei_ersetzen(pfad, chart::store_object(archiv));
+  return base::write_output_file(pfad, base::store_object(archiv));
 }
 
 }  // namespace storage

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 #include "chart/horoskop.h"
 #include "storage/settings_file.h"
 
@@ -60,7 +60,7 @@ class lr_eingab : public lr_liste<chart::grund_daten, 40> {
   void eingabe_merken(const chart::grund_daten& daten);
   // Count (int32) and the entries from the head. Loading takes at most 39 entries; the bytes
   // of any further ones are read and dropped.
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
 };
 
 class lr_orte : public lr_liste<chart::geo_daten, 20> {
@@ -70,7 +70,7 @@ class lr_orte : public lr_liste<chart::geo_daten, 20> {
   void ort_merken(const chart::geo_daten& ort);
   // Only valid places are written and counted; invalid ones are dropped on loading. Loading
   // takes at most 19 places.
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
 };
 
 // What the input pages add after OK, by the chart type asked for: the input data for types
@@ -88,7 +88,7 @@ void ort_uebernehmen(const chart::geo_daten& eintrag, chart::geo_daten& formular
 class lr_daten_archiv {
  public:
   lr_daten_archiv(lr_eingab& eingaben, lr_orte& orte) : eingaben_(&eingaben), orte_(&orte) {}
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
 
  private:
   lr_eingab* eingaben_;

@@ -2,11 +2,11 @@
 
 namespace storage {
 
-void orben_archivieren(chart::Archive& ar, analysis::orben_para& tabelle) {
+void orben_archivieren(base::Archive& ar, analysis::orben_para& tabelle) {
   ar.io(tabelle.orb);
 }
 
-void orb_tabellen_archiv::serialize(chart::Archive& ar) {
+void orb_tabellen_archiv::serialize(base::Archive& ar) {
   for (analysis::orben_para& t : *tabellen_) orben_archivieren(ar, t);
 }
 
@@ -20,7 +20,7 @@ bool orb_tabellen_schreiben(const std::filesystem::path& pfad,
                             const analysis::orb_tables_t& tabellen) {
   analysis::orb_tables_t kopie = tabellen;
   orb_tabellen_archiv archiv(kopie);
-  return datei_ersetzen(pfad, chart::store_object(archiv));
+  return base::write_output_file(pfad, base::store_object(archiv));
 }
 
 }  // namespace storage

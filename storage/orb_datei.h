@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "analysis/orbs.h"
-#include "chart/archive.h"
+#include "base/archive.h"
 #include "storage/settings_file.h"
 
 namespace storage {
@@ -18,13 +18,13 @@ inline constexpr std::size_t kOrbTabelleBytes =
 inline constexpr std::size_t kOrbParBytes = analysis::kOrbMethodCount * kOrbTabelleBytes;
 
 // One table in the archive: rows in orb-row order, cells in aspect order.
-void orben_archivieren(chart::Archive& ar, analysis::orben_para& tabelle);
+void orben_archivieren(base::Archive& ar, analysis::orben_para& tabelle);
 
 // The eight tables as one archived object; the tables themselves stay with their owner.
 class orb_tabellen_archiv {
  public:
   explicit orb_tabellen_archiv(analysis::orb_tables_t& tabellen) : tabellen_(&tabellen) {}
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
 
  private:
   analysis::orb_tables_t* tabellen_;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/stored_path.h"
 #include "storage/settings_file.h"
 
 namespace storage {
@@ -20,14 +21,14 @@ bool zurueck_wenn_ungueltig(std::int16_t& feld, std::int16_t alt, int anzahl) {
 
 }  // namespace
 
-void programm_para::fields(chart::Archive& ar) {
+void programm_para::fields(base::Archive& ar) {
   ar.io(haus_system, wort2, sonnenbogen, sek_aufenthaltsort, wort5, hs_orb, methode_taeger,
         erw_elemente, spannung_ac_mc, orb_rule, listen_hauswechsel, listen_zeichenwechsel, wort13,
         benutzer_name, text15, zeit_diff, hier_und_jetzt, auto_speichern, worte19_22, standort,
         ephem_pfad, atlas_pfad, verwendet, transit_langsam, sekundaer, element_werte, hausvorlauf);
 }
 
-void programm_para::serialize(chart::Archive& ar) {
+void programm_para::serialize(base::Archive& ar) {
   auswahl_geprueft_archivieren(
       ar, *this, &programm_para::fields,
       [this](const programm_para& alt) {
@@ -61,12 +62,7 @@ std::string pfad_uebernehmen(std::string_view eingabe) {
   const auto leer = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   while (!eingabe.empty() && leer(eingabe.front())) eingabe.remove_prefix(1);
   while (!eingabe.empty() && leer(eingabe.back())) eingabe.remove_suffix(1);
-  std::string pfad(eingabe);
-  if (pfad.empty() || pfad.back() == '\\' || pfad.back() == '/') return pfad;
-  const bool nur_vorwaerts =
-      pfad.find('/') != std::string::npos && pfad.find('\\') == std::string::npos;
-  pfad += nur_vorwaerts ? '/' : '\\';
-  return pfad;
+  return base::with_end_separator(std::string(eingabe), '\\');
 }
 
 void planeten_werte_ergaenzen(programm_para& p) {

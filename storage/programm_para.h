@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "chart/archive.h"
+#include "base/archive.h"
 #include "chart/horoskop.h"
 
 namespace storage {
@@ -44,7 +44,7 @@ struct programm_para {
 
   // Values that select among fixed choices (house system, solar-arc key, orb rule) must hold
   // one of them; a file with another value is damaged and the field keeps its old value.
-  void serialize(chart::Archive& ar);
+  void serialize(base::Archive& ar);
   friend bool operator==(const programm_para&, const programm_para&) = default;
 
   // The body switches that decide `selected_bodies` and the chart slots.
@@ -57,7 +57,7 @@ struct programm_para {
     a.fill(v);
     return a;
   }
-  void fields(chart::Archive& ar);
+  void fields(base::Archive& ar);
 };
 
 // The conversions the dialog "Allgemeine Einstellungen" makes when it shows and applies.

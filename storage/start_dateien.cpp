@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/stored_path.h"
 #include "storage/orb_datei.h"
 #include "storage/settings_file.h"
 
@@ -25,7 +26,7 @@ start_ergebnis einstellungen_beim_start(
   };
   auto pruefen = [&](std::string_view name, auto&& laden) {
     const std::string text = std::string(programm_verzeichnis) + std::string(name);
-    const lade_ergebnis r = laden(datei_pfad(text));
+    const lade_ergebnis r = laden(base::path_from_stored(text));
     if (!r.ok()) eintragen("-" + text);
   };
 

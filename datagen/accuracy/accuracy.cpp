@@ -16,6 +16,7 @@
 #include "astro/bodies.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -166,11 +167,10 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--analytic-only")) files = false;
     if (!std::strcmp(argv[i], "--ephem") && i + 1 < argc) dir = argv[++i];
   }
-  swe_set_ephe_path(const_cast<char*>(SWE_EPHE_PATH));
+  const refeph::Session session;
   positions(1800, 2200, moments, files, dir);
   positions(-1000, 3000, moments, files, dir);
   delta_t();
   sidereal(moments);
-  swe_close();
   return 0;
 }

@@ -16,6 +16,7 @@
 #include "astro/fill.h"
 #include "astro/houses.h"
 #include "astro/moment.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long n = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 100000;
-  swe_set_ephe_path(const_cast<char*>(SWE_EPHE_PATH));
+  const refeph::Session session;
   const double jd0 = astro::julian_day(1, 1, 1900, 0.0, true);
   // Both sides in alternating blocks over the same moments, so that the load of a shared
   // machine, which changes from second to second, weighs on both alike.
@@ -95,6 +96,5 @@ int main(int argc, char** argv) {
       "ratio ours/reference %.3f\n",
       n, t_ours, 1e6 * t_ours / static_cast<double>(n), t_ref, 1e6 * t_ref / static_cast<double>(n),
       t_ours / t_ref);
-  swe_close();
   return 0;
 }

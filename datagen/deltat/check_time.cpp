@@ -7,6 +7,7 @@
 #include "astro/angles.h"
 #include "astro/calendar.h"
 #include "astro/elements.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -32,7 +33,7 @@ double reference_delta_t(double jd) {
 }  // namespace
 
 int main() {
-  swe_set_ephe_path(TARVIC_SWE_EPHE_PATH);
+  const refeph::Session session;
 
   Stat start, mid;
   for (int y = 1637; y <= 2000; ++y) {
@@ -83,6 +84,5 @@ int main() {
               st.rms());
   std::printf("  with the reference's nutation:   max %.4f (at %.1f), RMS %.4f\n", mean_part.max,
               mean_part.at, mean_part.rms());
-  swe_close();
   return 0;
 }

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "datagen/reference/reference.h"
+
 namespace {
 
 constexpr int kFirst = 1637, kLast = 2000;
@@ -72,7 +74,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: gen_deltat OUTPUT.inc\n");
     return 2;
   }
-  swe_set_ephe_path(TARVIC_SWE_EPHE_PATH);
+  const refeph::Session session;
   std::vector<double> fx, fy;
   for (const Row& r : kFixed) {
     fx.push_back(r.year);
@@ -85,7 +87,6 @@ int main(int argc, char** argv) {
       if (r.year == y) v = r.value;
     table.push_back(v);
   }
-  swe_close();
 
   std::FILE* f = std::fopen(argv[1], "w");
   if (!f) {

@@ -26,6 +26,7 @@
 #include "astro/elements.h"
 #include "astro/ephemeris_files.h"
 #include "astro/planets.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -58,13 +59,11 @@ constexpr Target kTargets[] = {
     {16, SE_JUNO, "Juno", 1, 0.1},       {17, SE_VESTA, "Vesta", 1, 0.05},
 };
 
-constexpr int32 kHelioFlags = SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT |
-                              SEFLG_NOABERR | SEFLG_NOGDEFL | SEFLG_SPEED;
-
 bool reference_helio(int body, double jde, astro::HelioPlace& h) {
   double x[6];
-  char err[AS_MAXCH];
-  if (swe_calc(jde, body, kHelioFlags, x, err) < 0) return false;
+  if (!refeph::calc_from_files(jde, body, refeph::kHeliocentricFlags | SEFLG_SPEED, x)) {
+    return false;
+  }
   const double sb = astro::sind(x[1]), cb = astro::cosd(x[1]);
   h.lon = x[0];
   h.r = x[2];
@@ -224,10 +223,9 @@ int main(int argc, char** argv) {
     else if (!std::strcmp(argv[i], "--scan"))
       do_scan = true;
   }
-  swe_set_ephe_path(const_cast<char*>(SWE_EPHE_PATH));
+  const refeph::Session session;
   int exit_code = 0;
   compare(argv[1], y0, y1, moments, bars, exit_code);
   if (do_scan) scan(argv[1]);
-  swe_close();
   return exit_code;
 }

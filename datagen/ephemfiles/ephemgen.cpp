@@ -23,6 +23,7 @@
 
 #include "astro/angles.h"
 #include "astro/ephemeris_files.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -34,16 +35,10 @@ constexpr int kBodies[3][5] = {
     {SE_CERES, SE_PALLAS, SE_JUNO, SE_VESTA},
 };
 
-constexpr int32 kFlags =
-    SEFLG_SWIEPH | SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT | SEFLG_NOABERR | SEFLG_NOGDEFL;
-
 // Heliocentric longitude, latitude (degrees) and distance (AU); false when the reference
 // cannot serve the moment from its data files (no fall-back to another theory).
 bool reference(int body, double jde, double x[6]) {
-  char err[AS_MAXCH];
-  const int32 r = swe_calc(jde, body, kFlags, x, err);
-  return r >= 0 && (r & SEFLG_SWIEPH) && std::isfinite(x[0]) && std::isfinite(x[1]) &&
-         std::isfinite(x[2]) && x[2] > 0;
+  return refeph::calc_from_files(jde, body, refeph::kHeliocentricFlags, x) && x[2] > 0;
 }
 
 struct Range {
@@ -104,7 +99,7 @@ int main(int argc, char** argv) {
     }
   }
   const auto start = std::chrono::steady_clock::now();
-  swe_set_ephe_path(const_cast<char*>(SWE_EPHE_PATH));
+  const refeph::Session session;
 
   std::error_code ec;
   fs::create_directories(out, ec);
@@ -127,7 +122,7 @@ int main(int argc, char** argv) {
     for (int b = 0; b < fam.bodies; ++b) {
       if (!served_range(kBodies[family][b], range[b])) {
         std::fprintf(stderr, "tarvic-ephemgen: the reference data in %s do not serve body %d\n",
-                     SWE_EPHE_PATH, kBodies[family][b]);
+                     TARVIC_SWE_EPHE_PATH, kBodies[family][b]);
         return 1;
       }
       all.lo = std::min(all.lo, range[b].lo);
@@ -185,7 +180,6 @@ int main(int argc, char** argv) {
       bytes += data.size();
     }
   }
-  swe_close();
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   std::printf("tarvic-ephemgen: %ld files written (%ju bytes), %ld present, %.1f s\n", written,

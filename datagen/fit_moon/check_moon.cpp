@@ -15,6 +15,7 @@
 #include "astro/elements.h"
 #include "astro/moon.h"
 #include "datagen/fit_moon/reference.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: check_moon EPHE_PATH [--table]\n");
     return 2;
   }
-  fitmoon::open_reference(argv[1]);
+  const refeph::Session session(argv[1]);
   if (argc > 2 && std::strcmp(argv[2], "--table") == 0) {
     table();
     return 0;

@@ -26,6 +26,7 @@
 #include "astro/elements.h"
 #include "astro/moon.h"
 #include "datagen/fit_moon/reference.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: fit_moon EPHE_PATH OUTPUT.inc\n");
     return 2;
   }
-  fitmoon::open_reference(argv[1]);
+  const refeph::Session session(argv[1]);
   const std::vector<Sample> S = make_samples();
   const std::size_t N = S.size();
 

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "datagen/reference/reference.h"
+
 namespace fitmoon {
 
 inline constexpr double kJ2000 = 2451545.0;
@@ -34,10 +36,6 @@ class Rng {
   std::uint64_t s_;
 };
 
-inline void open_reference(const std::string& ephe_path) {
-  swe_set_ephe_path(ephe_path.c_str());
-}
-
 struct RefPlace {
   double lon, lat, dist, speed;
 };
@@ -46,11 +44,8 @@ struct RefPlace {
 // fall back from its data files.
 inline RefPlace reference(double jd_tt, int body, int flags) {
   double x[6];
-  char err[256] = {0};
-  const int want = SEFLG_SWIEPH | SEFLG_SPEED | flags;
-  const int got = swe_calc(jd_tt, body, want, x, err);
-  if (got < 0 || (got & SEFLG_SWIEPH) == 0) {
-    std::fprintf(stderr, "reference failed at JD %.5f body %d: %s\n", jd_tt, body, err);
+  if (!refeph::calc_from_files(jd_tt, body, SEFLG_SPEED | flags, x)) {
+    std::fprintf(stderr, "reference failed at JD %.5f body %d\n", jd_tt, body);
     std::exit(1);
   }
   return {x[0], x[1], x[2], x[3]};

@@ -18,6 +18,7 @@
 #include "astro/apparent.h"
 #include "astro/elements.h"
 #include "astro/planets.h"
+#include "datagen/reference/reference.h"
 #include "reference.h"
 
 namespace {
@@ -199,7 +200,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  fit::open_reference(ephe);
+  const refeph::Session session(ephe.c_str());
   if (table) {
     print_table(n);
   } else {
@@ -209,6 +210,5 @@ int main(int argc, char** argv) {
     measure(-5000.0, 3000.0, n, false);  // the whole computable range of the program
     if (with_profile) profile(n / 10);
   }
-  swe_close();
   return 0;
 }

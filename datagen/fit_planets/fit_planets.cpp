@@ -52,6 +52,7 @@
 #include "astro/angles.h"
 #include "astro/elements.h"
 #include "astro/planets.h"
+#include "datagen/reference/reference.h"
 #include "reference.h"
 
 namespace {
@@ -637,7 +638,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  fit::open_reference(s.ephe);
+  const refeph::Session session(s.ephe.c_str());
 
   // Weights of the radius: 1e-9 of log10 r moves a geocentric longitude by about
   // ln(10) * 1e-9 * r / distance radians; taken at a typical close approach.
@@ -693,6 +694,5 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  swe_close();
   return 0;
 }

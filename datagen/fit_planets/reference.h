@@ -10,6 +10,7 @@
 #include <string>
 
 #include "astro/angles.h"
+#include "datagen/reference/reference.h"
 
 namespace fit {
 
@@ -35,22 +36,14 @@ inline double even_t(int i, int n, double y0, double y1) {
   return year_to_t(y0 + (y1 - y0) * (static_cast<double>(i) + 0.5) / static_cast<double>(n));
 }
 
-inline void open_reference(const std::string& path) {
-  swe_set_ephe_path(const_cast<char*>(path.c_str()));
-}
-
 // swe_calc at TT = t + 2433282.0; aborts when the data files were not used.
 inline void reference_calc(double t, int ipl, int flags, double* xx) {
-  char serr[AS_MAXCH] = {0};
-  const int fl = flags | SEFLG_SWIEPH;
-  const int ret = swe_calc(t + astro::kJdDayCountOrigin, ipl, fl, xx, serr);
-  if (ret < 0 || (ret & SEFLG_SWIEPH) == 0) {
-    std::fprintf(stderr, "reference ephemeris failed at t=%.3f body %d: %s\n", t, ipl, serr);
+  if (!refeph::calc_from_files(t + astro::kJdDayCountOrigin, ipl, flags, xx)) {
+    std::fprintf(stderr, "reference ephemeris failed at t=%.3f body %d\n", t, ipl);
     std::exit(2);
   }
 }
 
-inline constexpr int kHelioFlags =
-    SEFLG_HELCTR | SEFLG_TRUEPOS | SEFLG_NONUT | SEFLG_NOABERR | SEFLG_NOGDEFL;
+inline constexpr int kHelioFlags = refeph::kHeliocentricFlags;
 
 }  // namespace fit

@@ -19,6 +19,7 @@
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "chart/calc.h"
+#include "datagen/reference/reference.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
   int count = 200;
   for (int i = 1; i < argc; ++i)
     if (!std::strcmp(argv[i], "--count") && i + 1 < argc) count = std::atoi(argv[++i]);
-  swe_set_ephe_path(const_cast<char*>(SWE_EPHE_PATH));
+  const refeph::Session session;
 
   // Sun and Moon come from the theories; the file bodies of the radix are not needed.
   astro::Ephemeris eph("/nonexistent-ephemeris-directory");
@@ -161,7 +162,6 @@ int main(int argc, char** argv) {
       ++moon.failed;
     ctx.source = nullptr;
   }
-  swe_close();
 
   std::printf(
       "### Revolutionen gegen die Referenz (Geburten 1800..2100, Ephemeridenzeit)\n\n"

@@ -21,6 +21,7 @@
 #include "astro/bodies.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris_files.h"
+#include "base/stored_path.h"
 #include "places/terrava.h"
 #include "storage/settings_file.h"
 
@@ -402,7 +403,7 @@ std::optional<QString> allgemeine_einstellungen::waehlen(const QString& titel,
 }
 
 void allgemeine_einstellungen::ephemeriden_durchsuchen() {
-  QString start = q(storage::datei_pfad(s(ephem_->text())).string());
+  QString start = q(base::path_from_stored(s(ephem_->text())).string());
   while (const std::optional<QString> d =
              waehlen(QString::fromUtf8("Wählen Sie das EPHE Verzeichnis"), start)) {
     if (astro::EphemerisFiles::is_ephemeris_directory(s(*d))) {
@@ -415,7 +416,7 @@ void allgemeine_einstellungen::ephemeriden_durchsuchen() {
 }
 
 void allgemeine_einstellungen::tr_durchsuchen() {
-  QString start = q(storage::datei_pfad(s(tr_->text())).string());
+  QString start = q(base::path_from_stored(s(tr_->text())).string());
   while (const std::optional<QString> d =
              waehlen(QString::fromUtf8("Wählen Sie das TR Verzeichnis"), start)) {
     if (places::ist_terrava_verzeichnis(places::atlas_wurzel(s(*d)))) {

@@ -10,6 +10,7 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
+#include "base/stored_path.h"
 #include "storage/backup.h"
 
 namespace dialoge {
@@ -18,10 +19,8 @@ namespace {
 
 constexpr const char* kSchluessel = "Generell/DB-Sichern";
 
-QString mit_trenner(QString t) {
-  if (!t.isEmpty() && !t.endsWith(u'\\') && !t.endsWith(u'/'))
-    t += t.contains(u'\\') && !t.contains(u'/') ? u'\\' : u'/';
-  return t;
+QString mit_trenner(const QString& t) {
+  return QString::fromStdString(base::with_end_separator(t.toStdString(), '/'));
 }
 
 }  // namespace

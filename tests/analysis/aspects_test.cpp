@@ -6,7 +6,7 @@
 
 #include "analysis/orbs.h"
 #include "analysis/scratch.h"
-#include "chart/archive.h"
+#include "base/archive.h"
 #include "fixture.h"
 
 namespace analysis {
@@ -65,12 +65,12 @@ TEST(OrbTables, NewTableHoldsOneDegreeAndEightTablesMakeTheFileSize) {
   }
   // The archive form of the eight tables: cells only, each a little-endian double.
   orb_tables_t tables = shipped_orb_tables();
-  chart::Archive out;
+  base::Archive out;
   for (orben_para& t : tables) out.io(t.orb);
   ASSERT_EQ(out.bytes().size(), 16128u);
   const std::vector<std::uint8_t> bytes = out.take_bytes();
   orb_tables_t back;
-  chart::Archive in(bytes);
+  base::Archive in(bytes);
   for (orben_para& t : back) in.io(t.orb);
   EXPECT_TRUE(in.at_end());
   EXPECT_EQ(back, tables);

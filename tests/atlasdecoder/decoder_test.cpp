@@ -12,34 +12,14 @@
 
 #include "atlasdecoder/lzhuf.h"
 #include "datagen/atlas/lzhuf_encoder.h"
+#include "tests/atlasdecoder/atlas_files.h"
 
 namespace {
 
 using bytes = std::vector<unsigned char>;
 namespace fs = std::filesystem;
 
-class temp_dir {
- public:
-  temp_dir() {
-    std::string templ = (fs::temp_directory_path() / "trvaXXXXXX").string();
-    path_ = mkdtemp(templ.data());
-  }
-  ~temp_dir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-void write_file(const fs::path& p, const bytes& b) {
-  std::ofstream(p, std::ios::binary)
-      .write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
-}
-
-bytes read_file(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
+using fixture::temp_dir;
 
 bytes text(const std::string& s) {
   return bytes(s.begin(), s.end());
@@ -88,7 +68,7 @@ bytes lhasa_decode(const bytes& packed, const bytes& original) {
   h.insert(h.end(), packed.begin() + 4, packed.end());
   h.push_back(0);
   temp_dir dir;
-  write_file(dir.path() / "a.lzh", h);
+  fixture::write_bytes(dir.path() / "a.lzh", h);
   const std::string cmd = "cd '" + dir.path().string() + "' && /usr/bin/lha xq a.lzh 2>&1";
   FILE* p = popen(cmd.c_str(), "r");
   std::string log;
@@ -96,7 +76,7 @@ bytes lhasa_decode(const bytes& packed, const bytes& original) {
   while (p != nullptr && std::fgets(buf, sizeof buf, p) != nullptr) log += buf;
   if (p != nullptr) pclose(p);
   EXPECT_EQ(log, "") << "lhasa reports a fault";
-  return read_file(dir.path() / name);
+  return fixture::read_bytes(dir.path() / name);
 }
 
 // What the window model says a symbol sequence produces (ring preset with spaces).
@@ -261,21 +241,15 @@ TEST(Decoder, ShortInputStillYieldsTheDecodablePart) {
   EXPECT_TRUE(std::equal(out.begin(), out.begin() + 1000, original.begin()));
 }
 
-using decode_fn = void (*)(const char*, const char*);
-
 class Library : public ::testing::Test {
  protected:
   void SetUp() override {
-    handle_ = dlopen(TARVIC_TRVA_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(handle_, nullptr) << dlerror();
-    decode_ = reinterpret_cast<decode_fn>(dlsym(handle_, "decodetrva"));
-    ASSERT_NE(decode_, nullptr);
+    ASSERT_NE(library_.handle(), nullptr) << dlerror();
+    ASSERT_NE(library_.decode, nullptr);
   }
-  void TearDown() override {
-    if (handle_ != nullptr) dlclose(handle_);
-  }
-  void* handle_ = nullptr;
-  decode_fn decode_ = nullptr;
+  fixture::decoder_library library_{TARVIC_TRVA_PATH};
+  void* const handle_ = library_.handle();
+  const fixture::decoder_library::Decode decode_ = library_.decode;
   temp_dir dir_;
 };
 
@@ -287,16 +261,16 @@ TEST_F(Library, ExportsOnlyTheEntryPoint) {
 
 TEST_F(Library, UnpacksAFileAndTruncatesTheOutput) {
   const bytes original = varied(30000, 8, 256);
-  write_file(dir_.path() / "in.trd", atlasgen::lzhuf_encode(original));
+  fixture::write_bytes(dir_.path() / "in.trd", atlasgen::lzhuf_encode(original));
   const fs::path out = dir_.path() / "tr.tmp";
-  write_file(out, bytes(50000, 'q'));
+  fixture::write_bytes(out, bytes(50000, 'q'));
   decode_((dir_.path() / "in.trd").c_str(), out.c_str());
-  EXPECT_EQ(read_file(out), original);
+  EXPECT_EQ(fixture::read_bytes(out), original);
 }
 
 TEST_F(Library, MissingInputGivesAnEmptyOutput) {
   const fs::path out = dir_.path() / "tr.tmp";
-  write_file(out, text("old contents"));
+  fixture::write_bytes(out, text("old contents"));
   decode_((dir_.path() / "none.trd").c_str(), out.c_str());
   ASSERT_TRUE(fs::exists(out));
   EXPECT_EQ(fs::file_size(out), 0u);
@@ -306,11 +280,11 @@ TEST_F(Library, PathsAreCutTo255Characters) {
   std::string in = (dir_.path() / "").string();
   in += std::string(255 - in.size(), 'i');
   ASSERT_EQ(in.size(), 255u);
-  write_file(in, atlasgen::lzhuf_encode(text("kurz")));
+  fixture::write_bytes(in, atlasgen::lzhuf_encode(text("kurz")));
   std::string out = (dir_.path() / "").string();
   out += std::string(255 - out.size(), 'o');
   decode_((in + "XYZ").c_str(), (out + "XYZ").c_str());
-  EXPECT_EQ(read_file(out), text("kurz"));
+  EXPECT_EQ(fixture::read_bytes(out), text("kurz"));
 }
 
 }  // namespace

@@ -8,10 +8,15 @@
 #include <vector>
 
 #include "astro/calendar.h"
+#include "base/archive.h"
 
 namespace chart {
 namespace {
 
+using base::Archive;
+using base::ArchiveError;
+using base::load_object;
+using base::store_object;
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes store(horoskop& h) {

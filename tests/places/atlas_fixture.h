@@ -1,33 +1,18 @@
-// A small atlas written into a temporary directory: packed place and zone files.
+// A small atlas written into a temporary directory: packed place and zone records, and a
+// user interface that records what the look-up shows.
 #pragma once
 
-#include <unistd.h>
-
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "datagen/atlas/lzhuf_encoder.h"
 #include "places/terrava.h"
+#include "tests/atlasdecoder/atlas_files.h"
 
 namespace fixture {
 
 namespace fs = std::filesystem;
-
-class temp_dir {
- public:
-  temp_dir() {
-    std::string templ = (fs::temp_directory_path() / "atlasXXXXXX").string();
-    path_ = mkdtemp(templ.data());
-  }
-  ~temp_dir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 inline std::string field(const std::string& text, std::size_t room) {
   std::string f(1, static_cast<char>(text.size()));
@@ -40,15 +25,6 @@ inline std::string field(const std::string& text, std::size_t room) {
 inline std::string record(const std::string& oem_name, const std::string& ref,
                           const std::string& lon, const std::string& lat, bool format_a = true) {
   return field(oem_name, 50) + field(ref, format_a ? 5 : 3) + field(lon, 6) + field(lat, 6);
-}
-
-inline void write_packed(const fs::path& p, const std::string& content) {
-  fs::create_directories(p.parent_path());
-  const auto packed = atlasgen::lzhuf_encode(
-      std::span(reinterpret_cast<const unsigned char*>(content.data()), content.size()));
-  std::ofstream(p, std::ios::binary)
-      .write(reinterpret_cast<const char*>(packed.data()),
-             static_cast<std::streamsize>(packed.size()));
 }
 
 // Records the messages and answers the place choice with a fixed index (nullopt = cancel).

@@ -37,19 +37,13 @@ class Unpack : public ::testing::Test {
     write_packed(dir_.path() / "atlas" / "D" / "D001.trd",
                  "<\t01011800\tLMT\n01041893\t00.07\t-1.00\n#\n");
     cfg_.wurzel = (dir_.path() / "atlas").string();
-    library_ = dlopen("libtrva.so", RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library_, nullptr);
-    decode_ = reinterpret_cast<places::DecodeFunction>(dlsym(library_, "decodetrva"));
-    ASSERT_NE(decode_, nullptr);
-  }
-  void TearDown() override {
-    if (library_ != nullptr) dlclose(library_);
+    ASSERT_NE(library_.decode, nullptr);
   }
 
   fixture::temp_dir dir_;
   places::atlas_einstellungen cfg_;
-  void* library_ = nullptr;
-  places::DecodeFunction decode_ = nullptr;
+  fixture::decoder_library library_{"libtrva.so"};
+  const places::DecodeFunction decode_ = library_.decode;
 };
 
 // Before, every look-up unpacked into the one file program/tr.tmp: a second look-up truncated

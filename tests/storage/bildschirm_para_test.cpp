@@ -79,7 +79,7 @@ Bytes layout_of(const bildschirm_para& b) {
 
 TEST(BildschirmPara, FileLayoutIs374BytesPlusTheFaceName) {
   bildschirm_para b = all_fields_set();
-  const Bytes bytes = chart::store_object(b);
+  const Bytes bytes = base::store_object(b);
   EXPECT_EQ(bytes, layout_of(b));
   EXPECT_EQ(bytes.size(), kBildParFesterTeil + 1 + b.hausziffern_font.size());
   // The paper width in the low byte and the multiplier in the high byte of one word, right
@@ -100,7 +100,7 @@ TEST(BildschirmPara, NewObjectDefaults) {
   EXPECT_EQ(b.ein_grad, 1u);
   EXPECT_EQ(b.aspekte_zeichnen, 1u);
   EXPECT_EQ(b.aspekte[13].breite, 1);
-  EXPECT_EQ(chart::store_object(b).size(), kBildParFesterTeil + 6);
+  EXPECT_EQ(base::store_object(b).size(), kBildParFesterTeil + 6);
 }
 
 TEST(BildschirmPara, PrintMultiplierOutsideOneToTenActsAsFive) {

@@ -41,7 +41,7 @@ TEST(DbAuswahl, FileNamesAndLayout) {
                              .i32(0)
                              .str("M\xFCller")
                              .bytes();
-  EXPECT_EQ(chart::store_object(d), expected);
+  EXPECT_EQ(base::store_object(d), expected);
   db_auswahl_data back;
   ASSERT_TRUE(aus_bytes_laden(back, expected).ok());
   EXPECT_EQ(back, d);
@@ -65,7 +65,7 @@ TEST(DbAuswahl, SelectorsOutsideTheirChoicesAreDamage) {
   } cases[] = {{0, 19}, {0, -1}, {1, 25}, {2, 18}, {3, 2}, {5, 19}, {6, -3}, {7, 18}, {8, 2}};
   for (const auto& c : cases) {
     db_auswahl_data good;
-    Bytes b = chart::store_object(good);
+    Bytes b = base::store_object(good);
     const auto v = static_cast<std::uint32_t>(c.value);
     for (std::size_t i = 0; i < 4; ++i)
       b[4 * c.field + i] = static_cast<std::uint8_t>(v >> (8 * i));
@@ -75,7 +75,7 @@ TEST(DbAuswahl, SelectorsOutsideTheirChoicesAreDamage) {
   }
   // join 3 follows Text1 (empty: one length byte).
   db_auswahl_data fresh;
-  Bytes b = chart::store_object(fresh);
+  Bytes b = base::store_object(fresh);
   b[4 * 9 + 1] = 7;
   db_auswahl_data back;
   EXPECT_EQ(aus_bytes_laden(back, b).status, lade_status::beschaedigt);

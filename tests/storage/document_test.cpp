@@ -86,14 +86,14 @@ TEST(Document, DamagedFileRaisesTheArchiveErrorAndKeepsTheDocument) {
   dokument r;
   r.horoskope.push_back(chart_named("bleibt"));
   for (std::size_t n : {std::size_t{0}, std::size_t{47}, bytes.size() - 1}) {
-    EXPECT_THROW(storage::dokument_lesen(r, storage_test::prefix(bytes, n)), chart::ArchiveError);
+    EXPECT_THROW(storage::dokument_lesen(r, storage_test::prefix(bytes, n)), base::ArchiveError);
     ASSERT_EQ(r.horoskope.size(), 1u);
     EXPECT_EQ(r.horoskope[0].daten.Name, "bleibt");
   }
   // A huge count with no records behind it ends at the end of the file.
   storage_test::Bytes huge = storage_test::prefix(bytes, 40);
   for (int i = 0; i < 4; ++i) huge.push_back(0xFF);
-  EXPECT_THROW(storage::dokument_lesen(r, huge), chart::ArchiveError);
+  EXPECT_THROW(storage::dokument_lesen(r, huge), base::ArchiveError);
 }
 
 TEST(Document, SaveReplacesTheFileAndOpenReadsIt) {

@@ -73,7 +73,7 @@ TEST(KorrPar, LayoutSwitchesBodiesNineOrbTablesAndTheMaximum) {
       for (double v : row) expected.f64(v);
   expected.f64(2.5);
 
-  const Bytes bytes = chart::store_object(k);
+  const Bytes bytes = base::store_object(k);
   ASSERT_EQ(bytes.size(), kKorrParBytes);
   EXPECT_EQ(bytes, expected.bytes());
   korrektur_para back;

@@ -70,7 +70,7 @@ Bytes layout_of(const programm_para& p) {
 TEST(ProgrammPara, FileLayoutFieldByField) {
   programm_para p = all_fields_set();
   const Bytes expected = layout_of(p);
-  EXPECT_EQ(chart::store_object(p), expected);
+  EXPECT_EQ(base::store_object(p), expected);
   programm_para back;
   ASSERT_TRUE(aus_bytes_laden(back, expected).ok());
   EXPECT_EQ(back, p) << "every field read back, the unedited words included";
@@ -171,7 +171,7 @@ TEST(ProgrammPara, SwitchesDecideTheSelectedBodies) {
 
   // The MC's "Sekundär" switch stays off through the file.
   programm_para back;
-  ASSERT_TRUE(aus_bytes_laden(back, chart::store_object(p)).ok());
+  ASSERT_TRUE(aus_bytes_laden(back, base::store_object(p)).ok());
   EXPECT_EQ(back.sekundaer[24], 0);
 }
 

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "base/stored_path.h"
 #include "chart/horoskop.h"
 #include "storage/lr_listen.h"
 #include "storage/orb_datei.h"
@@ -74,8 +75,8 @@ TEST(ShippedProgrammPara, KochAllBodiesBerlinAndTheInstalledData) {
   EXPECT_EQ(p.standort.Land, "D");
   EXPECT_EQ(p.zeit_diff, -1.0) << "CET is one hour east of Greenwich";
   EXPECT_TRUE(storage::ort_gueltig(p.standort)) << "a usable place";
-  EXPECT_EQ(storage::datei_pfad(p.ephem_pfad), std::filesystem::path("ephem/"));
-  EXPECT_EQ(storage::datei_pfad(p.atlas_pfad), std::filesystem::path("atlas/"));
+  EXPECT_EQ(base::path_from_stored(p.ephem_pfad), std::filesystem::path("ephem/"));
+  EXPECT_EQ(base::path_from_stored(p.atlas_pfad), std::filesystem::path("atlas/"));
   // Bodies the planet page does not show hold what it would set.
   storage::programm_para applied = p;
   storage::planeten_werte_ergaenzen(applied);

@@ -1,4 +1,4 @@
-#include "chart/codepage.h"
+#include "base/codepage.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-namespace chart {
+namespace base {
 namespace {
 
 // The C library's converter as an independent table; nullopt where it has no character.
@@ -102,4 +102,4 @@ TEST(Utf8, MalformedSequencesBecomeReplacementCharacters) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace base

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace chart {
+namespace base {
 
 inline constexpr char32_t kReplacementChar = 0xFFFD;
 
@@ -33,4 +33,4 @@ std::string utf8_to_cp850_lossy(std::string_view utf8, char replacement = '?');
 std::string utf16_to_utf8(std::u16string_view text);
 std::u16string utf8_to_utf16(std::string_view utf8);
 
-}  // namespace chart
+}  // namespace base

@@ -1,10 +1,10 @@
-#include "chart/archive.h"
+#include "base/archive.h"
 
 #include <limits>
 
-#include "chart/codepage.h"
+#include "base/codepage.h"
 
-namespace chart {
+namespace base {
 namespace {
 
 std::string message_of(ArchiveError::Cause cause, const std::string& detail) {
@@ -100,4 +100,4 @@ std::string Archive::read_string() {
   return utf16_to_utf8(text);
 }
 
-}  // namespace chart
+}  // namespace base

@@ -1,4 +1,4 @@
-#include "chart/archive.h"
+#include "base/archive.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace chart {
+namespace base {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -155,4 +155,4 @@ TEST(Archive, ReadingPastTheEndThrows) {
 }
 
 }  // namespace
-}  // namespace chart
+}  // namespace base

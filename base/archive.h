@@ -13,7 +13,7 @@
 #include <type_traits>
 #include <vector>
 
-namespace chart {
+namespace base {
 
 // The archive error: an archive that ends early or is not in the expected layout.
 class ArchiveError : public std::runtime_error {
@@ -155,4 +155,4 @@ void load_object(T& obj, std::span<const std::uint8_t> bytes) {
   ar.io(obj);
 }
 
-}  // namespace chart
+}  // namespace base

@@ -1,9 +1,9 @@
-#include "chart/codepage.h"
+#include "base/codepage.h"
 
 #include <array>
 #include <cstdint>
 
-namespace chart {
+namespace base {
 namespace {
 
 using HighHalf = std::array<char16_t, 128>;
@@ -205,4 +205,4 @@ std::u16string utf8_to_utf16(std::string_view utf8) {
   return out;
 }
 
-}  // namespace chart
+}  // namespace base
