@@ -17,13 +17,13 @@
 #include "chart/calc.h"
 #include "cli/commands.h"
 #include "cli/installation.h"
+#include "settings/settings_file.h"
 #include "storage/aaf.h"
 #include "storage/backup.h"
 #include "storage/browser.h"
 #include "storage/database.h"
 #include "storage/document.h"
 #include "storage/import_v3.h"
-#include "storage/settings_file.h"
 
 namespace cli {
 namespace {

@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "base/file_io.h"
-#include "storage/programm_para.h"
-#include "storage/settings_file.h"
+#include "settings/programm_para.h"
+#include "settings/settings_file.h"
 
 namespace cli {
 

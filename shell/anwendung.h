@@ -15,11 +15,11 @@
 #include "analysis/orbs.h"
 #include "astro/ephemeris.h"
 #include "chart/workspace.h"
+#include "settings/bildschirm_para.h"
+#include "settings/lr_listen.h"
+#include "settings/programm_para.h"
 #include "shell/dialoge/neue_datenbank.h"
-#include "storage/bildschirm_para.h"
 #include "storage/database.h"
-#include "storage/lr_listen.h"
-#include "storage/programm_para.h"
 
 namespace shell {
 

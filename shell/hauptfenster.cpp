@@ -24,6 +24,8 @@
 #include <cstdio>
 
 #include "chart/calc.h"
+#include "settings/settings_file.h"
+#include "settings/start_dateien.h"
 #include "shell/anwendung.h"
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
@@ -31,8 +33,6 @@
 #include "shell/dialoge/datbank_sichern.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/eingabe_daten.h"
-#include "storage/settings_file.h"
-#include "storage/start_dateien.h"
 #include "views/darstellung.h"
 #include "views/geometry/layout.h"
 #include "views/tarvic_view.h"

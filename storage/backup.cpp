@@ -9,8 +9,8 @@
 #include <span>
 #include <vector>
 
+#include "settings/settings_file.h"
 #include "storage/database.h"
-#include "storage/settings_file.h"
 
 namespace storage {
 namespace {

@@ -8,9 +8,9 @@
 #include "chart/calc.h"
 #include "chart/codepage.h"
 #include "chart/horoskop.h"
+#include "settings/settings_file.h"
 #include "storage/database.h"
 #include "storage/fehlende.h"
-#include "storage/settings_file.h"
 
 namespace storage {
 namespace {

@@ -22,7 +22,7 @@
 
 #include "astro/angles.h"
 #include "astro/bodies.h"
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 #include "views/geometry/symbols.h"
 #include "views/wheel_painter.h"
 

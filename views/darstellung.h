@@ -15,7 +15,7 @@
 
 #include "analysis/orbs.h"
 #include "chart/horoskop.h"
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 #include "views/symbol_book.h"
 
 class QAbstractButton;

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
 #include "shipped_defaults.h"
-#include "storage/orb_datei.h"
-#include "storage/settings_file.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "analysis/orbs.h"
-#include "storage/bildschirm_para.h"
-#include "storage/korrektur_para.h"
-#include "storage/programm_para.h"
+#include "settings/bildschirm_para.h"
+#include "settings/korrektur_para.h"
+#include "settings/programm_para.h"
 
 namespace defaultsgen {
 

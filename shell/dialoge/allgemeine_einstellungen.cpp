@@ -22,7 +22,7 @@
 #include "astro/calendar.h"
 #include "astro/ephemeris_files.h"
 #include "places/terrava.h"
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace dialoge {
 

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "analysis/orbs.h"
+#include "settings/bildschirm_para.h"
+#include "settings/orb_datei.h"
+#include "settings/programm_para.h"
+#include "settings/settings_file.h"
 #include "shell/anwendung.h"
-#include "storage/bildschirm_para.h"
 #include "storage/database.h"
-#include "storage/orb_datei.h"
-#include "storage/programm_para.h"
-#include "storage/settings_file.h"
 
 namespace testumgebung {
 

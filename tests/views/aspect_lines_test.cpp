@@ -7,7 +7,7 @@
 #include "analysis/orbs.h"
 #include "astro/angles.h"
 #include "chart/horoskop.h"
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 
 namespace views {
 namespace {

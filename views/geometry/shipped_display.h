@@ -1,7 +1,7 @@
 // The content of the shipped "bild_par.ini": colours by element, aspect colours by kind.
 #pragma once
 
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 
 namespace views {
 

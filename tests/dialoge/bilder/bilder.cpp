@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "settings/settings_file.h"
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
 #include "shell/dialoge/asp_orb_dlg.h"
@@ -20,7 +21,6 @@
 #include "shell/dialoge/neue_datenbank.h"
 #include "storage/aaf.h"
 #include "storage/database.h"
-#include "storage/settings_file.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 #include "views/geometry/shipped_display.h"
 
 using views::Ini_Darst_Bild_Sheet;

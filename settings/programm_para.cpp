@@ -1,8 +1,8 @@
-#include "storage/programm_para.h"
+#include "settings/programm_para.h"
 
 #include <cmath>
 
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 namespace {

@@ -1,10 +1,10 @@
-#include "storage/start_dateien.h"
+#include "settings/start_dateien.h"
 
 #include <filesystem>
 #include <system_error>
 
-#include "storage/orb_datei.h"
-#include "storage/settings_file.h"
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 

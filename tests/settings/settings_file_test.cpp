@@ -1,4 +1,4 @@
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "storage/db_auswahl.h"
-#include "test_support.h"
+#include "settings/db_auswahl.h"
+#include "tests/settings/test_support.h"
 
 namespace storage {
 namespace {

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "chart/horoskop.h"
-#include "storage/lr_listen.h"
-#include "storage/orb_datei.h"
-#include "storage/settings_file.h"
-#include "test_support.h"
+#include "settings/lr_listen.h"
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
+#include "tests/settings/test_support.h"
 
 namespace defaultsgen {
 namespace {
