@@ -10,7 +10,7 @@
 #include "analysis/scratch.h"
 #include "astro/angles.h"
 #include "chart/horoskop.h"
-#include "views/geometry/shipped_display.h"
+#include "settings/shipped_settings.h"
 #include "views/wheel_painter.h"
 
 namespace {
@@ -43,8 +43,8 @@ void BM_WheelInsideWithAspects(benchmark::State& state) {
   for (int b = 0; b < 16; ++b) selected.push_back(b);
   selected.push_back(23);
   selected.push_back(24);
-  const storage::bildschirm_para bp = views::shipped_bildschirm_para();
-  const analysis::orb_tables_t orbs = analysis::shipped_orb_tables();
+  const storage::bildschirm_para bp = storage::shipped_display();
+  const analysis::orb_tables_t orbs = storage::shipped_orb_tables();
   analysis::Scratch scratch;
   views::SymbolBook book;  // the view keeps its glyph outlines between paints
   views::WheelScene scene;

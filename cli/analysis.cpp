@@ -12,6 +12,7 @@
 #include "astro/bodies.h"
 #include "astro/textforms.h"
 #include "chart/horoskop.h"
+#include "cli/installation.h"
 #include "cli/json.h"
 
 namespace cli {
@@ -77,8 +78,7 @@ Computed compute(const AnalysisShow& show, const horoskop& a, const horoskop& b,
                  std::span<const int> selected, const analysis::AnalysisParams& p) {
   Computed c;
   if (show.aspects) {
-    static const analysis::orb_tables_t tables = analysis::shipped_orb_tables();
-    c.method = analysis::asp_compute(c.scratch, {tables, p.orb_rule}, selected, a, b);
+    c.method = analysis::asp_compute(c.scratch, {orb_tables(), p.orb_rule}, selected, a, b);
   }
   if (show.trees) c.trees = analysis::hs_trees(a, b, selected, p.hs_orb);
   if (show.elements) {

@@ -27,7 +27,8 @@ struct AnalysisShow {
   }
 };
 
-// Chart a against b (the same object for a chart with itself), with the shipped orb tables.
+// Chart a against b (the same object for a chart with itself), with the orb tables of the
+// installation.
 std::string analysis_text(const AnalysisShow& show, const chart::horoskop& a,
                           const chart::horoskop& b, std::span<const int> selected,
                           const analysis::AnalysisParams& params);

@@ -3,18 +3,22 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
 
 namespace {
 
 void usage() {
   std::fputs(
-      "Aufruf: tarvic-cli BEFEHL [ARGUMENTE]\n"
+      "Aufruf: tarvic-cli [--settings ORDNER] BEFEHL [ARGUMENTE]\n"
+      "  --settings ORDNER  die Einstellungsdateien (bild_par.ini, orb_par.ini, pparam.ini)\n"
+      "                    aus ORDNER statt aus program/ der Installation\n"
       "  positions [--ephem VERZ] JD...\n"
       "                    Positionen, Zeitgrößen und Nutation für Julianische Tage (Weltzeit)\n"
       "  houses --ramc GRAD --obliquity GRAD --lat GRAD --system koch|placidus|equal\n"
@@ -55,8 +59,19 @@ int run(int argc, char** argv) {
     usage();
     return 2;
   }
-  std::vector<std::string> args(argv + 2, argv + argc);
-  const std::string cmd = argv[1];
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // The one option before the command: another folder of settings files.
+  if (args[0] == "--settings") {
+    std::error_code ec;
+    if (args.size() < 3 || !std::filesystem::is_directory(args[1], ec)) {
+      std::fprintf(stderr, "tarvic-cli: --settings braucht einen vorhandenen Ordner\n");
+      return 2;
+    }
+    cli::use_settings_folder(args[1]);
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  const std::string cmd = args.front();
+  args.erase(args.begin());
   if (cmd == "positions") return cli::cmd_positions(args);
   if (cmd == "houses") return cli::cmd_houses(args);
   if (cmd == "bench-chart") return cli::cmd_bench_chart(args);

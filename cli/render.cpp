@@ -19,10 +19,10 @@
 #include "base/file_io.h"
 #include "cli/chart_build.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
 #include "cli/parse.h"
 #include "cli/text.h"
 #include "storage/document.h"
-#include "views/geometry/shipped_display.h"
 #include "views/wheel_painter.h"
 
 namespace cli {
@@ -212,8 +212,9 @@ int cmd_render(const std::vector<std::string>& args) {
   char* qargv[] = {name, nullptr};
   QGuiApplication app(qargc, qargv);
 
-  const storage::bildschirm_para bp = views::shipped_bildschirm_para();
-  const analysis::orb_tables_t orbs = analysis::shipped_orb_tables();
+  // What the desktop program of this installation shows.
+  const storage::bildschirm_para& bp = display_settings();
+  const analysis::orb_tables_t& orbs = orb_tables();
   analysis::Scratch scratch;
   views::WheelScene scene;
   scene.A = &charts.first;

@@ -23,6 +23,7 @@
 #include "astro/angles.h"
 #include "astro/bodies.h"
 #include "settings/settings_file.h"
+#include "settings/shipped_settings.h"
 #include "views/geometry/symbols.h"
 #include "views/wheel_painter.h"
 
@@ -310,7 +311,7 @@ Ini_Darst_Bild_Sheet::Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild,
       vorher_(bild),
       arbeit_(bild),
       umfeld_(std::move(umfeld)),
-      orbs_(umfeld_.orbs ? *umfeld_.orbs : analysis::shipped_orb_tables()) {
+      orbs_(umfeld_.orbs ? *umfeld_.orbs : storage::shipped_orb_tables()) {
   setObjectName(QStringLiteral("Ini_Darst_Bild_Sheet"));
   setWindowTitle(QStringLiteral("Darstellung und Farben"));
   arbeit_.tkz_groesse = seitengroesse(arbeit_.tkz_groesse);

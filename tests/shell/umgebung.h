@@ -15,6 +15,7 @@
 #include "settings/orb_datei.h"
 #include "settings/programm_para.h"
 #include "settings/settings_file.h"
+#include "settings/shipped_settings.h"
 #include "shell/anwendung.h"
 #include "storage/database.h"
 
@@ -47,7 +48,7 @@ class Installation {
     QVERIFY(storage::einstellungen_schreiben(datei("pparam.ini"), p));
   }
   void orben() {
-    QVERIFY(storage::orb_tabellen_schreiben(datei("orb_par.ini"), analysis::shipped_orb_tables()));
+    QVERIFY(storage::orb_tabellen_schreiben(datei("orb_par.ini"), storage::shipped_orb_tables()));
   }
   void datenbank() {
     storage::datenbank db;
