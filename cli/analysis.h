@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/params.h"
+#include "cli/json.h"
 
 namespace chart {
 class horoskop;
@@ -32,9 +33,8 @@ struct AnalysisShow {
 std::string analysis_text(const AnalysisShow& show, const chart::horoskop& a,
                           const chart::horoskop& b, std::span<const int> selected,
                           const analysis::AnalysisParams& params);
-// The same as JSON members, each preceded by a comma.
-std::string analysis_json(const AnalysisShow& show, const chart::horoskop& a,
-                          const chart::horoskop& b, std::span<const int> selected,
-                          const analysis::AnalysisParams& params);
+// The same as JSON members (an object), with the second chart when it is another.
+Json analysis_json(const AnalysisShow& show, const chart::horoskop& a, const chart::horoskop& b,
+                   std::span<const int> selected, const analysis::AnalysisParams& params);
 
 }  // namespace cli

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 
 #include "base/file_io.h"
@@ -58,26 +59,14 @@ base::DataFolders read_installed_folders() {
 
 constexpr const char* kShippedValues = "es gelten die mitgelieferten Einstellungen";
 
-storage::bildschirm_para read_display_settings() {
-  storage::bildschirm_para display = storage::shipped_display();
-  storage::bildschirm_para read;
-  if (read_settings_file(
-          settings_folder() / storage::kBildParDatei,
-          [&](const std::filesystem::path& p) { return storage::einstellungen_laden(p, read); },
-          kShippedValues))
-    display = read;
-  return display;
-}
-
-analysis::orb_tables_t read_orb_tables() {
-  analysis::orb_tables_t tables = storage::shipped_orb_tables();
-  analysis::orb_tables_t read;
-  if (read_settings_file(
-          settings_folder() / storage::kOrbParDatei,
-          [&](const std::filesystem::path& p) { return storage::orb_tabellen_laden(p, read); },
-          kShippedValues))
-    tables = read;
-  return tables;
+// The object of the settings file `name`, or `shipped` where it is missing or damaged.
+template <class T, class Load>
+T installed_or_shipped(std::string_view name, T shipped, Load load) {
+  T read;
+  const bool ok = read_settings_file(
+      settings_folder() / name, [&](const std::filesystem::path& p) { return load(p, read); },
+      kShippedValues);
+  return ok ? read : shipped;
 }
 
 }  // namespace
@@ -99,12 +88,20 @@ const base::DataFolders& installed_folders() {
 }
 
 const storage::bildschirm_para& display_settings() {
-  static const storage::bildschirm_para display = read_display_settings();
+  static const storage::bildschirm_para display =
+      installed_or_shipped(storage::kBildParDatei, storage::shipped_display(),
+                           [](const std::filesystem::path& p, storage::bildschirm_para& b) {
+                             return storage::einstellungen_laden(p, b);
+                           });
   return display;
 }
 
 const analysis::orb_tables_t& orb_tables() {
-  static const analysis::orb_tables_t tables = read_orb_tables();
+  static const analysis::orb_tables_t tables =
+      installed_or_shipped(storage::kOrbParDatei, storage::shipped_orb_tables(),
+                           [](const std::filesystem::path& p, analysis::orb_tables_t& t) {
+                             return storage::orb_tabellen_laden(p, t);
+                           });
   return tables;
 }
 

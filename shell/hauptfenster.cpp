@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "base/version.h"
 #include "chart/calc.h"
 #include "settings/settings_file.h"
 #include "settings/start_dateien.h"
@@ -1163,8 +1164,9 @@ void Hauptfenster::oeffnen() {
 void Hauptfenster::info() {
   QMessageBox::about(
       this, QStringLiteral("Info über Vireon"),
-      QStringLiteral("<b>Vireon</b> (Tarvic) Version 0.1<br><br>Ortsdaten des Atlas: GeoNames "
-                     "(geonames.org), Lizenz CC BY 4.0."));
+      QStringLiteral("<b>Vireon</b> (Tarvic) Version %1<br><br>Ortsdaten des Atlas: GeoNames "
+                     "(geonames.org), Lizenz CC BY 4.0.")
+          .arg(QString::fromLatin1(base::kVersion)));
 }
 
 }  // namespace shell
