@@ -17,6 +17,7 @@
 #include "astro/typed_input.h"
 #include "chart/calc.h"
 #include "chart/horoskop.h"
+#include "chart/typed_chart.h"
 #include "cli/analysis.h"
 #include "cli/chart_build.h"
 #include "cli/command_line.h"
@@ -52,16 +53,8 @@ astro::Today today() {
           static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
 }
 
-// A date field whose day exists in its month (Julian leap years for a Julian date).
 std::optional<astro::DateField> read_date(const std::string& text) {
-  auto date = astro::read_date_field(text, today());
-  if (!date || date->month < 1 || date->month > 12 || date->day < 1) return std::nullopt;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int y = date->year;
-  const bool leap = date->gregorian ? (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 : y % 4 == 0;
-  if (date->day > kDays[date->month - 1] || (date->month == 2 && date->day == 29 && !leap))
-    return std::nullopt;
-  return date;
+  return chart::read_calendar_date(text, today());
 }
 
 // A derived chart as its dialog leaves it: a copy of the radix naming it as its source.
@@ -302,27 +295,10 @@ std::string ephemeris_folder(const ChartOptions& o) {
 
 // The radix's input data from the typed fields.
 std::optional<std::string> input_data(const ChartOptions& o, horoskop& h) {
-  const auto date = read_date(o.date);
-  if (!date) return "ungültiges Datum '" + o.date + "'";
-  const auto time =
-      is_time_field(o.time) ? astro::read_time_field(o.time, astro::kClockTimeLimit) : std::nullopt;
-  if (!time) return "ungültige Zeit '" + o.time + "' (HH:MM[:SS], 0:00 bis 23:59:59)";
-  const auto zone =
-      is_time_field(o.zone) ? astro::read_time_field(o.zone, astro::kZoneLimit) : std::nullopt;
-  if (!zone) return "ungültige Zeit-Diff '" + o.zone + "' (±H:MM)";
-  const auto lon = is_angle_field(o.lon) ? astro::read_long_lat_field(o.lon, astro::kLongitudeLimit)
-                                         : std::nullopt;
-  if (!lon) return "ungültige Länge '" + o.lon + "' (z. B. 13e24 oder 73w59, höchstens 180°)";
-  const auto lat = is_angle_field(o.lat) ? astro::read_long_lat_field(o.lat, astro::kLatitudeLimit)
-                                         : std::nullopt;
-  if (!lat) return "ungültige Breite '" + o.lat + "' (z. B. 52n31 oder 33s52, höchstens 90°)";
+  if (auto error =
+          chart::input_from_typed({o.date, o.time, o.zone, o.lon, o.lat}, today(), h.daten))
+    return error;
   h.daten.Name = argument_text(o.name);
-  h.daten.Datum = date->text;
-  h.daten.Gregorianisch = date->gregorian ? 1 : 0;
-  h.daten.Zeit = time->value;
-  h.daten.Zeit_Diff = zone->value;
-  h.daten.geo.Laenge = lon->value;
-  h.daten.geo.Breite = lat->value;
   h.daten.geo.Ort = argument_text(o.ort);
   h.daten.geo.Land = argument_text(o.land);
   h.hausflg = static_cast<std::uint8_t>(o.houses);

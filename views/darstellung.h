@@ -135,7 +135,4 @@ class Ini_Darst_Bild_Sheet : public QDialog {
 bool darstellung_und_farben(QWidget* parent, storage::bildschirm_para& bild,
                             DarstellungsUmfeld umfeld, int* seite = nullptr);
 
-// A calculated example chart for previews and pictures.
-chart::horoskop beispiel_horoskop();
-
 }  // namespace views

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "analysis/orbs.h"
+#include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
 #include "views/darstellung.h"
 #include "views/grafik_druck.h"
@@ -53,7 +54,7 @@ int main(int argc, char** argv) {
   drucker.printer().setOutputFormat(QPrinter::PdfFormat);
   // Shown in the dialog only: both dialogs are closed without printing.
   drucker.printer().setOutputFileName(QStringLiteral("Horoskop Erika Muster.pdf"));
-  const chart::horoskop a = views::beispiel_horoskop();
+  const chart::horoskop a = chart::example_chart();
   chart::horoskop b = a;
   b.daten.Name = "Transit";
   b.Bezeichnung = "Transit ";

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "analysis/orbs.h"
+#include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
 #include "views/darstellung.h"
 
@@ -21,8 +22,8 @@ class GrafikDruckTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  chart::horoskop a_ = views::beispiel_horoskop();
-  chart::horoskop b_ = views::beispiel_horoskop();
+  chart::horoskop a_ = chart::example_chart();
+  chart::horoskop b_ = chart::example_chart();
   storage::bildschirm_para bp_ = storage::shipped_display();
   analysis::orb_tables_t orbs_ = storage::shipped_orb_tables();
   std::vector<int> selected_;
