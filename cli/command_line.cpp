@@ -70,8 +70,10 @@ int command_line_failure(const CLI::App& app, const CLI::ParseError& e) {
   }
   const std::string what = e.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&e)) {
-    // "--zone: 1 required TEXT missing": an option without its value.
-    std::fprintf(stderr, "tarvic-cli: zu %s fehlt der Wert\n",
+    // "--zone: 1 required TEXT missing": an option without its value, named by its command.
+    const auto chosen = app.get_subcommands();
+    const std::string command = chosen.empty() ? "tarvic-cli" : chosen.front()->get_name();
+    std::fprintf(stderr, "%s: zu %s fehlt der Wert\n", command.c_str(),
                  valid_utf8(what.substr(0, what.find(':'))).c_str());
   } else if (dynamic_cast<const CLI::RequiredError*>(&e) ||
              dynamic_cast<const CLI::ExtrasError*>(&e)) {
