@@ -18,48 +18,6 @@ double dm_to_deg(double x) {
   return w + minutes / 60.0;
 }
 
-orb_tables_t shipped_orb_tables() {
-  using Row = orben_para::Row;
-  // Per method: Sonne/Mond, planets and axes, points. Columns Con .. Tao, D.MM.
-  struct Profile {
-    Row lights, planets, points;
-  };
-  static constexpr Profile kRadix{
-      {10.00, 10.00, 8.00, 8.00, 6.00, 3.00, 3.00, 3.00, 3.00, 2.00, 2.00, 1.30, 1.00, 1.00},
-      {8.00, 8.00, 7.00, 7.00, 5.00, 2.00, 2.00, 2.00, 2.00, 1.30, 1.30, 1.00, 1.00, 1.00},
-      {4.00, 4.00, 3.00, 3.00, 2.00, 1.00, 1.00, 1.00, 1.00, 0.30, 0.30, 0, 0, 0}};
-  static constexpr Profile kPair{
-      {8.00, 8.00, 6.00, 6.00, 4.00, 2.00, 2.00, 2.00, 2.00, 1.30, 1.30, 1.00, 0.30, 0.30},
-      {6.00, 6.00, 5.00, 5.00, 4.00, 1.30, 1.30, 1.30, 1.30, 1.00, 1.00, 0.30, 0.30, 0.30},
-      {3.00, 3.00, 2.00, 2.00, 1.30, 0.30, 0.30, 0.30, 0.30, 0, 0, 0, 0, 0}};
-  static constexpr Profile kReturn{
-      {4.00, 4.00, 3.00, 3.00, 2.00, 1.00, 1.00, 1.00, 1.00, 0.30, 0.30, 0, 0, 0},
-      {3.00, 3.00, 2.00, 2.00, 1.30, 1.00, 1.00, 1.00, 1.00, 0.30, 0.30, 0, 0, 0},
-      {2.00, 2.00, 1.30, 1.30, 1.00, 0.30, 0.30, 0.30, 0.30, 0, 0, 0, 0, 0}};
-  static constexpr Profile kTransit{
-      {2.00, 2.00, 1.30, 1.30, 1.00, 0.45, 0.45, 0.30, 0.30, 0, 0, 0, 0, 0},
-      {1.30, 1.30, 1.00, 1.00, 0.45, 0.30, 0.30, 0.30, 0.30, 0, 0, 0, 0, 0},
-      {1.00, 1.00, 0.45, 0.45, 0.30, 0.15, 0.15, 0.15, 0.15, 0, 0, 0, 0, 0}};
-  static constexpr Profile kDirected{
-      {1.30, 1.30, 1.00, 1.00, 1.00, 0.30, 0.30, 0.30, 0.30, 0, 0, 0, 0, 0},
-      {1.00, 1.00, 1.00, 1.00, 0.45, 0.30, 0.30, 0.30, 0.30, 0, 0, 0, 0, 0},
-      {1.00, 1.00, 0.45, 0.45, 0.30, 0.15, 0.15, 0.15, 0.15, 0, 0, 0, 0, 0}};
-  static constexpr Profile kRhythm{
-      {2.00, 2.00, 1.30, 1.30, 1.00, 1.00, 1.00, 1.00, 1.00, 0, 0, 0, 0, 0},
-      {2.00, 2.00, 1.30, 1.30, 1.00, 1.00, 1.00, 1.00, 1.00, 0, 0, 0, 0, 0},
-      {1.00, 1.00, 1.00, 1.00, 0.30, 0.30, 0.30, 0.30, 0.30, 0, 0, 0, 0, 0}};
-  static constexpr const Profile* kByMethod[kOrbMethodCount] = {
-      &kRadix, &kPair, &kReturn, &kTransit, &kDirected, &kDirected, &kDirected, &kRhythm};
-  orb_tables_t tables;
-  for (std::size_t m = 0; m < tables.size(); ++m) {
-    const Profile& p = *kByMethod[m];
-    for (std::size_t r = 0; r < kOrbRowCount; ++r) {
-      tables[m].orb[r] = r <= 1 ? p.lights : (r <= 9 || r >= 16 ? p.planets : p.points);
-    }
-  }
-  return tables;
-}
-
 int orb_row(int body) {
   if (body >= 0 && body <= 15) return body;
   if (body == 23) return 16;

@@ -100,10 +100,6 @@ enum class OrbRule : std::int16_t {
 inline constexpr std::array<std::string_view, 3> orb_rule_names{
     "größeren Orbis wählen", "Mittelwert wählen", "kleineren Orbis wählen"};
 
-// The orbs the installation ships in "orb_par.ini": wider for Sonne and Mond, narrower for the
-// nodes, Chiron, Lilith, TrPluto and Vesta, narrowest for directions and progressions.
-orb_tables_t shipped_orb_tables();
-
 // D.MM notation to decimal degrees; the sign is kept.
 double dm_to_deg(double x);
 

@@ -12,6 +12,7 @@
 #include "analysis/orbs.h"
 #include "analysis/scratch.h"
 #include "chart/horoskop.h"
+#include "settings/shipped_settings.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr int kCharts = 64;
 struct Charts {
   std::vector<int> selected = chart::selected_bodies(chart::BodySwitches());
   std::vector<chart::horoskop> charts;
-  analysis::orb_tables_t tables = analysis::shipped_orb_tables();
+  analysis::orb_tables_t tables = storage::shipped_orb_tables();
   analysis::AnalysisParams params;
 
   Charts() {

@@ -13,6 +13,7 @@
 #include "astro/typed_input.h"
 #include "chart/calc.h"
 #include "chart/progress.h"
+#include "chart/typed_chart.h"
 
 namespace {
 
@@ -58,18 +59,7 @@ std::vector<Typed> typed_inputs() {
 
 bool radix_from_typed(const Typed& t, horoskop& h, chart::CalcContext& ctx) {
   const astro::Today today{1, 1, 2024};
-  const auto date = astro::read_date_field(t.date, today);
-  const auto time = astro::read_time_field(t.time, astro::kClockTimeLimit);
-  const auto zone = astro::read_time_field(t.zone, astro::kZoneLimit);
-  const auto lon = astro::read_long_lat_field(t.lon, astro::kLongitudeLimit);
-  const auto lat = astro::read_long_lat_field(t.lat, astro::kLatitudeLimit);
-  if (!date || !time || !zone || !lon || !lat) return false;
-  h.daten.Datum = date->text;
-  h.daten.Gregorianisch = date->gregorian ? 1 : 0;
-  h.daten.Zeit = time->value;
-  h.daten.Zeit_Diff = zone->value;
-  h.daten.geo.Laenge = lon->value;
-  h.daten.geo.Breite = lat->value;
+  if (chart::input_from_typed({t.date, t.time, t.zone, t.lon, t.lat}, today, h.daten)) return false;
   return chart::calculate(h, chart::kFromInput, chart::typ::Radix, ctx) == 1;
 }
 

@@ -9,27 +9,12 @@
 #include "analysis/orbs.h"
 #include "analysis/scratch.h"
 #include "astro/angles.h"
+#include "chart/example_chart.h"
 #include "chart/horoskop.h"
-#include "views/geometry/shipped_display.h"
+#include "settings/shipped_settings.h"
 #include "views/wheel_painter.h"
 
 namespace {
-
-chart::horoskop sample(double shift) {
-  chart::horoskop h;
-  h.calc_typ = 0;
-  h.calc_done = 1;
-  h.haus_ok = 1;
-  h.hausflg = 0;
-  h.Bezeichnung = "Radix ";
-  h.daten.Name = "Beispiel";
-  h.daten.Datum = "15.05.1970 ";
-  for (std::size_t k = 0; k < 25; ++k) h.lon[k] = astro::norm360(shift + 37.3 * double(k) * 1.7);
-  for (std::size_t k = 1; k <= 12; ++k) h.haus[k] = astro::norm360(shift + 28.0 * double(k));
-  h.lon[23] = h.haus[1];
-  h.lon[24] = h.haus[10];
-  return h;
-}
 
 void BM_WheelInsideWithAspects(benchmark::State& state) {
   if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -37,14 +22,14 @@ void BM_WheelInsideWithAspects(benchmark::State& state) {
   char name[] = "bench_wheel";
   char* argv[] = {name, nullptr};
   QGuiApplication app(argc, argv);
-  const chart::horoskop A = sample(10.0);
-  const chart::horoskop B = sample(47.0);
+  const chart::horoskop A = chart::example_chart_turned(10.0);
+  const chart::horoskop B = chart::example_chart_turned(47.0);
   std::vector<int> selected;
   for (int b = 0; b < 16; ++b) selected.push_back(b);
   selected.push_back(23);
   selected.push_back(24);
-  const storage::bildschirm_para bp = views::shipped_bildschirm_para();
-  const analysis::orb_tables_t orbs = analysis::shipped_orb_tables();
+  const storage::bildschirm_para bp = storage::shipped_display();
+  const analysis::orb_tables_t orbs = storage::shipped_orb_tables();
   analysis::Scratch scratch;
   views::SymbolBook book;  // the view keeps its glyph outlines between paints
   views::WheelScene scene;

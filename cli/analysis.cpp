@@ -12,7 +12,9 @@
 #include "astro/bodies.h"
 #include "astro/textforms.h"
 #include "chart/horoskop.h"
+#include "cli/installation.h"
 #include "cli/json.h"
+#include "cli/text.h"
 
 namespace cli {
 namespace {
@@ -27,14 +29,6 @@ std::string_view name_of(int body) {
 }
 std::string_view abbrev_of(int body) {
   return astro::body_abbrev[idx(body)];
-}
-
-std::string padded(std::string_view s, std::size_t width) {
-  std::size_t chars = 0;
-  for (unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
-  std::string out(s);
-  if (chars < width) out.append(width - chars, ' ');
-  return out;
 }
 
 std::string trimmed(std::string s) {
@@ -77,8 +71,7 @@ Computed compute(const AnalysisShow& show, const horoskop& a, const horoskop& b,
                  std::span<const int> selected, const analysis::AnalysisParams& p) {
   Computed c;
   if (show.aspects) {
-    static const analysis::orb_tables_t tables = analysis::shipped_orb_tables();
-    c.method = analysis::asp_compute(c.scratch, {tables, p.orb_rule}, selected, a, b);
+    c.method = analysis::asp_compute(c.scratch, {orb_tables(), p.orb_rule}, selected, a, b);
   }
   if (show.trees) c.trees = analysis::hs_trees(a, b, selected, p.hs_orb);
   if (show.elements) {
@@ -188,101 +181,102 @@ std::string analysis_text(const AnalysisShow& show, const horoskop& a, const hor
   return out;
 }
 
-std::string analysis_json(const AnalysisShow& show, const horoskop& a, const horoskop& b,
-                          std::span<const int> selected, const analysis::AnalysisParams& p) {
+Json analysis_json(const AnalysisShow& show, const horoskop& a, const horoskop& b,
+                   std::span<const int> selected, const analysis::AnalysisParams& p) {
   const Computed c = compute(show, a, b, selected, p);
   const bool same = &a == &b;
   const auto rows = present(a, selected);
   const auto cols = present(b, selected);
-  auto body = [&](const char* key, int bd) {
-    return "\"" + std::string(key) + "\":" + std::to_string(bd) + ",\"" + key +
-           "_name\":" + json_string(name_of(bd));
+  // A body as "KEY" and "KEY_name".
+  auto add_body = [&](Json& into, const std::string& key, int bd) {
+    into[key] = bd;
+    into[key + "_name"] = json_string(name_of(bd));
   };
-  std::string s;
+  Json s = Json::object();
   if (!same) {
-    s += ",\"second\":{\"title\":" + json_string(b.Bezeichnung) +
-         ",\"calc_typ\":" + std::to_string(b.calc_typ) + ",\"name\":" + json_string(b.daten.Name) +
-         ",\"datum\":" + json_string(b.daten.Datum) + ",\"lon\":[";
-    for (std::size_t k = 0; k < chart::kBodyCount; ++k) s += (k ? "," : "") + json_number(b.lon[k]);
-    s += "]}";
+    Json second = {{"title", json_string(b.Bezeichnung)},
+                   {"calc_typ", static_cast<int>(b.calc_typ)},
+                   {"name", json_string(b.daten.Name)},
+                   {"datum", json_string(b.daten.Datum)}};
+    Json& lon = second["lon"] = Json::array();
+    for (std::size_t k = 0; k < chart::kBodyCount; ++k) lon.push_back(json_number(b.lon[k]));
+    s["second"] = std::move(second);
   }
   if (show.aspects) {
-    s += ",\"aspects\":{\"method\":" + std::to_string(c.method) +
-         ",\"method_name\":" + json_string(analysis::orb_method_names[idx(c.method)]) +
-         ",\"list\":[";
-    bool first = true;
+    Json aspects = {{"method", c.method},
+                    {"method_name", json_string(analysis::orb_method_names[idx(c.method)])}};
+    Json& list = aspects["list"] = Json::array();
     for (std::size_t i : rows) {
       for (std::size_t j : cols) {
         if (same && j <= i) continue;
         const analysis::asp_code code = c.scratch.asp_matrix.at(selected[i], selected[j]);
         if (!code) continue;
         const int k = analysis::asp_index(code);
-        s += first ? "{" : ",{";
-        first = false;
-        s += body("a", selected[i]) + "," + body("b", selected[j]) +
-             ",\"aspect\":" + std::to_string(k) +
-             ",\"abbrev\":" + json_string(analysis::aspects[idx(k)].abbrev) +
-             ",\"name\":" + json_string(analysis::aspects[idx(k)].name) +
-             ",\"code\":" + std::to_string(code) +
-             ",\"deviation\":" + json_number(analysis::asp_deviation(code), 3) + "}";
+        Json entry = Json::object();
+        add_body(entry, "a", selected[i]);
+        add_body(entry, "b", selected[j]);
+        entry["aspect"] = k;
+        entry["abbrev"] = json_string(analysis::aspects[idx(k)].abbrev);
+        entry["name"] = json_string(analysis::aspects[idx(k)].name);
+        entry["code"] = code;
+        entry["deviation"] = json_number(analysis::asp_deviation(code), 3);
+        list.push_back(std::move(entry));
       }
     }
-    s += "]}";
+    s["aspects"] = std::move(aspects);
   }
   if (show.halfsums) {
-    s += ",\"halfsums\":[";
-    bool first = true;
+    Json& list = s["halfsums"] = Json::array();
     for (std::size_t i : rows) {
       for (std::size_t j : cols) {
         if (same && j < i) continue;
-        s += first ? "{" : ",{";
-        first = false;
-        s += body("a", selected[i]) + "," + body("b", selected[j]) +
-             ",\"lon\":" + json_number(analysis::hs_point(a, selected[i], b, selected[j])) + "}";
+        Json entry = Json::object();
+        add_body(entry, "a", selected[i]);
+        add_body(entry, "b", selected[j]);
+        entry["lon"] = json_number(analysis::hs_point(a, selected[i], b, selected[j]));
+        list.push_back(std::move(entry));
       }
     }
-    s += "]";
   }
   if (show.trees) {
-    s += ",\"trees\":{\"orb\":" + json_number(p.hs_orb, 4) + ",\"list\":[";
-    for (std::size_t t = 0; t < c.trees.size(); ++t) {
-      const analysis::hs_tree& tree = c.trees[t];
-      s += (t ? ",{" : "{") + body("root", selected[tree[0]]) + ",\"pairs\":[";
+    Json trees = {{"orb", json_number(p.hs_orb, 4)}};
+    Json& list = trees["list"] = Json::array();
+    for (const analysis::hs_tree& tree : c.trees) {
+      Json entry = Json::object();
+      add_body(entry, "root", selected[tree[0]]);
+      Json& pairs = entry["pairs"] = Json::array();
       for (std::size_t k = 1; k < tree.size(); ++k) {
-        s += (k > 1 ? ",[" : "[") + std::to_string(selected[idx(analysis::hs_left(tree[k]))]) +
-             "," + std::to_string(selected[idx(analysis::hs_right(tree[k]))]) + "]";
+        pairs.push_back({selected[idx(analysis::hs_left(tree[k]))],
+                         selected[idx(analysis::hs_right(tree[k]))]});
       }
-      s += "]}";
+      list.push_back(std::move(entry));
     }
-    s += "]}";
+    s["trees"] = std::move(trees);
   }
   if (show.elements) {
     const analysis::ElementCounts& e = c.scratch.element_counts;
-    s += ",\"elements\":{\"taeger\":" + std::string(p.taeger ? "true" : "false") + ",\"rows\":[";
-    bool first = true;
+    Json elements = {{"taeger", p.taeger}};
+    Json& list = elements["rows"] = Json::array();
     for (int r = 0; r < analysis::kElementRows; ++r) {
       if (!element_row_listed(r, p)) continue;
-      s += first ? "{" : ",{";
-      first = false;
-      s += "\"row\":" + std::to_string(r) +
-           ",\"name\":" + json_string(analysis::element_names[idx(r)]) +
-           ",\"label\":" + json_string(element_label(r, p.taeger)) +
-           ",\"tkz\":" + std::to_string(e.at(r, analysis::col_sign)) +
-           ",\"haus\":" + std::to_string(e.at(r, analysis::col_house)) +
-           ",\"total\":" + std::to_string(e.at(r, analysis::col_total)) + "}";
+      list.push_back({{"row", r},
+                      {"name", json_string(analysis::element_names[idx(r)])},
+                      {"label", json_string(element_label(r, p.taeger))},
+                      {"tkz", e.at(r, analysis::col_sign)},
+                      {"haus", e.at(r, analysis::col_house)},
+                      {"total", e.at(r, analysis::col_total)}});
     }
-    s += "],\"emphasis\":[";
-    for (std::size_t k = 0; k < 4; ++k) s += (k ? "," : "") + std::to_string(c.emphasis[k]);
-    s += "],\"two_houses\":" + json_string(c.two_houses) + ",\"tension_ruler\":[";
-    first = true;
+    elements["emphasis"] = c.emphasis;
+    elements["two_houses"] = json_string(c.two_houses);
+    Json& ruler = elements["tension_ruler"] = Json::array();
     for (const analysis::TensionEntry& t : c.ruler) {
       if (t.score == 0) continue;
-      s += first ? "{" : ",{";
-      first = false;
-      s += body("body", static_cast<int>(t.body)) +
-           ",\"score\":" + std::to_string(static_cast<int>(t.score)) + "}";
+      Json entry = Json::object();
+      add_body(entry, "body", static_cast<int>(t.body));
+      entry["score"] = static_cast<int>(t.score);
+      ruler.push_back(std::move(entry));
     }
-    s += "]}";
+    s["elements"] = std::move(elements);
   }
   return s;
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "analysis/params.h"
+#include "cli/json.h"
 
 namespace chart {
 class horoskop;
@@ -27,13 +28,13 @@ struct AnalysisShow {
   }
 };
 
-// Chart a against b (the same object for a chart with itself), with the shipped orb tables.
+// Chart a against b (the same object for a chart with itself), with the orb tables of the
+// installation.
 std::string analysis_text(const AnalysisShow& show, const chart::horoskop& a,
                           const chart::horoskop& b, std::span<const int> selected,
                           const analysis::AnalysisParams& params);
-// The same as JSON members, each preceded by a comma.
-std::string analysis_json(const AnalysisShow& show, const chart::horoskop& a,
-                          const chart::horoskop& b, std::span<const int> selected,
-                          const analysis::AnalysisParams& params);
+// The same as JSON members (an object), with the second chart when it is another.
+Json analysis_json(const AnalysisShow& show, const chart::horoskop& a, const chart::horoskop& b,
+                   std::span<const int> selected, const analysis::AnalysisParams& params);
 
 }  // namespace cli

@@ -1,11 +1,13 @@
 // tarvic-cli atlas / countries: the atlas look-up and the country list without a screen.
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/installation.h"
 #include "cli/json.h"
@@ -59,40 +61,22 @@ std::string hms(double packed) {
   return b;
 }
 
-}  // namespace
-
-int cmd_atlas(const std::vector<std::string>& args) {
-  places::atlas_einstellungen cfg;
-  std::string land, ort, datum, zeit_text;
+struct AtlasOptions {
+  std::string land, ort, datum, zeit_text, root;
   bool json = false;
-  bool have_root = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool has_value = i + 1 < args.size();
-    const bool takes_value =
-        a == "--country" || a == "--place" || a == "--date" || a == "--time" || a == "--root";
-    if (takes_value && !has_value) {
-      std::fprintf(stderr, "atlas: zu %s fehlt der Wert\n", a.c_str());
-      return 2;
-    }
-    if (a == "--json") {
-      json = true;
-    } else if (a == "--country") {
-      land = argument_text(args[++i]);
-    } else if (a == "--place") {
-      ort = argument_text(args[++i]);
-    } else if (a == "--date") {
-      datum = args[++i];
-    } else if (a == "--time") {
-      zeit_text = args[++i];
-    } else if (a == "--root") {
-      cfg.wurzel = args[++i];
-      have_root = true;
-    } else {
-      std::fprintf(stderr, "atlas: unbekanntes Argument '%s'\n", valid_utf8(a).c_str());
-      return 2;
-    }
-  }
+};
+
+int atlas(AtlasOptions o) {
+  places::atlas_einstellungen cfg;
+  std::string& land = o.land;
+  std::string& ort = o.ort;
+  const std::string& datum = o.datum;
+  const std::string& zeit_text = o.zeit_text;
+  const bool json = o.json;
+  land = argument_text(land);
+  ort = argument_text(ort);
+  const bool have_root = !o.root.empty();
+  cfg.wurzel = o.root;
   if (!have_root) cfg.wurzel = installed_folders().atlas.string();
   double zeit = 12.0;
   if (!datum.empty() && !parse_day_month_year(datum)) {
@@ -138,34 +122,31 @@ int cmd_atlas(const std::vector<std::string>& args) {
   }
 
   if (json) {
-    std::string out = "{\"land\":" + json_string(land) + ",\"ort\":" + json_string(ort);
+    Json out = {{"land", json_string(land)}, {"ort", json_string(ort)}};
     if (!datum.empty()) {
       char zt[16];
       std::snprintf(zt, sizeof zt, "%05.2f", zeit);
-      out += ",\"datum\":" + json_string(datum) + ",\"zeit\":" + json_string(zt);
+      out["datum"] = json_string(datum);
+      out["zeit"] = json_string(zt);
     }
-    out += ",\"treffer\":[";
+    Json& hits = out["treffer"] = Json::array();
     for (std::size_t i = 0; i < treffer.size(); ++i) {
       const auto& t = treffer[i];
-      out += i ? "," : "";
-      out += "{\"name\":" + json_string(t.name) + ",\"zonen_ref\":" + json_string(t.zonen_ref) +
-             ",\"laenge_text\":" + json_string(t.laenge) +
-             ",\"breite_text\":" + json_string(t.breite) +
-             ",\"laenge\":" + json_number(places::koordinate_lesen(t.laenge, true), 2) +
-             ",\"breite\":" + json_number(places::koordinate_lesen(t.breite, false), 2);
+      Json hit = {{"name", json_string(t.name)},
+                  {"zonen_ref", json_string(t.zonen_ref)},
+                  {"laenge_text", json_string(t.laenge)},
+                  {"breite_text", json_string(t.breite)},
+                  {"laenge", json_number(places::koordinate_lesen(t.laenge, true), 2)},
+                  {"breite", json_number(places::koordinate_lesen(t.breite, false), 2)}};
       if (!datum.empty()) {
-        out += ",\"zeit_diff\":" + (diffs[i] ? json_number(*diffs[i], 6) : std::string("null"));
-        out +=
-            ",\"zeit_diff_hms\":" + (diffs[i] ? json_string(hms(*diffs[i])) : std::string("null"));
+        hit["zeit_diff"] = diffs[i] ? json_number(*diffs[i], 6) : Json(nullptr);
+        hit["zeit_diff_hms"] = diffs[i] ? json_string(hms(*diffs[i])) : Json(nullptr);
       }
-      out += "}";
+      hits.push_back(std::move(hit));
     }
-    out += "],\"meldungen\":[";
-    for (std::size_t i = 0; i < ui.meldungen.size(); ++i) {
-      out += (i ? "," : "") + json_string(ui.meldungen[i]);
-    }
-    out += "]}\n";
-    std::fputs(out.c_str(), stdout);
+    Json& messages = out["meldungen"] = Json::array();
+    for (const std::string& m : ui.meldungen) messages.push_back(json_string(m));
+    std::fputs((json_text(out) + "\n").c_str(), stdout);
   } else {
     if (!treffer.empty()) std::printf("%zu Ort(e) gefunden\n", treffer.size());
     for (std::size_t i = 0; i < treffer.size(); ++i) {
@@ -185,26 +166,17 @@ int cmd_atlas(const std::vector<std::string>& args) {
   return treffer.empty() ? 1 : 0;
 }
 
-int cmd_countries(const std::vector<std::string>& args) {
-  std::string list;
-  std::string root;
+struct CountriesOptions {
+  std::string list, root;
   bool json = false;
   bool all = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--json") {
-      json = true;
-    } else if (args[i] == "--all") {
-      all = true;
-    } else if (args[i] == "--list" && i + 1 < args.size()) {
-      list = args[++i];
-    } else if (args[i] == "--root" && i + 1 < args.size()) {
-      root = args[++i];
-    } else {
-      std::fprintf(stderr, "countries: unbekanntes oder unvollständiges Argument '%s'\n",
-                   valid_utf8(args[i]).c_str());
-      return 2;
-    }
-  }
+};
+
+int countries(CountriesOptions o) {
+  std::string& list = o.list;
+  std::string& root = o.root;
+  const bool json = o.json;
+  const bool all = o.all;
   if (list.empty()) list = installed_folders().country_list.string();
   if (root.empty()) root = installed_folders().atlas.string();
   std::string error;
@@ -233,17 +205,15 @@ int cmd_countries(const std::vector<std::string>& args) {
     return 1;
   }
   if (json) {
-    std::string out = "[";
-    bool first = true;
+    Json out = Json::array();
     for (const auto& r : baum) {
       for (const auto& l : r.laender) {
-        out += first ? "" : ",";
-        first = false;
-        out += "{\"code\":" + json_string(l.code) + ",\"name\":" + json_string(l.name) +
-               ",\"region\":" + json_string(l.region) + "}";
+        out.push_back({{"code", json_string(l.code)},
+                       {"name", json_string(l.name)},
+                       {"region", json_string(l.region)}});
       }
     }
-    std::fputs((out + "]\n").c_str(), stdout);
+    std::fputs((json_text(out) + "\n").c_str(), stdout);
     return 0;
   }
   for (const auto& r : baum) {
@@ -256,6 +226,35 @@ int cmd_countries(const std::vector<std::string>& args) {
     for (const auto& l : r.laender) std::printf("  %s\n", places::land_eintrag_text(l).c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+void add_atlas(CLI::App& app, int& status) {
+  auto o = std::make_shared<AtlasOptions>();
+  CLI::App* sub =
+      add_command(app, "atlas", "Orte im Atlas (höchstens 80) mit Koordinaten, Zone und Zeit-Diff");
+  sub->add_option("--country", o->land, "Länderkürzel")->type_name("LAND");
+  sub->add_option("--place", o->ort, "Ortsname oder sein Anfang")->type_name("ORT");
+  sub->add_option("--date", o->datum, "Datum der Zeit-Diff")->type_name("TT.MM.JJJJ");
+  sub->add_option("--time", o->zeit_text, "Uhrzeit der Zeit-Diff")->type_name("HH.MM");
+  sub->add_option("--root", o->root, "Wurzel des Atlas")->type_name("VERZ");
+  sub->add_flag("--json", o->json, "als JSON");
+  sub->callback([sub, o, &status] {
+    if (no_unknown_arguments(*sub, "atlas", status)) status = atlas(*o);
+  });
+}
+
+void add_countries(CLI::App& app, int& status) {
+  auto o = std::make_shared<CountriesOptions>();
+  CLI::App* sub = add_command(app, "countries", "die Länderliste des Atlas");
+  sub->add_option("--list", o->list, "die Länderliste")->type_name("DATEI");
+  sub->add_option("--root", o->root, "Wurzel des Atlas")->type_name("VERZ");
+  sub->add_flag("--all", o->all, "jede Zeile der Liste, auch ohne Ordner im Atlas");
+  sub->add_flag("--json", o->json, "als JSON");
+  sub->callback([sub, o, &status] {
+    if (no_unknown_arguments(*sub, "countries", status)) status = countries(*o);
+  });
 }
 
 }  // namespace cli

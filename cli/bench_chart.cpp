@@ -2,7 +2,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/calendar.h"
@@ -10,6 +13,7 @@
 #include "astro/fill.h"
 #include "astro/houses.h"
 #include "astro/moment.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/installation.h"
 #include "cli/parse.h"
@@ -17,33 +21,26 @@
 namespace cli {
 
 namespace {
+
 // A few minutes of work at most.
 constexpr long long kMaxCharts = 10'000'000;
-}  // namespace
+
+struct BenchOptions {
+  std::string ephem;  // empty: the installation's ephemeris folder
+  std::vector<std::string> counts;
+};
 
 // N charts with all 23 bodies and Koch houses at 52°N 13°E, from 1 January 1900 in steps
 // of 1.37 days; prints only the elapsed time, so whole processes can be compared.
-int cmd_bench_chart(const std::vector<std::string>& args) {
-  std::string ephem_dir = installed_folders().ephemeris.string();
-  long n = -1;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--ephem" && i + 1 < args.size()) {
-      ephem_dir = args[++i];
-      continue;
-    }
-    const auto count = parse_whole(args[i], 1, kMaxCharts);
-    if (!count || n > 0) {
-      std::fprintf(stderr, "bench-chart: eine Anzahl der Horoskope von 1 bis %lld erwartet\n",
-                   kMaxCharts);
-      return 2;
-    }
-    n = static_cast<long>(*count);
-  }
-  if (n <= 0) {
+int bench_chart(const BenchOptions& o) {
+  const auto count = o.counts.size() == 1 ? parse_whole(o.counts[0], 1, kMaxCharts) : std::nullopt;
+  if (!count) {
     std::fprintf(stderr, "bench-chart: eine Anzahl der Horoskope von 1 bis %lld erwartet\n",
                  kMaxCharts);
     return 2;
   }
+  const long n = static_cast<long>(*count);
+  const std::string ephem_dir = o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
   astro::Ephemeris eph(ephem_dir);
   std::array<double, 25> lon{};
   std::array<double, 19> lat{}, radius{}, daymot{};
@@ -68,6 +65,21 @@ int cmd_bench_chart(const std::vector<std::string>& args) {
   std::printf("%.6f\n", elapsed.count());
   if (missing) std::fprintf(stderr, "bench-chart: %ld fehlende Positionen\n", missing);
   return check == 12345.6789 ? 1 : 0;  // keeps the work observable
+}
+
+}  // namespace
+
+void add_bench_chart(CLI::App& app, int& status) {
+  auto o = std::make_shared<BenchOptions>();
+  CLI::App* sub =
+      add_command(app, "bench-chart", "N Horoskope berechnen, nur die verstrichene Zeit ausgeben");
+  sub->add_option("--ephem", o->ephem, "Ordner der Ephemeriden-Dateien")->type_name("VERZ");
+  sub->add_option("N", o->counts, "Anzahl der Horoskope")->type_name("N");
+  sub->callback([sub, o, &status] {
+    // A text such as "-5" or "nan" is read, and refused, as the count.
+    for (const std::string& extra : sub->remaining()) o->counts.push_back(extra);
+    status = bench_chart(*o);
+  });
 }
 
 }  // namespace cli

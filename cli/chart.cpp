@@ -2,6 +2,7 @@
 // text table or as JSON.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,8 +17,10 @@
 #include "astro/typed_input.h"
 #include "chart/calc.h"
 #include "chart/horoskop.h"
+#include "chart/typed_chart.h"
 #include "cli/analysis.h"
 #include "cli/chart_build.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/installation.h"
 #include "cli/json.h"
@@ -50,16 +53,8 @@ astro::Today today() {
           static_cast<int>(static_cast<unsigned>(ymd.month())), static_cast<int>(ymd.year())};
 }
 
-// A date field whose day exists in its month (Julian leap years for a Julian date).
 std::optional<astro::DateField> read_date(const std::string& text) {
-  auto date = astro::read_date_field(text, today());
-  if (!date || date->month < 1 || date->month > 12 || date->day < 1) return std::nullopt;
-  static constexpr int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int y = date->year;
-  const bool leap = date->gregorian ? (y % 4 == 0 && y % 100 != 0) || y % 400 == 0 : y % 4 == 0;
-  if (date->day > kDays[date->month - 1] || (date->month == 2 && date->day == 29 && !leap))
-    return std::nullopt;
-  return date;
+  return chart::read_calendar_date(text, today());
 }
 
 // A derived chart as its dialog leaves it: a copy of the radix naming it as its source.
@@ -164,12 +159,16 @@ int make_at_date(const horoskop& radix, horoskop& out, const std::vector<std::st
   return chart::create_chart(out, Type, ctx, nullptr);
 }
 
+}  // namespace
+
 struct ChartKind {
   std::string_view name;   // value of --type
   int targets;             // arguments after the name
   std::string_view usage;  // their names in the usage line
   Maker make;
 };
+
+namespace {
 
 // One row per chart kind; a directed kind is {"name", 1, "DATUM", make_at_date<typ::...>}.
 // The radix itself has no maker.
@@ -219,118 +218,87 @@ void chart_usage() {
                kinds_usage().c_str());
 }
 
-struct Options {
-  std::string name, date, time = "00:00", zone = "0:00", lon, lat, ort, land;
-  std::string ephem;  // empty: the installation's ephemeris folder
-  int houses = astro::kKoch;
-  bool json = false;
-  const ChartKind* kind = &kKinds[0];
-  std::vector<std::string> targets;
-  AnalysisShow show;
-  bool with = false;
-  std::vector<std::string> with_args;  // the second chart's options, after --with
-};
+}  // namespace
 
-std::string ephemeris_folder(const Options& o) {
-  return o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
+void add_chart_options(CLI::App& sub, ChartOptions& o) {
+  sub.add_option("--date", o.date, "Datum, j für julianisch")->type_name("TT.MM.JJJJ[j]");
+  sub.add_option("--time", o.time, "Uhrzeit (Vorgabe 00:00)")->type_name("HH:MM[:SS]");
+  sub.add_option("--zone", o.zone, "Zeit-Diff (Vorgabe 0:00)")->type_name("±H:MM");
+  sub.add_option("--lon", o.lon, "geographische Länge, z. B. 13e24")->type_name("LÄNGE");
+  sub.add_option("--lat", o.lat, "geographische Breite, z. B. 52n31")->type_name("BREITE");
+  sub.add_option("--name", o.name, "Name")->type_name("NAME");
+  sub.add_option("--ort", o.ort, "Ort")->type_name("ORT");
+  sub.add_option("--land", o.land, "Land")->type_name("LAND");
+  sub.add_option("--houses", o.houses_text, "Häusersystem")->type_name("koch|placidus|equal");
+  sub.add_option("--ephem", o.ephem, "Ordner der Ephemeriden-Dateien")->type_name("VERZ");
+  sub.add_option("--type", o.type, "Horoskoptyp: " + kinds_usage())
+      ->type_name("TYP [ZIEL...]")
+      ->expected(1, 3);
+  sub.add_flag("--json", o.json, "als JSON");
+  sub.add_flag("--aspects", o.show.aspects, "mit Aspekten");
+  sub.add_flag("--halfsums", o.show.halfsums, "mit Halbsummen");
+  sub.add_flag("--trees", o.show.trees, "mit Halbsummen-Bäumen");
+  sub.add_flag("--elements", o.show.elements, "mit Elementen und Spannungs-Herrscher");
 }
 
-// Reads the arguments; an error text when they do not fit.
-std::optional<std::string> read_options(const std::vector<std::string>& args, Options& o) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& into) {
-      if (i + 1 >= args.size()) return false;
-      into = args[++i];
-      return true;
-    };
-    bool ok = true;
-    if (a == "--json") {
-      o.json = true;
-    } else if (a == "--aspects") {
-      o.show.aspects = true;
-    } else if (a == "--halfsums") {
-      o.show.halfsums = true;
-    } else if (a == "--trees") {
-      o.show.trees = true;
-    } else if (a == "--elements") {
-      o.show.elements = true;
-    } else if (a == "--with") {
-      o.with = true;
-      o.with_args.assign(args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
-      break;
-    } else if (a == "--name") {
-      ok = value(o.name);
-    } else if (a == "--date") {
-      ok = value(o.date);
-    } else if (a == "--time") {
-      ok = value(o.time);
-    } else if (a == "--zone") {
-      ok = value(o.zone);
-    } else if (a == "--lon") {
-      ok = value(o.lon);
-    } else if (a == "--lat") {
-      ok = value(o.lat);
-    } else if (a == "--ort") {
-      ok = value(o.ort);
-    } else if (a == "--land") {
-      ok = value(o.land);
-    } else if (a == "--ephem") {
-      ok = value(o.ephem);
-    } else if (a == "--houses") {
-      std::string s;
-      ok = value(s);
-      if (s == "koch") {
-        o.houses = astro::kKoch;
-      } else if (s == "placidus") {
-        o.houses = astro::kPlacidus;
-      } else if (s == "equal") {
-        o.houses = astro::kEqual;
-      } else {
-        return "unbekanntes Häusersystem '" + s + "'";
-      }
-    } else if (a == "--type") {
-      std::string s;
-      ok = value(s);
-      o.kind = find_kind(s);
-      if (!o.kind) return "unbekannter Horoskoptyp '" + s + "'";
-      o.targets.clear();
-      for (int n = 0; n < o.kind->targets; ++n) {
-        if (i + 1 >= args.size()) return "zu --type " + s + " fehlt " + std::string(o.kind->usage);
-        o.targets.push_back(args[++i]);
-      }
+std::optional<std::string> check_chart_options(const std::vector<std::string>& unknown,
+                                               ChartOptions& o) {
+  if (!o.houses_text.empty()) {
+    if (o.houses_text == "koch") {
+      o.houses = astro::kKoch;
+    } else if (o.houses_text == "placidus") {
+      o.houses = astro::kPlacidus;
+    } else if (o.houses_text == "equal") {
+      o.houses = astro::kEqual;
     } else {
-      return "unbekanntes Argument '" + valid_utf8(a) + "'";
+      return "unbekanntes Häusersystem '" + o.houses_text + "'";
     }
-    if (!ok) return "zu " + a + " fehlt der Wert";
   }
+  o.kind = &kKinds[0];
+  if (!o.type.empty()) {
+    o.kind = find_kind(o.type[0]);
+    if (!o.kind) return "unbekannter Horoskoptyp '" + o.type[0] + "'";
+    o.targets.assign(o.type.begin() + 1, o.type.end());
+    const auto wanted = static_cast<std::size_t>(o.kind->targets);
+    if (o.targets.size() < wanted)
+      return "zu --type " + o.type[0] + " fehlt " + std::string(o.kind->usage);
+    if (o.targets.size() > wanted)
+      return "unbekanntes Argument '" + valid_utf8(o.targets[wanted]) + "'";
+  }
+  if (!unknown.empty()) return "unbekanntes Argument '" + valid_utf8(unknown.front()) + "'";
   if (o.date.empty() || o.lon.empty() || o.lat.empty()) return "--date, --lon und --lat fehlen";
   return std::nullopt;
 }
 
+std::optional<std::string> read_second_chart(const std::vector<std::string>& args,
+                                             ChartOptions& o) {
+  CLI::App app("das zweite Horoskop", "--with");
+  app.allow_extras();
+  add_chart_options(app, o);
+  std::vector<std::string> reversed(args.rbegin(), args.rend());
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& e) {
+    const std::string what = e.what();
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&e))
+      return "zu " + what.substr(0, what.find(':')) + " fehlt der Wert";
+    return valid_utf8(what);
+  }
+  return check_chart_options(app.remaining(), o);
+}
+
+namespace {
+
+std::string ephemeris_folder(const ChartOptions& o) {
+  return o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
+}
+
 // The radix's input data from the typed fields.
-std::optional<std::string> input_data(const Options& o, horoskop& h) {
-  const auto date = read_date(o.date);
-  if (!date) return "ungültiges Datum '" + o.date + "'";
-  const auto time =
-      is_time_field(o.time) ? astro::read_time_field(o.time, astro::kClockTimeLimit) : std::nullopt;
-  if (!time) return "ungültige Zeit '" + o.time + "' (HH:MM[:SS], 0:00 bis 23:59:59)";
-  const auto zone =
-      is_time_field(o.zone) ? astro::read_time_field(o.zone, astro::kZoneLimit) : std::nullopt;
-  if (!zone) return "ungültige Zeit-Diff '" + o.zone + "' (±H:MM)";
-  const auto lon = is_angle_field(o.lon) ? astro::read_long_lat_field(o.lon, astro::kLongitudeLimit)
-                                         : std::nullopt;
-  if (!lon) return "ungültige Länge '" + o.lon + "' (z. B. 13e24 oder 73w59, höchstens 180°)";
-  const auto lat = is_angle_field(o.lat) ? astro::read_long_lat_field(o.lat, astro::kLatitudeLimit)
-                                         : std::nullopt;
-  if (!lat) return "ungültige Breite '" + o.lat + "' (z. B. 52n31 oder 33s52, höchstens 90°)";
+std::optional<std::string> input_data(const ChartOptions& o, horoskop& h) {
+  if (auto error =
+          chart::input_from_typed({o.date, o.time, o.zone, o.lon, o.lat}, today(), h.daten))
+    return error;
   h.daten.Name = argument_text(o.name);
-  h.daten.Datum = date->text;
-  h.daten.Gregorianisch = date->gregorian ? 1 : 0;
-  h.daten.Zeit = time->value;
-  h.daten.Zeit_Diff = zone->value;
-  h.daten.geo.Laenge = lon->value;
-  h.daten.geo.Breite = lat->value;
   h.daten.geo.Ort = argument_text(o.ort);
   h.daten.geo.Land = argument_text(o.land);
   h.hausflg = static_cast<std::uint8_t>(o.houses);
@@ -342,14 +310,6 @@ std::string fmt(const char* f, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, v);
   return buf;
-}
-
-std::string padded(std::string_view s, std::size_t width) {
-  std::size_t chars = 0;
-  for (unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
-  std::string out(s);
-  if (chars < width) out.append(width - chars, ' ');
-  return out;
 }
 
 std::string sign_position(double lon, double speed) {
@@ -391,38 +351,47 @@ void print_table(const horoskop& h, bool fallback) {
 }
 
 void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback, const std::string& missing,
-                const std::string& extra) {
+                const Json& extra) {
   const double d = h.julian_day - astro::kJdDayCountOrigin;
   const astro::ElementSet& el = eph.elements(h.t_eph);
-  std::string s =
-      "{\"title\":" + json_string(h.Bezeichnung) + ",\"calc_typ\":" + std::to_string(h.calc_typ) +
-      ",\"name\":" + json_string(h.daten.Name) + ",\"datum\":" + json_string(h.daten.Datum) +
-      ",\"zeit\":" + json_string(astro::clock_time_text(h.daten.Zeit)) +
-      ",\"julian_day\":" + json_number(h.julian_day) + ",\"jd_ut\":" + json_number(h.julian_day) +
-      ",\"delta_t\":" + json_number((h.t_eph - d) * 86400.0, 3) +
-      ",\"t_eph\":" + json_number(h.t_eph) + ",\"t_1900\":" + json_number(h.t_1900, 12) +
-      ",\"gr_time\":" + json_number(h.gr_time) + ",\"geo_long\":" + json_number(h.GeoLong) +
-      ",\"geo_lat\":" + json_number(h.GeoLat * astro::kRadToDeg) +
-      ",\"obliquity\":" + json_number(h.obliquity * astro::kRadToDeg) +
-      ",\"nutation\":" + json_number(el.dpsi) + ",\"sid_time\":" + json_number(h.sid_time) +
-      ",\"ramc\":" + json_number(astro::norm360(h.ramc * astro::kRadToDeg)) + ",\"bodies\":[";
+  Json out = {{"title", json_string(h.Bezeichnung)},
+              {"calc_typ", static_cast<int>(h.calc_typ)},
+              {"name", json_string(h.daten.Name)},
+              {"datum", json_string(h.daten.Datum)},
+              {"zeit", json_string(astro::clock_time_text(h.daten.Zeit))},
+              {"julian_day", json_number(h.julian_day)},
+              {"jd_ut", json_number(h.julian_day)},
+              {"delta_t", json_number((h.t_eph - d) * 86400.0, 3)},
+              {"t_eph", json_number(h.t_eph)},
+              {"t_1900", json_number(h.t_1900, 12)},
+              {"gr_time", json_number(h.gr_time)},
+              {"geo_long", json_number(h.GeoLong)},
+              {"geo_lat", json_number(h.GeoLat * astro::kRadToDeg)},
+              {"obliquity", json_number(h.obliquity * astro::kRadToDeg)},
+              {"nutation", json_number(el.dpsi)},
+              {"sid_time", json_number(h.sid_time)},
+              {"ramc", json_number(astro::norm360(h.ramc * astro::kRadToDeg))}};
+  Json& bodies = out["bodies"] = Json::array();
   for (int i = 0; i < astro::kBodyCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const bool full = k < chart::kDetailCount;
-    s += (i ? ",{" : "{");
-    s += "\"index\":" + std::to_string(i) + ",\"name\":" + json_string(astro::body_names[k]) +
-         ",\"lon\":" + json_number(h.lon[k]) + ",\"lat\":" + json_number(full ? h.lat[k] : 0) +
-         ",\"dist\":" + json_number(full ? h.radius[k] : 0) +
-         ",\"speed\":" + json_number(full ? h.daymot[k] : 0) + "}";
+    bodies.push_back({{"index", i},
+                      {"name", json_string(astro::body_names[k])},
+                      {"lon", json_number(h.lon[k])},
+                      {"lat", json_number(full ? h.lat[k] : 0)},
+                      {"dist", json_number(full ? h.radius[k] : 0)},
+                      {"speed", json_number(full ? h.daymot[k] : 0)}});
   }
-  s += "],\"cusps\":[";
-  for (std::size_t n = 1; n <= 12; ++n) s += (n > 1 ? "," : "") + json_number(h.haus[n]);
-  s += "],\"asc\":" + json_number(h.lon[astro::body::Asc]) +
-       ",\"mc\":" + json_number(h.lon[astro::body::MC]) +
-       ",\"houses_fallback\":" + (fallback ? "true" : "false");
-  if (!missing.empty()) s += ",\"missing\":" + json_string(missing);
-  s += extra + "}\n";
-  std::fputs(s.c_str(), stdout);
+  Json& cusps = out["cusps"] = Json::array();
+  for (std::size_t n = 1; n <= 12; ++n) cusps.push_back(json_number(h.haus[n]));
+  out["asc"] = json_number(h.lon[astro::body::Asc]);
+  out["mc"] = json_number(h.lon[astro::body::MC]);
+  out["houses_fallback"] = fallback;
+  if (!missing.empty()) out["missing"] = json_string(missing);
+  if (extra.is_object()) {
+    for (const auto& [key, value] : extra.items()) out[key] = value;
+  }
+  std::fputs((json_text(out) + "\n").c_str(), stdout);
 }
 
 // The program parameters of the analysis as shipped, with the derived element rows shown.
@@ -433,7 +402,7 @@ analysis::AnalysisParams cli_analysis_params() {
 }
 
 // The radix of o and, for a derived kind, the chart made from it. 0, or the exit code.
-int build_chart(const Options& o, chart::CalcContext& ctx, const std::string& message,
+int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::string& message,
                 horoskop& radix, horoskop& derived_chart) {
   if (const auto err = input_data(o, radix)) {
     std::fprintf(stderr, "chart: %s\n", valid_utf8(*err).c_str());
@@ -462,24 +431,22 @@ int build_chart(const Options& o, chart::CalcContext& ctx, const std::string& me
 
 }  // namespace
 
-int cmd_chart(const std::vector<std::string>& args) {
-  Options o;
-  if (const auto err = read_options(args, o)) {
-    std::fprintf(stderr, "chart: %s\n", valid_utf8(*err).c_str());
-    chart_usage();
-    return 2;
-  }
-  Options second;
-  if (o.with) {
-    if (const auto err = read_options(o.with_args, second)) {
-      std::fprintf(stderr, "chart --with: %s\n", valid_utf8(*err).c_str());
-      chart_usage();
-      return 2;
-    }
-    o.json |= second.json;
-    o.show.merge(second.show);
-  }
+namespace {
 
+// Reads the second chart's options after --with; false, with status 2, when they do not fit.
+bool second_chart_options(const SecondChartArgs& args, ChartOptions& second, const char* command,
+                          int& status, bool usage) {
+  if (!args.given) return true;
+  if (const auto err = read_second_chart(args.args, second)) {
+    std::fprintf(stderr, "%s --with: %s\n", command, valid_utf8(*err).c_str());
+    if (usage) chart_usage();
+    status = 2;
+    return false;
+  }
+  return true;
+}
+
+int chart_command(ChartOptions& o, const ChartOptions& second, bool with) {
   astro::Ephemeris eph(ephemeris_folder(o));
   chart::CalcContext ctx(eph);
   std::string missing;
@@ -498,7 +465,7 @@ int cmd_chart(const std::vector<std::string>& args) {
   if (const int rc = build_chart(o, ctx, message, radix, derived_chart)) return rc;
   horoskop radix2;
   horoskop derived2;
-  if (o.with) {
+  if (with) {
     if (const int rc = build_chart(second, ctx, message, radix2, derived2)) return rc;
   }
   if (!missing.empty())
@@ -507,11 +474,11 @@ int cmd_chart(const std::vector<std::string>& args) {
   const horoskop& result = o.kind->make ? derived_chart : radix;
   const bool fallback = chart::houses_fell_back(result);
   // Without --with the chart is analysed with itself (the same object).
-  const horoskop& other = !o.with ? result : second.kind->make ? derived2 : radix2;
+  const horoskop& other = !with ? result : second.kind->make ? derived2 : radix2;
   const analysis::AnalysisParams params = cli_analysis_params();
   if (o.json) {
-    const std::string extra =
-        o.show.any() || o.with ? analysis_json(o.show, result, other, ctx.selected, params) : "";
+    const Json extra =
+        o.show.any() || with ? analysis_json(o.show, result, other, ctx.selected, params) : Json();
     print_json(result, eph, fallback, missing, extra);
   } else {
     print_table(result, fallback);
@@ -522,19 +489,35 @@ int cmd_chart(const std::vector<std::string>& args) {
   return 0;
 }
 
-int build_charts(const std::vector<std::string>& args, BuiltCharts& out, const char* command) {
-  Options o;
-  if (const auto err = read_options(args, o)) {
-    std::fprintf(stderr, "%s: %s\n", command, valid_utf8(*err).c_str());
-    return 2;
-  }
-  Options second;
-  if (o.with) {
-    if (const auto err = read_options(o.with_args, second)) {
-      std::fprintf(stderr, "%s --with: %s\n", command, valid_utf8(*err).c_str());
-      return 2;
+}  // namespace
+
+void add_chart(CLI::App& app, int& status, const SecondChartArgs& second_args) {
+  auto o = std::make_shared<ChartOptions>();
+  CLI::App* sub = add_command(app, "chart",
+                              "ein Radix oder ein davon abgeleitetes Horoskop, mit Aspekten, "
+                              "Halbsummen, Halbsummen-Bäumen, Elementen und Spannungs-Herrscher");
+  add_chart_options(*sub, *o);
+  sub->footer("--with CHART-OPTIONEN (am Ende): ein zweites Horoskop, dieselben Angaben");
+  sub->callback([sub, o, &status, &second_args] {
+    if (const auto err = check_chart_options(sub->remaining(), *o)) {
+      std::fprintf(stderr, "chart: %s\n", valid_utf8(*err).c_str());
+      chart_usage();
+      status = 2;
+      return;
     }
-  }
+    ChartOptions second;
+    if (!second_chart_options(second_args, second, "chart", status, true)) return;
+    o->json |= second.json;
+    o->show.merge(second.show);
+    status = chart_command(*o, second, second_args.given);
+  });
+}
+
+int build_charts(const ChartOptions& o, const SecondChartArgs& second_args, BuiltCharts& out,
+                 const char* command) {
+  ChartOptions second;
+  int status = 0;
+  if (!second_chart_options(second_args, second, command, status, false)) return status;
   astro::Ephemeris eph(ephemeris_folder(o));
   chart::CalcContext ctx(eph);
   ctx.ask = [&](int body, const std::string&) {
@@ -549,8 +532,8 @@ int build_charts(const std::vector<std::string>& args, BuiltCharts& out, const c
   horoskop made;
   if (const int rc = build_chart(o, ctx, message, radix, made)) return rc;
   out.first = o.kind->make ? std::move(made) : std::move(radix);
-  out.with = o.with;
-  if (o.with) {
+  out.with = second_args.given;
+  if (second_args.given) {
     horoskop radix2;
     horoskop made2;
     if (const int rc = build_chart(second, ctx, message, radix2, made2)) return rc;

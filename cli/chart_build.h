@@ -1,12 +1,44 @@
-// The charts of the `tarvic-cli chart` options, for other commands that draw or list them.
+// The options of `tarvic-cli chart` and the charts they make, for the commands that draw or
+// list them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "astro/houses.h"
 #include "chart/horoskop.h"
+#include "cli/analysis.h"
+#include "cli/commands.h"
+
+namespace CLI {
+class App;
+}
 
 namespace cli {
+
+struct ChartKind;
+
+struct ChartOptions {
+  std::string name, date, time = "00:00", zone = "0:00", lon, lat, ort, land;
+  std::string ephem;        // empty: the installation's ephemeris folder
+  std::string houses_text;  // empty: Koch
+  int houses = astro::kKoch;
+  bool json = false;
+  std::vector<std::string> type;  // the kind and its targets, as typed
+  const ChartKind* kind = nullptr;
+  std::vector<std::string> targets;
+  AnalysisShow show;
+};
+
+// The chart options on `sub`.
+void add_chart_options(CLI::App& sub, ChartOptions& o);
+// After reading: the house system, the kind and its targets, the fields every chart needs and
+// the arguments nobody knew; the error text when they do not fit.
+std::optional<std::string> check_chart_options(const std::vector<std::string>& unknown,
+                                               ChartOptions& o);
+// The second chart's options (after --with), read and checked.
+std::optional<std::string> read_second_chart(const std::vector<std::string>& args, ChartOptions& o);
 
 struct BuiltCharts {
   chart::horoskop first;
@@ -16,8 +48,9 @@ struct BuiltCharts {
   std::string missing;  // bodies without ephemeris data
 };
 
-// Reads the chart options (a second chart after --with) and calculates. 0, or the exit code
-// after the message on stderr.
-int build_charts(const std::vector<std::string>& args, BuiltCharts& out, const char* command);
+// Calculates the chart of `o` and the second chart of --with. 0, or the exit code after the
+// message on stderr.
+int build_charts(const ChartOptions& o, const SecondChartArgs& second, BuiltCharts& out,
+                 const char* command);
 
 }  // namespace cli

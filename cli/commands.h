@@ -1,23 +1,36 @@
+// The commands of tarvic-cli. Each adds its subcommand with its options to the program's
+// command line; when it is chosen and its options are read, it runs and leaves its exit code
+// in `status`.
 #pragma once
 
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace cli {
 
-int cmd_positions(const std::vector<std::string>& args);
-int cmd_houses(const std::vector<std::string>& args);
-int cmd_bench_chart(const std::vector<std::string>& args);
-int cmd_atlas(const std::vector<std::string>& args);
-int cmd_countries(const std::vector<std::string>& args);
-int cmd_chart(const std::vector<std::string>& args);
-int cmd_db(const std::vector<std::string>& args);
-int cmd_aaf_import(const std::vector<std::string>& args);
-int cmd_aaf_export(const std::vector<std::string>& args);
-int cmd_doc_info(const std::vector<std::string>& args);
-int cmd_v3_import(const std::vector<std::string>& args);
-int cmd_backup(const std::vector<std::string>& args);
+// The options after "--with": the second chart of chart and render, read by each of them.
+struct SecondChartArgs {
+  bool given = false;
+  std::vector<std::string> args;
+};
+
+void add_positions(CLI::App& app, int& status);
+void add_houses(CLI::App& app, int& status);
+void add_bench_chart(CLI::App& app, int& status);
+void add_atlas(CLI::App& app, int& status);
+void add_countries(CLI::App& app, int& status);
+void add_chart(CLI::App& app, int& status, const SecondChartArgs& second);
+void add_db(CLI::App& app, int& status);
+void add_aaf_import(CLI::App& app, int& status);
+void add_aaf_export(CLI::App& app, int& status);
+void add_doc_info(CLI::App& app, int& status);
+void add_v3_import(CLI::App& app, int& status);
+void add_backup(CLI::App& app, int& status);
 // Only when the Qt drawing layer is built (TARVIC_HAVE_VIEWS).
-int cmd_render(const std::vector<std::string>& args);
+void add_render(CLI::App& app, int& status, const SecondChartArgs& second);
 
 }  // namespace cli

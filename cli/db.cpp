@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,15 +16,16 @@
 #include "astro/ephemeris.h"
 #include "astro/textforms.h"
 #include "chart/calc.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/installation.h"
+#include "settings/settings_file.h"
 #include "storage/aaf.h"
 #include "storage/backup.h"
 #include "storage/browser.h"
 #include "storage/database.h"
 #include "storage/document.h"
 #include "storage/import_v3.h"
-#include "storage/settings_file.h"
 
 namespace cli {
 namespace {
@@ -39,46 +41,46 @@ struct Options {
   bool all = false;
   bool positions = false;
   bool allow_missing = false;
-  bool ok = true;
 };
 
 std::string ephemeris_folder(const Options& o) {
   return o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
 }
 
-Options parse(const std::vector<std::string>& args) {
-  Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= args.size()) {
-        std::fprintf(stderr, "tarvic-cli: %s braucht einen Wert\n", a.c_str());
-        o.ok = false;
-        return;
-      }
-      out = args[++i];
-    };
-    if (a == "--db") {
-      value(o.db);
-    } else if (a == "--ephem") {
-      value(o.ephem);
-    } else if (a == "--table") {
-      value(o.table);
-    } else if (a == "--sort") {
-      value(o.sort);
-    } else if (a == "--where") {
-      value(o.where);
-    } else if (a == "--all") {
-      o.all = true;
-    } else if (a == "--positions") {
-      o.positions = true;
-    } else if (a == "--allow-missing") {
-      o.allow_missing = true;
-    } else {
-      o.rest.push_back(a);
-    }
+// The options every database command may name; `rest` holds the positional arguments and
+// whatever else was typed, so that a wrong count is told with the command's usage line.
+void add_options(CLI::App& sub, Options& o, bool db, bool ephem, bool table) {
+  if (db) sub.add_option("--db", o.db, "die Horoskop-Datenbank")->type_name("PFAD");
+  if (ephem)
+    sub.add_option("--ephem", o.ephem, "Ordner der Ephemeriden-Dateien")->type_name("VERZ");
+  if (table) sub.add_option("--table", o.table, "Tabelle (Vorgabe Radix)")->type_name("NAME");
+}
+
+// The positional arguments and the unknown ones, in that order.
+void collect_rest(const CLI::App& sub, Options& o) {
+  for (const std::string& extra : sub.remaining()) o.rest.push_back(extra);
+}
+
+// A command on files: how many arguments it takes, its usage line, what an exception stops.
+struct FileCommand {
+  std::size_t arguments;
+  const char* usage;
+  const char* what;  // "Import": "tarvic-cli: Import abgebrochen: ..."
+  int (*run)(const Options&);
+};
+
+int run_file_command(const CLI::App& sub, Options& o, const FileCommand& command) {
+  collect_rest(sub, o);
+  if (o.rest.size() != command.arguments) {
+    std::fprintf(stderr, "Aufruf: tarvic-cli %s\n", command.usage);
+    return 2;
   }
-  return o;
+  try {
+    return command.run(o);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tarvic-cli: %s abgebrochen: %s\n", command.what, e.what());
+    return 1;
+  }
 }
 
 int table_code(const std::string& name) {
@@ -100,6 +102,26 @@ bool open_db(storage::datenbank& db, const std::string& path, bool create) {
   if (db.db_oeffnen(path, true) != 1) return false;
   return true;
 }
+
+// The database an import writes into, opened (created when missing) and writable, and the
+// calculation with the ephemeris; `ready` is false after the message.
+struct ImportTarget {
+  explicit ImportTarget(const Options& o) : eph(ephemeris_folder(o)), ctx(eph) {
+    ctx.message = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
+    if (!open_db(db, o.db, true)) return;
+    if (db.schreibgeschuetzt()) {
+      std::fprintf(stderr,
+                   "tarvic-cli: Die Datenbank '%s' ist schreibgeschützt; nichts importiert.\n",
+                   o.db.c_str());
+      return;
+    }
+    ready = true;
+  }
+  storage::datenbank db;
+  astro::Ephemeris eph;
+  chart::CalcContext ctx;
+  bool ready = false;
+};
 
 // Input files are read whole; a larger one is no file of ours.
 constexpr std::uintmax_t kMaxInput = std::uintmax_t{64} << 20;
@@ -212,26 +234,44 @@ int cmd_db_show(const Options& o) {
 
 }  // namespace
 
-int cmd_db(const std::vector<std::string>& args) {
-  const Options o = parse(args);
-  if (!o.ok || o.rest.empty()) {
-    std::fprintf(stderr, "Aufruf: tarvic-cli db list|show|init ...\n");
-    return 2;
-  }
-  try {
-    if (o.rest[0] == "list") return cmd_db_list(o);
-    if (o.rest[0] == "show") return cmd_db_show(o);
-    if (o.rest[0] == "init") {
-      // Creates the empty database of an installation; an existing one stays as it is.
-      storage::datenbank db;
-      return open_db(db, o.db, true) && !g_store_failed ? 0 : 1;
+void add_db(CLI::App& app, int& status) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub =
+      add_command(app, "db", "Horoskop-Datenbank: Liste sortiert, ein Eintrag, anlegen");
+  add_options(*sub, *o, true, false, true);
+  sub->add_option("--sort", o->sort, "Spalte der Sortierung (Vorgabe Name)")->type_name("SPALTE");
+  sub->add_option("--where", o->where, "ab diesem Namensanfang")->type_name("NAMENSANFANG");
+  sub->add_option("AKTION", o->rest, "list, show ID oder init")->type_name("list|show|init");
+  sub->callback([sub, o, &status] {
+    collect_rest(*sub, *o);
+    if (o->rest.empty()) {
+      std::fprintf(stderr, "Aufruf: tarvic-cli db list|show|init ...\n");
+      status = 2;
+      return;
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvic-cli: Datenbankfehler: %s\n", e.what());
-    return 1;
-  }
-  std::fprintf(stderr, "Aufruf: tarvic-cli db list|show|init ...\n");
-  return 2;
+    try {
+      if (o->rest[0] == "list") {
+        status = cmd_db_list(*o);
+        return;
+      }
+      if (o->rest[0] == "show") {
+        status = cmd_db_show(*o);
+        return;
+      }
+      if (o->rest[0] == "init") {
+        // Creates the empty database of an installation; an existing one stays as it is.
+        storage::datenbank db;
+        status = open_db(db, o->db, true) && !g_store_failed ? 0 : 1;
+        return;
+      }
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "tarvic-cli: Datenbankfehler: %s\n", e.what());
+      status = 1;
+      return;
+    }
+    std::fprintf(stderr, "Aufruf: tarvic-cli db list|show|init ...\n");
+    status = 2;
+  });
 }
 
 namespace {
@@ -266,17 +306,10 @@ int aaf_import(const Options& o) {
                  o.rest[0].c_str());
     return 1;
   }
-  storage::datenbank db;
-  if (!open_db(db, o.db, true)) return 1;
-  if (db.schreibgeschuetzt()) {
-    std::fprintf(stderr,
-                 "tarvic-cli: Die Datenbank '%s' ist schreibgeschützt; nichts importiert.\n",
-                 o.db.c_str());
-    return 1;
-  }
-  astro::Ephemeris eph(ephemeris_folder(o));
-  chart::CalcContext ctx(eph);
-  ctx.message = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
+  ImportTarget target(o);
+  if (!target.ready) return 1;
+  storage::datenbank& db = target.db;
+  chart::CalcContext& ctx = target.ctx;
   const auto r = storage::aaf_importieren(
       *bytes, db, ctx, 0, o.all,
       [](const chart::horoskop& h) { std::printf("%u\t%s\n", h.VR_ID, h.daten.Name.c_str()); },
@@ -331,39 +364,41 @@ int aaf_export(const Options& o) {
 
 }  // namespace
 
-int cmd_aaf_import(const std::vector<std::string>& args) {
-  const Options o = parse(args);
-  if (!o.ok || o.rest.size() != 1) {
-    std::fprintf(stderr,
-                 "Aufruf: tarvic-cli aaf-import DATEI [--all] [--allow-missing] [--db PFAD] "
-                 "[--ephem VERZ]\n");
-    return 2;
-  }
-  try {
-    return aaf_import(o);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvic-cli: Import abgebrochen: %s\n", e.what());
-    return 1;
-  }
+void add_aaf_import(CLI::App& app, int& status) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = add_command(app, "aaf-import",
+                              "Personen aus einer AAF-Datei als Radix berechnen und speichern");
+  add_options(*sub, *o, true, true, false);
+  sub->add_flag("--all", o->all, "auch Sätze ohne Geburtszeit");
+  sub->add_flag("--allow-missing", o->allow_missing,
+                "auch ohne die Positionen fehlender Ephemeriden speichern");
+  sub->add_option("DATEI", o->rest, "die AAF-Datei")->type_name("DATEI");
+  sub->callback([sub, o, &status] {
+    status = run_file_command(*sub, *o,
+                              {1,
+                               "aaf-import DATEI [--all] [--allow-missing] [--db PFAD] "
+                               "[--ephem VERZ]",
+                               "Import", aaf_import});
+  });
 }
 
-int cmd_aaf_export(const std::vector<std::string>& args) {
-  const Options o = parse(args);
-  if (!o.ok || o.rest.size() != 2) {
-    std::fprintf(
-        stderr,
-        "Aufruf: tarvic-cli aaf-export ID DATEI [--positions] [--table NAME] [--db PFAD]\n");
-    return 2;
-  }
-  try {
-    return aaf_export(o);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvic-cli: Export abgebrochen: %s\n", e.what());
-    return 1;
-  }
+void add_aaf_export(CLI::App& app, int& status) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub =
+      add_command(app, "aaf-export", "ein gespeichertes Horoskop an eine AAF-Datei anfügen");
+  add_options(*sub, *o, true, false, true);
+  sub->add_flag("--positions", o->positions, "mit den Positionen");
+  sub->add_option("ID DATEI", o->rest, "das Horoskop und die AAF-Datei")->type_name("ID DATEI");
+  sub->callback([sub, o, &status] {
+    status = run_file_command(
+        *sub, *o,
+        {2, "aaf-export ID DATEI [--positions] [--table NAME] [--db PFAD]", "Export", aaf_export});
+  });
 }
 
-int cmd_doc_info(const std::vector<std::string>& args) {
+namespace {
+
+int doc_info(const std::vector<std::string>& args) {
   if (args.size() != 1) {
     std::fprintf(stderr, "Aufruf: tarvic-cli doc-info DATEI.tvc\n");
     return 2;
@@ -392,6 +427,18 @@ int cmd_doc_info(const std::vector<std::string>& args) {
   return 0;
 }
 
+}  // namespace
+
+void add_doc_info(CLI::App& app, int& status) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = add_command(app, "doc-info", "Horoskope und Ereignisse eines Dokuments");
+  sub->add_option("DATEI", o->rest, "das Dokument")->type_name("DATEI.tvc");
+  sub->callback([sub, o, &status] {
+    collect_rest(*sub, *o);
+    status = doc_info(o->rest);
+  });
+}
+
 namespace {
 
 int v3_import(const Options& o) {
@@ -407,17 +454,10 @@ int v3_import(const Options& o) {
     std::fprintf(stderr, "tarvic-cli: %s\n", fehler.c_str());
     return 1;
   }
-  storage::datenbank db;
-  if (!open_db(db, o.db, true)) return 1;
-  if (db.schreibgeschuetzt()) {
-    std::fprintf(stderr,
-                 "tarvic-cli: Die Datenbank '%s' ist schreibgeschützt; nichts importiert.\n",
-                 o.db.c_str());
-    return 1;
-  }
-  astro::Ephemeris eph(ephemeris_folder(o));
-  chart::CalcContext ctx(eph);
-  ctx.message = [](const std::string& m) { std::fprintf(stderr, "%s\n", m.c_str()); };
+  ImportTarget target(o);
+  if (!target.ready) return 1;
+  storage::datenbank& db = target.db;
+  chart::CalcContext& ctx = target.ctx;
   const auto r = storage::v3_importieren(quelle, db, ctx, 0, {}, o.allow_missing);
   print_skipped(r.gruende, r.uebersprungen);
   std::printf("%zu Sätze, %zu gespeichert, %zu übergangen, %zu nicht gespeichert\n", r.saetze,
@@ -433,45 +473,44 @@ int v3_import(const Options& o) {
   return 0;
 }
 
-}  // namespace
-
-int cmd_v3_import(const std::vector<std::string>& args) {
-  const Options o = parse(args);
-  if (!o.ok || o.rest.size() != 1) {
-    std::fprintf(stderr,
-                 "Aufruf: tarvic-cli v3-import BASIS [--allow-missing] [--db PFAD] "
-                 "[--ephem VERZ]\n");
-    return 2;
-  }
-  try {
-    return v3_import(o);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvic-cli: Import abgebrochen: %s\n", e.what());
-    return 1;
-  }
+int backup(const Options& o) {
+  const std::filesystem::path db(o.db);
+  const auto info = storage::datenbank_information(db);
+  std::printf("aktuelle Größe: %s\nzuletzt geändert: %s\n", info.groesse.c_str(),
+              info.geaendert.c_str());
+  const auto r = storage::daten_sichern(
+      db.has_parent_path() ? db.parent_path() : std::filesystem::path("."), db, o.rest[0],
+      [](const std::string& s) { std::printf("%s\n", s.c_str()); });
+  std::printf("%zu kopiert, %zu fehlgeschlagen\n", r.kopiert, r.fehlgeschlagen);
+  if (!r.fehler.empty()) std::fprintf(stderr, "tarvic-cli: %s\n", r.fehler.c_str());
+  return r.fehlgeschlagen ? 1 : 0;
 }
 
-int cmd_backup(const std::vector<std::string>& args) {
-  const Options o = parse(args);
-  if (!o.ok || o.rest.size() != 1) {
-    std::fprintf(stderr, "Aufruf: tarvic-cli backup ZIELVERZ [--db PFAD]\n");
-    return 2;
-  }
-  try {
-    const std::filesystem::path db(o.db);
-    const auto info = storage::datenbank_information(db);
-    std::printf("aktuelle Größe: %s\nzuletzt geändert: %s\n", info.groesse.c_str(),
-                info.geaendert.c_str());
-    const auto r = storage::daten_sichern(
-        db.has_parent_path() ? db.parent_path() : std::filesystem::path("."), db, o.rest[0],
-        [](const std::string& s) { std::printf("%s\n", s.c_str()); });
-    std::printf("%zu kopiert, %zu fehlgeschlagen\n", r.kopiert, r.fehlgeschlagen);
-    if (!r.fehler.empty()) std::fprintf(stderr, "tarvic-cli: %s\n", r.fehler.c_str());
-    return r.fehlgeschlagen ? 1 : 0;
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tarvic-cli: Sicherung abgebrochen: %s\n", e.what());
-    return 1;
-  }
+}  // namespace
+
+void add_v3_import(CLI::App& app, int& status) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub =
+      add_command(app, "v3-import", "Datenbank der Version 3 (BASIS.dat, BASIS.key) importieren");
+  add_options(*sub, *o, true, true, false);
+  sub->add_flag("--allow-missing", o->allow_missing,
+                "auch ohne die Positionen fehlender Ephemeriden speichern");
+  sub->add_option("BASIS", o->rest, "die Datenbank ohne Endung")->type_name("BASIS");
+  sub->callback([sub, o, &status] {
+    status = run_file_command(
+        *sub, *o,
+        {1, "v3-import BASIS [--allow-missing] [--db PFAD] [--ephem VERZ]", "Import", v3_import});
+  });
+}
+
+void add_backup(CLI::App& app, int& status) {
+  auto o = std::make_shared<Options>();
+  CLI::App* sub = add_command(app, "backup", "Datenbank, Dokumente und Einstellungen sichern");
+  add_options(*sub, *o, true, false, false);
+  sub->add_option("ZIELVERZ", o->rest, "der Zielordner")->type_name("ZIELVERZ");
+  sub->callback([sub, o, &status] {
+    status = run_file_command(*sub, *o, {1, "backup ZIELVERZ [--db PFAD]", "Sicherung", backup});
+  });
 }
 
 }  // namespace cli

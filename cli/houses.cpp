@@ -1,11 +1,14 @@
 #include "astro/houses.h"
 
-#include <cmath>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "astro/angles.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/json.h"
 #include "cli/parse.h"
 #include "cli/text.h"
 
@@ -18,13 +21,6 @@ bool parse_degrees(const std::string& text, double lo, double hi, double& out) {
   return v.has_value();
 }
 
-std::string number(double v) {
-  if (!std::isfinite(v)) return "null";
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%.10f", v);
-  return buf;
-}
-
 int fail(const char* message) {
   std::fprintf(stderr, "houses: %s\n", message);
   std::fputs(
@@ -34,55 +30,67 @@ int fail(const char* message) {
   return 2;
 }
 
-}  // namespace
+struct HousesOptions {
+  std::string ramc, obliquity, lat, system;
+  bool all_given = false;
+};
 
-int cmd_houses(const std::vector<std::string>& args) {
+int houses(const HousesOptions& o) {
   double ramc = 0.0, eps = 0.0, lat = 0.0;
-  bool have_ramc = false, have_eps = false, have_lat = false, have_sys = false;
   astro::HouseSystem sys = astro::kKoch;
-  for (std::size_t i = 0; i < args.size(); i += 2) {
-    if (i + 1 >= args.size()) return fail(("Wert fehlt nach " + valid_utf8(args[i])).c_str());
-    const std::string& key = args[i];
-    const std::string& value = args[i + 1];
-    if (key == "--ramc") {
-      if (!parse_degrees(value, -1e6, 1e6, ramc))
-        return fail("ungültige RAMC (Grad, -1000000 bis 1000000)");
-      have_ramc = true;
-    } else if (key == "--obliquity") {
-      if (!parse_degrees(value, 0.0, 89.0, eps))
-        return fail("ungültige Schiefe der Ekliptik (Grad, 0 bis 89)");
-      have_eps = true;
-    } else if (key == "--lat") {
-      if (!parse_degrees(value, -90.0, 90.0, lat))
-        return fail("ungültige geographische Breite (Grad, -90 bis 90)");
-      have_lat = true;
-    } else if (key == "--system") {
-      if (value == "koch") {
-        sys = astro::kKoch;
-      } else if (value == "placidus") {
-        sys = astro::kPlacidus;
-      } else if (value == "equal") {
-        sys = astro::kEqual;
-      } else {
-        return fail("unbekanntes Häusersystem");
-      }
-      have_sys = true;
-    } else {
-      return fail(("unbekannte Option " + valid_utf8(key)).c_str());
-    }
+  // A value given is checked even when another is missing.
+  if (!o.ramc.empty() && !parse_degrees(o.ramc, -1e6, 1e6, ramc))
+    return fail("ungültige RAMC (Grad, -1000000 bis 1000000)");
+  if (!o.obliquity.empty() && !parse_degrees(o.obliquity, 0.0, 89.0, eps))
+    return fail("ungültige Schiefe der Ekliptik (Grad, 0 bis 89)");
+  if (!o.lat.empty() && !parse_degrees(o.lat, -90.0, 90.0, lat))
+    return fail("ungültige geographische Breite (Grad, -90 bis 90)");
+  if (o.system == "koch") {
+    sys = astro::kKoch;
+  } else if (o.system == "placidus") {
+    sys = astro::kPlacidus;
+  } else if (o.system == "equal") {
+    sys = astro::kEqual;
+  } else if (!o.system.empty()) {
+    return fail("unbekanntes Häusersystem");
   }
-  if (!have_ramc || !have_eps || !have_lat || !have_sys) return fail("Angaben fehlen");
+  if (!o.all_given) return fail("Angaben fehlen");
+  // An empty text given as a value is no number.
+  if (o.ramc.empty() || o.obliquity.empty() || o.lat.empty() || o.system.empty())
+    return fail("ungültige Angabe (leer)");
 
   double lat_rad = lat * astro::kDegToRad;
   const astro::Houses h =
       astro::compute_houses(ramc * astro::kDegToRad, eps * astro::kDegToRad, lat_rad, sys);
-  std::string out =
-      "{\"system\":\"" + std::string(astro::house_system_names[sys]) + "\",\"cusps\":[";
-  for (int n = 1; n <= 12; ++n) out += (n > 1 ? "," : "") + number(h.haus[n]);
-  out += "],\"asc\":" + number(h.asc) + ",\"mc\":" + number(h.mc) +
-         ",\"fallback\":" + (h.fallback ? "true" : "false") + "}";
-  std::puts(out.c_str());
+  Json out = {{"system", std::string(astro::house_system_names[sys])}};
+  Json& cusps = out["cusps"] = Json::array();
+  for (int n = 1; n <= 12; ++n) cusps.push_back(json_number(h.haus[n], 10));
+  out["asc"] = json_number(h.asc, 10);
+  out["mc"] = json_number(h.mc, 10);
+  out["fallback"] = h.fallback;
+  std::puts(json_text(out).c_str());
   return 0;
+}
+
+}  // namespace
+
+void add_houses(CLI::App& app, int& status) {
+  auto o = std::make_shared<HousesOptions>();
+  CLI::App* sub = add_command(app, "houses", "Häuserspitzen, Aszendent und MC");
+  sub->add_option("--ramc", o->ramc, "Rektaszension des MC")->type_name("GRAD");
+  sub->add_option("--obliquity", o->obliquity, "Schiefe der Ekliptik")->type_name("GRAD");
+  sub->add_option("--lat", o->lat, "geographische Breite")->type_name("GRAD");
+  sub->add_option("--system", o->system, "Häusersystem")->type_name("koch|placidus|equal");
+  sub->callback([sub, o, &status] {
+    const std::vector<std::string> rest = sub->remaining();
+    if (!rest.empty()) {
+      status = fail(("unbekannte Option " + valid_utf8(rest.front())).c_str());
+      return;
+    }
+    o->all_given = sub->count("--ramc") && sub->count("--obliquity") && sub->count("--lat") &&
+                   sub->count("--system");
+    status = houses(*o);
+  });
 }
 
 }  // namespace cli

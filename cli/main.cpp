@@ -1,79 +1,40 @@
 // tarvic-cli: the headless companion of the desktop program.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <exception>
+#include <filesystem>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "base/file_io.h"
-#include "cli/commands.h"
+#include "cli/command_line.h"
+#include "cli/installation.h"
 
 namespace {
 
-void usage() {
-  std::fputs(
-      "Aufruf: tarvic-cli BEFEHL [ARGUMENTE]\n"
-      "  positions [--ephem VERZ] JD...\n"
-      "                    Positionen, Zeitgrößen und Nutation für Julianische Tage (Weltzeit)\n"
-      "  houses --ramc GRAD --obliquity GRAD --lat GRAD --system koch|placidus|equal\n"
-      "                    Häuserspitzen, Aszendent und MC\n"
-      "  bench-chart [--ephem VERZ] N\n"
-      "                    N Horoskope berechnen, nur die verstrichene Zeit ausgeben\n"
-      "  atlas --country LAND --place ORT [--date TT.MM.JJJJ --time HH.MM] [--root VERZ] [--json]\n"
-      "                    Orte im Atlas (höchstens 80) mit Koordinaten, Zone und Zeit-Diff\n"
-      "  countries [--list DATEI] [--root VERZ] [--all] [--json]\n"
-      "                    die Länderliste des Atlas\n"
-      "  chart --date TT.MM.JJJJ[j] --time HH:MM[:SS] --zone ±H:MM --lon LÄNGE --lat BREITE\n"
-      "        [--name NAME] [--houses koch|placidus|equal] [--ephem VERZ] [--json]\n"
-      "        [--type radix|solar JAHR|lunar DATUM|personar KÖRPER|transit DATUM ZEIT|...]\n"
-      "        [--aspects] [--halfsums] [--trees] [--elements] [--with --date ... (zweites "
-      "Horoskop)]\n"
-      "                    ein Radix oder ein davon abgeleitetes Horoskop, mit Aspekten,\n"
-      "                    Halbsummen, Halbsummen-Bäumen, Elementen und Spannungs-Herrscher\n"
-      "  db list [--table NAME] [--sort SPALTE] [--where NAMENSANFANG]\n"
-      "  db show ID [--table NAME]\n"
-      "                    Horoskop-Datenbank: Liste sortiert, ein Eintrag\n"
-      "  aaf-import DATEI [--all] [--ephem VERZ] [--allow-missing]\n"
-      "                    Personen aus einer AAF-Datei als Radix berechnen und speichern\n"
-      "  aaf-export ID DATEI [--positions] [--table NAME]\n"
-      "                    ein gespeichertes Horoskop an eine AAF-Datei anfügen\n"
-      "  doc-info DATEI.tvc  Horoskope und Ereignisse eines Dokuments\n"
-      "  v3-import BASIS [--ephem VERZ] [--allow-missing]\n"
-      "                    Datenbank der Version 3 (BASIS.dat, BASIS.key) importieren\n"
-      "  backup ZIELVERZ   Datenbank, Dokumente und Einstellungen sichern\n"
-      "  render CHART-OPTIONEN [--with ...] [--mode single|inside|side|reversed]\n"
-      "        [--panel -1..7] [--size BxH] --out DATEI.png|.svg|.pdf\n"
-      "                    das Horoskop-Rad als Bild oder Druckseite\n"
-      "  (Datenbank-Befehle: --db PFAD, sonst program/Tvc_data.mdb der Installation)\n",
-      stderr);
-}
-
 int run(int argc, char** argv) {
-  if (argc < 2) {
-    usage();
-    return 2;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const cli::SecondChartArgs second = cli::split_second_chart(args);
+  CLI::App app("tarvic-cli: Horoskope, Atlas, Datenbank und Bilder ohne Bildschirm", "tarvic-cli");
+  int status = 0;
+  std::string settings;
+  cli::build_command_line(app, status, settings, second);
+  // The settings folder is needed while the command runs, so it is taken before.
+  app.get_option("--settings")->trigger_on_parse()->each([&](const std::string& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+      throw CLI::ValidationError("--settings", "kein Ordner");
+    cli::use_settings_folder(folder);
+  });
+  std::reverse(args.begin(), args.end());
+  try {
+    app.parse(args);
+  } catch (const CLI::ParseError& e) {
+    return cli::command_line_failure(app, e);
   }
-  std::vector<std::string> args(argv + 2, argv + argc);
-  const std::string cmd = argv[1];
-  if (cmd == "positions") return cli::cmd_positions(args);
-  if (cmd == "houses") return cli::cmd_houses(args);
-  if (cmd == "bench-chart") return cli::cmd_bench_chart(args);
-  if (cmd == "atlas") return cli::cmd_atlas(args);
-  if (cmd == "countries") return cli::cmd_countries(args);
-  if (cmd == "chart") return cli::cmd_chart(args);
-  if (cmd == "db") return cli::cmd_db(args);
-  if (cmd == "aaf-import") return cli::cmd_aaf_import(args);
-  if (cmd == "aaf-export") return cli::cmd_aaf_export(args);
-  if (cmd == "doc-info") return cli::cmd_doc_info(args);
-  if (cmd == "v3-import") return cli::cmd_v3_import(args);
-  if (cmd == "backup") return cli::cmd_backup(args);
-#ifdef TARVIC_HAVE_VIEWS
-  if (cmd == "render") return cli::cmd_render(args);
-#endif
-  usage();
-  return 2;
+  return status;
 }
 
 // What was printed must have reached its reader: a full disk or a closed pipe is a failure.

@@ -5,10 +5,11 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
-#include <regex>
 #include <string_view>
 #include <system_error>
 #include <utility>
+
+#include "chart/typed_chart.h"
 
 namespace cli {
 
@@ -88,18 +89,8 @@ inline std::optional<double> parse_clock_time(std::string_view text) {
   return static_cast<double>(*h) + static_cast<double>(*m) / 100.0;
 }
 
-// The shapes of the typed fields, the whole text: angle "13e24", "52n3115", "-13.24:15"
-// (degrees, a letter or separator, two digits of minutes, seconds); time "14:30", "-1:00",
-// "12.5.3" (hours, minutes, seconds).
-inline bool is_angle_field(const std::string& text) {
-  if (text.size() > 16) return false;  // longer than any field; keeps the matcher short
-  static const std::regex shape(R"(-?[0-9]{1,3}(?:[A-Za-z.:,][0-9]{1,2}(?:[.:,']?[0-9]{1,2})?)?)");
-  return std::regex_match(text, shape);
-}
-inline bool is_time_field(const std::string& text) {
-  if (text.size() > 16) return false;
-  static const std::regex shape(R"([+-]?[0-9]{1,2}(?:[.:,][0-9]{1,2}(?:[.:,][0-9]{1,2})?)?)");
-  return std::regex_match(text, shape);
-}
+// The shapes of the typed fields, shared with every reader of typed input.
+using chart::is_angle_field;
+using chart::is_time_field;
 
 }  // namespace cli

@@ -1,17 +1,21 @@
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "astro/angles.h"
 #include "astro/bodies.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris.h"
 #include "astro/fill.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/installation.h"
 #include "cli/json.h"
 #include "cli/parse.h"
+#include "cli/text.h"
 
 namespace cli {
 namespace {
@@ -21,26 +25,20 @@ std::optional<double> parse_jd(const std::string& text) {
   return parse_number(text, -105999.0, 2816999.0);
 }
 
-}  // namespace
+struct PositionsOptions {
+  std::string ephem;  // empty: the installation's ephemeris folder
+  std::vector<std::string> jds;
+};
 
-int cmd_positions(const std::vector<std::string>& args) {
-  std::string ephem_dir = installed_folders().ephemeris.string();
+int positions(const PositionsOptions& o) {
   std::vector<double> jds;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--ephem") {
-      if (i + 1 >= args.size()) {
-        std::fputs("positions: zu --ephem fehlt der Ordner\n", stderr);
-        return 2;
-      }
-      ephem_dir = args[++i];
-      continue;
-    }
-    const auto jd = parse_jd(args[i]);
+  for (const std::string& text : o.jds) {
+    const auto jd = parse_jd(text);
     if (!jd) {
       std::fprintf(stderr,
                    "positions: ungültiger Julianischer Tag '%s' (eine Zahl von -105999 bis "
                    "2816999)\n",
-                   valid_utf8(args[i]).c_str());
+                   valid_utf8(text).c_str());
       return 2;
     }
     jds.push_back(*jd);
@@ -49,6 +47,7 @@ int cmd_positions(const std::vector<std::string>& args) {
     std::fputs("positions: mindestens ein Julianischer Tag (Weltzeit) erwartet\n", stderr);
     return 2;
   }
+  const std::string ephem_dir = o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
   astro::Ephemeris eph(ephem_dir);
   for (double jd : jds) {
     const double d = jd - astro::kJdDayCountOrigin;
@@ -66,29 +65,46 @@ int cmd_positions(const std::vector<std::string>& args) {
       return false;
     });
     const astro::ElementSet& el = eph.elements(target.t);
-    std::string line =
-        "{\"jd_ut\":" + json_number(jd) + ",\"delta_t\":" + json_number(dt * 86400.0, 3) +
-        ",\"t_eph\":" + json_number(target.t) + ",\"t_1900\":" + json_number(target.T, 12) +
-        ",\"obliquity\":" + json_number(el.eps) + ",\"nutation\":" + json_number(el.dpsi) +
-        ",\"sid_time\":" + json_number(astro::sidereal_time(d, el.eps, el.dpsi)) + ",\"bodies\":[";
+    Json line = {{"jd_ut", json_number(jd)},
+                 {"delta_t", json_number(dt * 86400.0, 3)},
+                 {"t_eph", json_number(target.t)},
+                 {"t_1900", json_number(target.T, 12)},
+                 {"obliquity", json_number(el.eps)},
+                 {"nutation", json_number(el.dpsi)},
+                 {"sid_time", json_number(astro::sidereal_time(d, el.eps, el.dpsi))}};
+    Json& bodies = line["bodies"] = Json::array();
     for (int i = 0; i <= astro::body::GaCent; ++i) {
       const bool full = i < 19;
-      line += (i ? ",{" : "{");
-      line += "\"index\":" + std::to_string(i) + ",\"name\":" + json_string(astro::body_names[i]) +
-              ",\"lon\":" + json_number(lon[i]) + ",\"lat\":" + json_number(full ? lat[i] : 0) +
-              ",\"dist\":" + json_number(full ? radius[i] : 0) +
-              ",\"speed\":" + json_number(full ? daymot[i] : 0) + "}";
+      bodies.push_back({{"index", i},
+                        {"name", json_string(astro::body_names[i])},
+                        {"lon", json_number(lon[i])},
+                        {"lat", json_number(full ? lat[i] : 0)},
+                        {"dist", json_number(full ? radius[i] : 0)},
+                        {"speed", json_number(full ? daymot[i] : 0)}});
     }
-    line += "]";
     if (!missing.empty()) {
-      line += ",\"missing\":" + json_string(missing);
+      line["missing"] = json_string(missing);
       std::fprintf(stderr, "positions: Ephemeriden-Daten fehlen für %s (JD %.5f)\n",
                    missing.c_str(), jd);
     }
-    line += "}";
-    std::puts(line.c_str());
+    std::puts(json_text(line).c_str());
   }
   return 0;
+}
+
+}  // namespace
+
+void add_positions(CLI::App& app, int& status) {
+  auto o = std::make_shared<PositionsOptions>();
+  CLI::App* sub = add_command(
+      app, "positions", "Positionen, Zeitgrößen und Nutation für Julianische Tage (Weltzeit)");
+  sub->add_option("--ephem", o->ephem, "Ordner der Ephemeriden-Dateien")->type_name("VERZ");
+  sub->add_option("JD", o->jds, "Julianische Tage (Weltzeit)")->type_name("JD");
+  sub->callback([sub, o, &status] {
+    // A text such as "-inf" is no option of ours: it is read, and refused, as a day.
+    for (const std::string& extra : sub->remaining()) o->jds.push_back(extra);
+    status = positions(*o);
+  });
 }
 
 }  // namespace cli

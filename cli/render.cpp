@@ -8,8 +8,10 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,11 +20,12 @@
 #include "analysis/scratch.h"
 #include "base/file_io.h"
 #include "cli/chart_build.h"
+#include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
 #include "cli/parse.h"
 #include "cli/text.h"
 #include "storage/document.h"
-#include "views/geometry/shipped_display.h"
 #include "views/wheel_painter.h"
 
 namespace cli {
@@ -40,6 +43,9 @@ void render_usage() {
 }
 
 // A whole number in [lo, hi], or nothing.
+// The group of the chart options in the help, which --doc excludes.
+constexpr const char* kChartGroup = "Chart-Optionen";
+
 std::optional<int> read_number(const std::string& text, int lo, int hi) {
   const auto v = parse_whole(text, lo, hi);
   if (!v) return std::nullopt;
@@ -112,63 +118,62 @@ std::optional<OutputFormat> output_format(const std::string& path) {
   return std::nullopt;
 }
 
-}  // namespace
-
-int cmd_render(const std::vector<std::string>& args) {
+struct RenderOptions {
+  ChartOptions chart;
   std::string mode = "single";
   std::string out;
-  int panel = -1;
-  int width = 1600, height = 1200;
+  std::string panel_text, size_text, first_text, second_text;
   bool landscape = false;
   bool bw = false;
-  std::vector<std::string> chart_args;
   std::string doc;
-  std::optional<int> first, second;
-  bool bad_number = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    const bool has_value = i + 1 < args.size();
-    if ((a == "--mode" || a == "--panel" || a == "--size" || a == "--out" || a == "--doc" ||
-         a == "--first" || a == "--second") &&
-        !has_value) {
-      std::fprintf(stderr, "render: zu %s fehlt der Wert\n", a.c_str());
+};
+
+int render(RenderOptions& o, const CLI::App& sub, const SecondChartArgs& second_args) {
+  const std::string& mode = o.mode;
+  const std::string& out = o.out;
+  const std::string& doc = o.doc;
+  const bool landscape = o.landscape;
+  const bool bw = o.bw;
+  int panel = -1;
+  int width = 1600, height = 1200;
+  if (sub.count("--panel")) {
+    const auto p = read_number(o.panel_text, -1, 7);
+    if (!p) {
+      std::fprintf(stderr, "render: --panel '%s': eine Zahl von -1 bis 7\n",
+                   valid_utf8(o.panel_text).c_str());
       return 2;
     }
-    if (a == "--mode" && has_value) {
-      mode = args[++i];
-    } else if (a == "--panel" && has_value) {
-      const auto p = read_number(args[++i], -1, 7);
-      if (!p) {
-        std::fprintf(stderr, "render: --panel '%s': eine Zahl von -1 bis 7\n",
-                     valid_utf8(args[i]).c_str());
-        return 2;
-      }
-      panel = *p;
-    } else if (a == "--size" && has_value) {
-      const auto size = parse_size(args[++i], 50, kMaxPixels);
-      if (!size) {
-        std::fputs("render: --size BxH mit 50..20000 Pixeln\n", stderr);
-        return 2;
-      }
-      width = size->first;
-      height = size->second;
-    } else if (a == "--out" && has_value) {
-      out = args[++i];
-    } else if (a == "--doc" && has_value) {
-      doc = args[++i];
-    } else if ((a == "--first" || a == "--second") && has_value) {
-      const auto n = read_number(args[++i], 1, 1000);
-      if (!n) bad_number = true;
-      (a == "--first" ? first : second) = n;
-    } else if (a == "--landscape") {
-      landscape = true;
-    } else if (a == "--bw") {
-      bw = true;
-    } else {
-      chart_args.push_back(a);
-    }
+    panel = *p;
   }
-  if (out.empty() || panel < -1 || panel > 7 ||
+  if (sub.count("--size")) {
+    const auto size = parse_size(o.size_text, 50, kMaxPixels);
+    if (!size) {
+      std::fputs("render: --size BxH mit 50..20000 Pixeln\n", stderr);
+      return 2;
+    }
+    width = size->first;
+    height = size->second;
+  }
+  std::optional<int> first, second;
+  bool bad_number = false;
+  if (sub.count("--first")) {
+    first = read_number(o.first_text, 1, 1000);
+    bad_number |= !first;
+  }
+  if (sub.count("--second")) {
+    second = read_number(o.second_text, 1, 1000);
+    bad_number |= !second;
+  }
+  // The chart options given, in the order typed; unknown arguments count among them.
+  std::vector<std::string> chart_args;
+  for (const CLI::Option* opt : sub.parse_order()) {
+    const std::string name = opt->get_name();
+    if (opt->get_group() == kChartGroup &&
+        std::find(chart_args.begin(), chart_args.end(), name) == chart_args.end())
+      chart_args.push_back(name);
+  }
+  for (const std::string& extra : sub.remaining()) chart_args.push_back(extra);
+  if (out.empty() ||
       (mode != "single" && mode != "inside" && mode != "side" && mode != "reversed")) {
     render_usage();
     return 2;
@@ -195,8 +200,12 @@ int cmd_render(const std::vector<std::string>& args) {
   if (!doc.empty()) {
     if (const int rc = charts_from_document(doc, first, second, mode != "single", charts))
       return rc;
-  } else if (const int rc = build_charts(chart_args, charts, "render")) {
-    return rc;
+  } else {
+    if (const auto err = check_chart_options(sub.remaining(), o.chart)) {
+      std::fprintf(stderr, "render: %s\n", valid_utf8(*err).c_str());
+      return 2;
+    }
+    if (const int rc = build_charts(o.chart, second_args, charts, "render")) return rc;
   }
   if (!charts.missing.empty())
     std::fprintf(stderr, "render: Ephemeriden-Daten fehlen für %s\n", charts.missing.c_str());
@@ -212,8 +221,9 @@ int cmd_render(const std::vector<std::string>& args) {
   char* qargv[] = {name, nullptr};
   QGuiApplication app(qargc, qargv);
 
-  const storage::bildschirm_para bp = views::shipped_bildschirm_para();
-  const analysis::orb_tables_t orbs = analysis::shipped_orb_tables();
+  // What the desktop program of this installation shows.
+  const storage::bildschirm_para& bp = display_settings();
+  const analysis::orb_tables_t& orbs = orb_tables();
   analysis::Scratch scratch;
   views::WheelScene scene;
   scene.A = &charts.first;
@@ -295,6 +305,34 @@ int cmd_render(const std::vector<std::string>& args) {
     return 1;
   }
   return 0;
+}
+
+}  // namespace
+
+void add_render(CLI::App& app, int& status, const SecondChartArgs& second_args) {
+  auto o = std::make_shared<RenderOptions>();
+  CLI::App* sub = add_command(app, "render", "das Horoskop-Rad als Bild oder Druckseite");
+  add_chart_options(*sub, o->chart);
+  for (CLI::Option* opt : sub->get_options()) {
+    if (opt != sub->get_help_ptr()) opt->group(kChartGroup);
+  }
+  sub->add_option("--doc", o->doc, "die Horoskope eines Dokuments statt der Chart-Optionen")
+      ->type_name("DATEI.tvc");
+  sub->add_option("--first", o->first_text, "Nummer des ersten Horoskops im Dokument ab 1")
+      ->type_name("N");
+  sub->add_option("--second", o->second_text, "Nummer des zweiten Horoskops im Dokument ab 1")
+      ->type_name("M");
+  sub->add_option("--mode", o->mode, "ein Rad, innen, nebeneinander oder vertauscht")
+      ->type_name("single|inside|side|reversed");
+  sub->add_option("--panel", o->panel_text, "Tabelle neben dem Rad")->type_name("-1..7");
+  sub->add_option("--size", o->size_text, "Bildgröße in Pixeln (Vorgabe 1600x1200)")
+      ->type_name("BxH");
+  sub->add_flag("--landscape", o->landscape, "PDF im Querformat");
+  sub->add_flag("--bw", o->bw, "schwarz-weiß");
+  sub->add_option("--out", o->out, "PNG, SVG oder PDF (eine A4-Druckseite)")
+      ->type_name("DATEI.png|.svg|.pdf");
+  sub->footer("--with CHART-OPTIONEN (am Ende): ein zweites Horoskop, dieselben Angaben");
+  sub->callback([sub, o, &status, &second_args] { status = render(*o, *sub, second_args); });
 }
 
 }  // namespace cli

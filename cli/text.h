@@ -34,4 +34,13 @@ inline std::string valid_utf8(std::string_view s) {
   return out;
 }
 
+// `s` filled with blanks to `width` characters (not bytes), for the text tables.
+inline std::string padded(std::string_view s, std::size_t width) {
+  std::size_t chars = 0;
+  for (unsigned char c : s) chars += (c & 0xC0) != 0x80 ? 1 : 0;
+  std::string out(s);
+  if (chars < width) out.append(width - chars, ' ');
+  return out;
+}
+
 }  // namespace cli

@@ -1,10 +1,14 @@
 // The strict number reading of tarvic-cli: every accepted text is a whole number in range,
-// agrees with the C library's reading, and nothing else is accepted.
+// agrees with the C library's reading, and nothing else is accepted. The same bytes, split at
+// line ends, as the typed fields of a chart: accepted fields give values within their limits.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "chart/typed_chart.h"
 #include "cli/parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,6 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The field shapes accept only short texts of digits, signs and separators.
   for (const bool accepted : {cli::is_angle_field(text), cli::is_time_field(text)}) {
     if (accepted && (text.size() > 16 || text.find_first_of(" \t\n") != std::string::npos))
+      __builtin_trap();
+  }
+  std::vector<std::string> fields;
+  for (std::size_t start = 0; fields.size() < 5;) {
+    const std::size_t end = text.find('\n', start);
+    fields.push_back(
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  fields.resize(5);
+  chart::grund_daten typed;
+  if (!chart::input_from_typed({fields[0], fields[1], fields[2], fields[3], fields[4]},
+                               {1, 1, 2024}, typed)) {
+    if (!(typed.Zeit >= 0.0 && typed.Zeit <= 24.0) || !(std::abs(typed.Zeit_Diff) <= 13.0) ||
+        !(std::abs(typed.geo.Laenge) <= 180.0) || !(std::abs(typed.geo.Breite) <= 90.0))
       __builtin_trap();
   }
   return 0;

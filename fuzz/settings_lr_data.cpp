@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
+#include "settings/lr_listen.h"
 #include "settings_roundtrip.h"
-#include "storage/lr_listen.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_settings::check(

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "settings/orb_datei.h"
 #include "settings_roundtrip.h"
-#include "storage/orb_datei.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_settings::check(

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <span>
 
+#include "settings/programm_para.h"
 #include "settings_roundtrip.h"
-#include "storage/programm_para.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   fuzz_settings::check(std::span<const std::uint8_t>(data, size),

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/archive.h"
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace fuzz_settings {
 

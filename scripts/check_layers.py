@@ -74,6 +74,9 @@ def resolve(root, including, header, by_suffix):
         candidate = os.path.normpath(candidate)
         if os.path.isfile(os.path.join(root, candidate)):
             return candidate
+        # A header the build configures from its template.
+        if os.path.isfile(os.path.join(root, candidate + ".in")):
+            return candidate
     matches = by_suffix.get(os.path.normpath(header), [])
     return matches[0] if len(matches) == 1 else None
 

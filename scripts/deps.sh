@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libswe-dev swe-basic-data swe-extra-data
-  libsqlite3-dev
+  libsqlite3-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-noto-core fonts-dejavu-core poppler-utils
   lhasa tzdata
   python3

@@ -12,13 +12,13 @@
 #include <fstream>
 
 #include "base/stored_path.h"
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
+#include "settings/start_dateien.h"
 #include "shell/eingabe_daten.h"
 #include "shell/eingabe_seiten.h"
 #include "shell/hauptfenster.h"
 #include "storage/document.h"
-#include "storage/orb_datei.h"
-#include "storage/settings_file.h"
-#include "storage/start_dateien.h"
 
 namespace shell {
 namespace {

@@ -15,11 +15,12 @@
 #include "analysis/orbs.h"
 #include "astro/ephemeris.h"
 #include "document/workspace.h"
+#include "settings/bildschirm_para.h"
+#include "settings/lr_listen.h"
+#include "settings/programm_para.h"
+#include "settings/shipped_settings.h"
 #include "shell/dialoge/neue_datenbank.h"
-#include "storage/bildschirm_para.h"
 #include "storage/database.h"
-#include "storage/lr_listen.h"
-#include "storage/programm_para.h"
 
 namespace shell {
 
@@ -130,7 +131,7 @@ class Anwendung {
 
   storage::bildschirm_para bild;
   storage::programm_para programm;
-  analysis::orb_tables_t orben = analysis::shipped_orb_tables();
+  analysis::orb_tables_t orben = storage::shipped_orb_tables();
   storage::lr_eingab eingaben;
   storage::lr_orte orte;
   storage::datenbank db;

@@ -26,7 +26,7 @@
 #include "astro/calendar.h"
 #include "astro/typed_input.h"
 #include "places/laender.h"
-#include "storage/programm_para.h"
+#include "settings/programm_para.h"
 
 namespace shell {
 namespace {

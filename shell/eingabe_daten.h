@@ -10,7 +10,7 @@
 
 #include "chart/horoskop.h"
 #include "places/terrava.h"
-#include "storage/lr_listen.h"
+#include "settings/lr_listen.h"
 
 class QButtonGroup;
 class QCheckBox;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "chart/horoskop.h"
-#include "storage/lr_listen.h"
+#include "settings/lr_listen.h"
 
 class QCheckBox;
 class QComboBox;

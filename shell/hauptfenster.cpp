@@ -24,7 +24,10 @@
 #include <cstdio>
 
 #include "base/stored_path.h"
+#include "base/version.h"
 #include "chart/calc.h"
+#include "settings/settings_file.h"
+#include "settings/start_dateien.h"
 #include "shell/anwendung.h"
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
@@ -32,8 +35,6 @@
 #include "shell/dialoge/datbank_sichern.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/eingabe_daten.h"
-#include "storage/settings_file.h"
-#include "storage/start_dateien.h"
 #include "views/darstellung.h"
 #include "views/geometry/layout.h"
 #include "views/tarvic_view.h"
@@ -1164,8 +1165,9 @@ void Hauptfenster::oeffnen() {
 void Hauptfenster::info() {
   QMessageBox::about(
       this, QStringLiteral("Info über Vireon"),
-      QStringLiteral("<b>Vireon</b> (Tarvic) Version 0.1<br><br>Ortsdaten des Atlas: GeoNames "
-                     "(geonames.org), Lizenz CC BY 4.0."));
+      QStringLiteral("<b>Vireon</b> (Tarvic) Version %1<br><br>Ortsdaten des Atlas: GeoNames "
+                     "(geonames.org), Lizenz CC BY 4.0.")
+          .arg(QString::fromLatin1(base::kVersion)));
 }
 
 }  // namespace shell

@@ -13,9 +13,9 @@
 #include "base/codepage.h"
 #include "base/file_io.h"
 #include "chart/calc.h"
+#include "settings/settings_file.h"
 #include "storage/database.h"
 #include "storage/fehlende.h"
-#include "storage/settings_file.h"
 
 namespace storage {
 namespace {

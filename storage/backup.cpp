@@ -9,9 +9,10 @@
 #include <span>
 #include <vector>
 
+#include "base/file_io.h"
 #include "base/stored_path.h"
+#include "settings/settings_file.h"
 #include "storage/database.h"
-#include "storage/settings_file.h"
 
 namespace storage {
 namespace {

@@ -11,8 +11,8 @@
 
 #include "analysis/orbs.h"
 #include "chart/horoskop.h"
+#include "settings/db_auswahl.h"
 #include "storage/database.h"
-#include "storage/db_auswahl.h"
 
 namespace storage {
 

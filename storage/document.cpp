@@ -1,6 +1,6 @@
 #include "storage/document.h"
 
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 namespace {

@@ -8,9 +8,9 @@
 #include "base/codepage.h"
 #include "chart/calc.h"
 #include "chart/horoskop.h"
+#include "settings/settings_file.h"
 #include "storage/database.h"
 #include "storage/fehlende.h"
-#include "storage/settings_file.h"
 
 namespace storage {
 namespace {

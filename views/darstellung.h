@@ -15,7 +15,7 @@
 
 #include "analysis/orbs.h"
 #include "chart/horoskop.h"
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 #include "views/symbol_book.h"
 
 class QAbstractButton;
@@ -134,8 +134,5 @@ class Ini_Darst_Bild_Sheet : public QDialog {
 // With "Abbrechen" `bild` is as it was before.
 bool darstellung_und_farben(QWidget* parent, storage::bildschirm_para& bild,
                             DarstellungsUmfeld umfeld, int* seite = nullptr);
-
-// A calculated example chart for previews and pictures.
-chart::horoskop beispiel_horoskop();
 
 }  // namespace views

@@ -11,7 +11,7 @@
 #include "analysis/params.h"
 #include "analysis/scratch.h"
 #include "chart/horoskop.h"
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 #include "views/geometry/aspect_lines.h"
 #include "views/symbol_book.h"
 #include "views/wheel_painter.h"

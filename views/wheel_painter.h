@@ -17,7 +17,7 @@
 #include "analysis/params.h"
 #include "analysis/scratch.h"
 #include "chart/horoskop.h"
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 #include "views/geometry/aspect_lines.h"
 #include "views/geometry/layout.h"
 #include "views/symbol_book.h"

@@ -3,13 +3,10 @@
 //   --missing-only  keeps every file that already exists (the user's own settings).
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <string_view>
 
-#include "shipped_defaults.h"
-#include "storage/orb_datei.h"
-#include "storage/settings_file.h"
+#include "settings/shipped_settings.h"
 
 namespace {
 
@@ -23,49 +20,32 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool nur_fehlende = false;
-  std::string ziel;
+  bool missing_only = false;
+  std::string target;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     if (a == "--missing-only") {
-      nur_fehlende = true;
-    } else if (ziel.empty() && !a.starts_with("-")) {
-      ziel = a;
+      missing_only = true;
+    } else if (target.empty() && !a.starts_with("-")) {
+      target = a;
     } else {
       return usage();
     }
   }
-  if (ziel.empty()) return usage();
+  if (target.empty()) return usage();
   std::error_code ec;
-  fs::create_directories(ziel, ec);
+  fs::create_directories(target, ec);
 
-  const auto programm = defaultsgen::programm_parameter();
-  const auto bild = defaultsgen::darstellung();
-  const auto orben = defaultsgen::orben();
-  const auto korrektur = defaultsgen::korrektur();
-  const struct {
-    std::string_view name;
-    std::function<bool(const fs::path&)> schreiben;
-  } dateien[] = {
-      {storage::kPparamDatei,
-       [&](const fs::path& p) { return storage::einstellungen_schreiben(p, programm); }},
-      {storage::kBildParDatei,
-       [&](const fs::path& p) { return storage::einstellungen_schreiben(p, bild); }},
-      {storage::kOrbParDatei,
-       [&](const fs::path& p) { return storage::orb_tabellen_schreiben(p, orben); }},
-      {storage::kKorrParDatei,
-       [&](const fs::path& p) { return storage::einstellungen_schreiben(p, korrektur); }},
-  };
-  int fehler = 0;
-  for (const auto& d : dateien) {
-    const fs::path pfad = fs::path(ziel) / d.name;
-    if (nur_fehlende && fs::exists(pfad, ec)) continue;
-    if (!d.schreiben(pfad)) {
-      std::fprintf(stderr, "%s kann nicht geschrieben werden\n", pfad.c_str());
-      fehler = 1;
+  int failed = 0;
+  for (const storage::ShippedFile& file : storage::shipped_files()) {
+    const fs::path path = fs::path(target) / file.name;
+    if (missing_only && fs::exists(path, ec)) continue;
+    if (!file.write(path)) {
+      std::fprintf(stderr, "%s kann nicht geschrieben werden\n", path.c_str());
+      failed = 1;
       continue;
     }
-    std::printf("%s\n", pfad.c_str());
+    std::printf("%s\n", path.c_str());
   }
-  return fehler;
+  return failed;
 }

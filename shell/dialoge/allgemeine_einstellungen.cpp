@@ -23,7 +23,7 @@
 #include "astro/ephemeris_files.h"
 #include "base/stored_path.h"
 #include "places/terrava.h"
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace dialoge {
 

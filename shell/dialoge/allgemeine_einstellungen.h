@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
+#include "settings/programm_para.h"
 #include "shell/dialoge/gemeinsam.h"
-#include "storage/programm_para.h"
 
 class QButtonGroup;
 class QCheckBox;

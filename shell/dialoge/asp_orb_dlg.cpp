@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "storage/orb_datei.h"
+#include "settings/orb_datei.h"
 
 namespace dialoge {
 

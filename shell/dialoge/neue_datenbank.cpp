@@ -17,8 +17,8 @@
 #include <QWheelEvent>
 
 #include "astro/bodies.h"
+#include "settings/settings_file.h"
 #include "storage/database.h"
-#include "storage/settings_file.h"
 
 namespace dialoge {
 

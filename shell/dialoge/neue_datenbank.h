@@ -13,9 +13,9 @@
 
 #include "analysis/orbs.h"
 #include "chart/horoskop.h"
+#include "settings/db_auswahl.h"
 #include "shell/dialoge/gemeinsam.h"
 #include "storage/browser.h"
-#include "storage/db_auswahl.h"
 
 class QCheckBox;
 class QComboBox;

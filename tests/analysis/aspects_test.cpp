@@ -64,7 +64,15 @@ TEST(OrbTables, NewTableHoldsOneDegreeAndEightTablesMakeTheFileSize) {
     for (double v : row) EXPECT_EQ(v, 1.0);
   }
   // The archive form of the eight tables: cells only, each a little-endian double.
-  orb_tables_t tables = shipped_orb_tables();
+  orb_tables_t tables;
+  for (std::size_t m = 0; m < tables.size(); ++m) {
+    for (std::size_t r = 0; r < kOrbRowCount; ++r) {
+      for (std::size_t k = 0; k < kAspectCount; ++k) {
+        tables[m].orb[r][k] = (k % 3 == 2 ? -1.0 : 1.0) *
+                              (static_cast<double>(m + r) + 0.01 * static_cast<double>(k));
+      }
+    }
+  }
   base::Archive out;
   for (orben_para& t : tables) out.io(t.orb);
   ASSERT_EQ(out.bytes().size(), 16128u);
@@ -74,7 +82,6 @@ TEST(OrbTables, NewTableHoldsOneDegreeAndEightTablesMakeTheFileSize) {
   for (orben_para& t : back) in.io(t.orb);
   EXPECT_TRUE(in.at_end());
   EXPECT_EQ(back, tables);
-  for (const orben_para& t : tables) EXPECT_EQ(t.orb[11], t.orb[10]);  // TrueNode = Mknoten
 }
 
 TEST(OrbRow, BodiesAxesAndBodiesWithoutRow) {

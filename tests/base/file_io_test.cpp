@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/storage/test_support.h"
+#include "tests/settings/test_support.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <QtTest>
 
 #include "kind.h"
+#include "settings/settings_file.h"
 #include "shell/dialoge/neue_datenbank.h"
 #include "storage/database.h"
-#include "storage/settings_file.h"
 
 namespace {
 

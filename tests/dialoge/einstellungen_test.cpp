@@ -13,8 +13,8 @@
 #include <QtTest>
 
 #include "kind.h"
+#include "settings/settings_file.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
-#include "storage/settings_file.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "settings/orb_datei.h"
 #include "shell/dialoge/asp_orb_dlg.h"
-#include "storage/orb_datei.h"
 
 namespace {
 

@@ -17,13 +17,13 @@
 #include <QtTest>
 #include <filesystem>
 
+#include "settings/bildschirm_para.h"
+#include "settings/orb_datei.h"
+#include "settings/programm_para.h"
+#include "settings/settings_file.h"
 #include "shell/anwendung.h"
 #include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
-#include "storage/bildschirm_para.h"
-#include "storage/orb_datei.h"
-#include "storage/programm_para.h"
-#include "storage/settings_file.h"
 #include "umgebung.h"
 #include "views/tarvic_view.h"
 

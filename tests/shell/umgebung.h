@@ -11,12 +11,13 @@
 #include <string>
 
 #include "analysis/orbs.h"
+#include "settings/bildschirm_para.h"
+#include "settings/orb_datei.h"
+#include "settings/programm_para.h"
+#include "settings/settings_file.h"
+#include "settings/shipped_settings.h"
 #include "shell/anwendung.h"
-#include "storage/bildschirm_para.h"
 #include "storage/database.h"
-#include "storage/orb_datei.h"
-#include "storage/programm_para.h"
-#include "storage/settings_file.h"
 #include "tests/fixtures/document_doubles.h"
 
 namespace testumgebung {
@@ -48,7 +49,7 @@ class Installation {
     QVERIFY(storage::einstellungen_schreiben(datei("pparam.ini"), p));
   }
   void orben() {
-    QVERIFY(storage::orb_tabellen_schreiben(datei("orb_par.ini"), analysis::shipped_orb_tables()));
+    QVERIFY(storage::orb_tabellen_schreiben(datei("orb_par.ini"), storage::shipped_orb_tables()));
   }
   void datenbank() {
     storage::datenbank db;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "astro/calendar.h"
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST_F(BrowserTest, NameSearchShortensTheNameAndSortByDate) {
   const auto by_date = b.seite(0, 10);
   EXPECT_EQ(by_date[0].Name, "müller, anna");
   EXPECT_EQ(by_date[5].Name, "100% O'Neil");
-  EXPECT_EQ(b.name_suchen("Mül"), 0u);  // müller, anna, 1820
+  EXPECT_EQ(b.name_suchen("Mül"), 0u);   // müller, anna, 1820
   EXPECT_EQ(b.name_suchen("Mülh"), 1u);  // Mülheim, 1900
   EXPECT_EQ(b.seite(4, 10).size(), 2u);
   EXPECT_EQ(storage::listen_kopf(2, true), "Datum-Sortiert");

@@ -18,7 +18,7 @@
 #include "storage/browser.h"
 #include "storage/database.h"
 #include "storage/import_v3.h"
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "storage/backup.h"
 #include "storage/database.h"
 #include "storage/import_v3.h"
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 // Records are written with only the fields a case needs.
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"

@@ -7,7 +7,8 @@
 #include "analysis/orbs.h"
 #include "astro/angles.h"
 #include "chart/horoskop.h"
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
+#include "settings/shipped_settings.h"
 
 namespace views {
 namespace {
@@ -123,7 +124,7 @@ class AspectLinesTest : public ::testing::Test {
   std::vector<int> sel;
   chart::horoskop h;
   storage::bildschirm_para bp;
-  analysis::orb_tables_t tables = analysis::shipped_orb_tables();
+  analysis::orb_tables_t tables = storage::shipped_orb_tables();
   analysis::AspMatrix m;
   AspectFilter filter;
   Radii radii;

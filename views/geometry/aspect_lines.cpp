@@ -5,7 +5,7 @@
 
 #include "astro/angles.h"
 #include "chart/horoskop.h"
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 
 namespace views {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 
 namespace views {
 

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "settings/settings_file.h"
+#include "settings/shipped_settings.h"
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
 #include "shell/dialoge/asp_orb_dlg.h"
@@ -20,7 +22,6 @@
 #include "shell/dialoge/neue_datenbank.h"
 #include "storage/aaf.h"
 #include "storage/database.h"
-#include "storage/settings_file.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ int main(int argc, char** argv) {
     bild(dlg, "einstellungen_programm");
   }
   {
-    auto tabellen = analysis::shipped_orb_tables();
+    auto tabellen = storage::shipped_orb_tables();
     tabellen[0].at(13, 5) = -1.0;
     dialoge::asp_orb_dlg dlg(tabellen, 0, {});
     dlg.zeilen_knopf(1)->setChecked(true);

@@ -10,8 +10,9 @@
 #include <cstdio>
 
 #include "analysis/orbs.h"
+#include "chart/example_chart.h"
+#include "settings/shipped_settings.h"
 #include "views/darstellung.h"
-#include "views/geometry/shipped_display.h"
 #include "views/grafik_druck.h"
 
 int main(int argc, char** argv) {
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     ok = w.grab().save(out.filePath(QLatin1String(name))) && ok;
   };
 
-  storage::bildschirm_para bild = views::shipped_bildschirm_para();
+  storage::bildschirm_para bild = storage::shipped_display();
   views::DarstellungsUmfeld umfeld;
   views::Ini_Darst_Bild_Sheet sheet(bild, umfeld);
   const char* seiten[4] = {"darstellung-tierkreis.png", "darstellung-planeten.png",
@@ -53,13 +54,13 @@ int main(int argc, char** argv) {
   drucker.printer().setOutputFormat(QPrinter::PdfFormat);
   // Shown in the dialog only: both dialogs are closed without printing.
   drucker.printer().setOutputFileName(QStringLiteral("Horoskop Erika Muster.pdf"));
-  const chart::horoskop a = views::beispiel_horoskop();
+  const chart::horoskop a = chart::example_chart();
   chart::horoskop b = a;
   b.daten.Name = "Transit";
   b.Bezeichnung = "Transit ";
   for (double& l : b.lon) l = std::fmod(l + 97.0, 360.0);
-  const storage::bildschirm_para bp = views::shipped_bildschirm_para();
-  const analysis::orb_tables_t orbs = analysis::shipped_orb_tables();
+  const storage::bildschirm_para bp = storage::shipped_display();
+  const analysis::orb_tables_t orbs = storage::shipped_orb_tables();
   std::vector<int> selected;
   for (int k = 0; k < 16; ++k) selected.push_back(k);
   selected.push_back(23);

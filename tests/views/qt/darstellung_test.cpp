@@ -13,8 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "storage/settings_file.h"
-#include "views/geometry/shipped_display.h"
+#include "settings/settings_file.h"
+#include "settings/shipped_settings.h"
 
 using views::Ini_Darst_Bild_Sheet;
 
@@ -62,7 +62,7 @@ class DarstellungTest : public QObject {
   }
 
   void ok_takes_every_page_and_writes_the_file() {
-    storage::bildschirm_para bild = views::shipped_bildschirm_para();
+    storage::bildschirm_para bild = storage::shipped_display();
     const storage::bildschirm_para alt = bild;
     const auto datei = pfad("bild_par.ini");
     Ini_Darst_Bild_Sheet s(bild, umfeld(datei));
@@ -124,7 +124,7 @@ class DarstellungTest : public QObject {
   }
 
   void cancel_after_apply_restores_and_leaves_the_file() {
-    storage::bildschirm_para bild = views::shipped_bildschirm_para();
+    storage::bildschirm_para bild = storage::shipped_display();
     const storage::bildschirm_para alt = bild;
     const auto datei = pfad("abbrechen.ini");
     Ini_Darst_Bild_Sheet s(bild, umfeld(datei));
@@ -146,7 +146,7 @@ class DarstellungTest : public QObject {
   }
 
   void colour_without_selection_or_cancelled_changes_nothing() {
-    storage::bildschirm_para bild = views::shipped_bildschirm_para();
+    storage::bildschirm_para bild = storage::shipped_display();
     Ini_Darst_Bild_Sheet s(bild, umfeld({}));
     s.show();
     klick(s, "farbe_tierkreis");
@@ -172,7 +172,7 @@ class DarstellungTest : public QObject {
   }
 
   void unwritable_file_is_reported_and_settings_still_apply() {
-    storage::bildschirm_para bild = views::shipped_bildschirm_para();
+    storage::bildschirm_para bild = storage::shipped_display();
     Ini_Darst_Bild_Sheet s(bild, umfeld(pfad("fehlt/nicht/da/bild_par.ini")));
     s.show();
     kind<QCheckBox>(s, "aspekte_zeichnen")->setChecked(false);
@@ -183,7 +183,7 @@ class DarstellungTest : public QObject {
   }
 
   void sizes_outside_the_page_range_open_as_100() {
-    storage::bildschirm_para bild = views::shipped_bildschirm_para();
+    storage::bildschirm_para bild = storage::shipped_display();
     bild.tkz_groesse = 40;
     bild.planeten_groesse = 131;
     Ini_Darst_Bild_Sheet s(bild, umfeld({}));
@@ -194,7 +194,7 @@ class DarstellungTest : public QObject {
   }
 
   void variant_combos_draw_distinct_glyphs() {
-    storage::bildschirm_para bild = views::shipped_bildschirm_para();
+    storage::bildschirm_para bild = storage::shipped_display();
     Ini_Darst_Bild_Sheet s(bild, umfeld({}));
     s.seiten()->setCurrentIndex(1);
     s.show();
@@ -215,7 +215,7 @@ class DarstellungTest : public QObject {
   }
 
   void opens_on_the_last_page_and_reports_the_page_back() {
-    storage::bildschirm_para bild = views::shipped_bildschirm_para();
+    storage::bildschirm_para bild = storage::shipped_display();
     const storage::bildschirm_para alt = bild;
     int seite = 2;
     int gezeigt = -1;

@@ -12,8 +12,9 @@
 #include <QTest>
 
 #include "analysis/orbs.h"
+#include "chart/example_chart.h"
+#include "settings/shipped_settings.h"
 #include "views/darstellung.h"
-#include "views/geometry/shipped_display.h"
 
 using views::DruckEinstellungen;
 
@@ -21,10 +22,10 @@ class GrafikDruckTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  chart::horoskop a_ = views::beispiel_horoskop();
-  chart::horoskop b_ = views::beispiel_horoskop();
-  storage::bildschirm_para bp_ = views::shipped_bildschirm_para();
-  analysis::orb_tables_t orbs_ = analysis::shipped_orb_tables();
+  chart::horoskop a_ = chart::example_chart();
+  chart::horoskop b_ = chart::example_chart();
+  storage::bildschirm_para bp_ = storage::shipped_display();
+  analysis::orb_tables_t orbs_ = storage::shipped_orb_tables();
   std::vector<int> selected_;
 
   views::WheelScene scene(bool two) {

@@ -9,7 +9,7 @@
 
 #include "analysis/orbs.h"
 #include "astro/angles.h"
-#include "views/geometry/shipped_display.h"
+#include "settings/shipped_settings.h"
 
 using views::CTarvicView;
 
@@ -17,8 +17,8 @@ class TarvicViewTest : public QObject {
   Q_OBJECT
 
   chart::horoskop first_, second_;
-  storage::bildschirm_para bp_ = views::shipped_bildschirm_para();
-  analysis::orb_tables_t orbs_ = analysis::shipped_orb_tables();
+  storage::bildschirm_para bp_ = storage::shipped_display();
+  analysis::orb_tables_t orbs_ = storage::shipped_orb_tables();
 
   static void fill(chart::horoskop& h, double shift) {
     h.calc_typ = 0;

@@ -1,8 +1,8 @@
-#include "storage/db_auswahl.h"
+#include "settings/db_auswahl.h"
 
 #include <array>
 
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 namespace {

@@ -1,11 +1,11 @@
-#include "storage/lr_listen.h"
+#include "settings/lr_listen.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "test_support.h"
+#include "tests/settings/test_support.h"
 
 namespace storage {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "storage/korrektur_para.h"
-#include "storage/orb_datei.h"
-#include "test_support.h"
+#include "settings/korrektur_para.h"
+#include "settings/orb_datei.h"
+#include "tests/settings/test_support.h"
 
 namespace storage {
 namespace {

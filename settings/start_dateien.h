@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "analysis/orbs.h"
-#include "storage/bildschirm_para.h"
-#include "storage/lr_listen.h"
-#include "storage/programm_para.h"
+#include "settings/bildschirm_para.h"
+#include "settings/lr_listen.h"
+#include "settings/programm_para.h"
 
 namespace storage {
 

@@ -1,11 +1,11 @@
-#include "storage/start_dateien.h"
+#include "settings/start_dateien.h"
 
 #include <filesystem>
 #include <system_error>
 
 #include "base/stored_path.h"
-#include "storage/orb_datei.h"
-#include "storage/settings_file.h"
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 

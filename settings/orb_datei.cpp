@@ -1,4 +1,4 @@
-#include "storage/orb_datei.h"
+#include "settings/orb_datei.h"
 
 namespace storage {
 

@@ -1,9 +1,9 @@
-#include "storage/programm_para.h"
+#include "settings/programm_para.h"
 
 #include <gtest/gtest.h>
 
-#include "storage/settings_file.h"
-#include "test_support.h"
+#include "settings/settings_file.h"
+#include "tests/settings/test_support.h"
 
 namespace storage {
 namespace {

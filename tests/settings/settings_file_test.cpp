@@ -1,4 +1,4 @@
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "storage/db_auswahl.h"
-#include "test_support.h"
+#include "settings/db_auswahl.h"
+#include "tests/settings/test_support.h"
 
 namespace storage {
 namespace {

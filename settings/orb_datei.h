@@ -8,7 +8,7 @@
 
 #include "analysis/orbs.h"
 #include "base/archive.h"
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 

@@ -1,12 +1,12 @@
-#include "storage/start_dateien.h"
+#include "settings/start_dateien.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "storage/orb_datei.h"
-#include "storage/settings_file.h"
-#include "test_support.h"
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
+#include "tests/settings/test_support.h"
 
 namespace storage {
 namespace {

@@ -1,9 +1,9 @@
-#include "storage/programm_para.h"
+#include "settings/programm_para.h"
 
 #include <cmath>
 
 #include "base/stored_path.h"
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 namespace {

@@ -1,4 +1,4 @@
-#include "storage/lr_listen.h"
+#include "settings/lr_listen.h"
 
 #include <algorithm>
 #include <cmath>

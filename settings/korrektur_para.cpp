@@ -1,6 +1,6 @@
-#include "storage/korrektur_para.h"
+#include "settings/korrektur_para.h"
 
-#include "storage/orb_datei.h"
+#include "settings/orb_datei.h"
 
 namespace storage {
 

@@ -1,6 +1,6 @@
-#include "storage/bildschirm_para.h"
+#include "settings/bildschirm_para.h"
 
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 namespace {

@@ -1,45 +1,47 @@
 // The shipped settings. Orbs are D.MM (7.30 = 7°30'); colours are rgb(red, green, blue).
-#include "shipped_defaults.h"
+#include "settings/shipped_settings.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 
-namespace defaultsgen {
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
+
+namespace storage {
 namespace {
 
-using storage::rgb;
 using Row = analysis::orben_para::Row;
 
 // ---- orbs ----
 
 // Orb rows grouped by how far an astrologer lets their aspects reach.
-enum Klasse : std::size_t {
-  Licht,     // Sonne, Mond
-  Persoenl,  // Merkur, Venus, Mars
-  Sozial,    // Jupiter, Saturn
-  Aussen,    // Uranus, Neptun, Pluto
-  Knoten,    // Mknoten, TrueNode (the dialog keeps TrueNode equal to Mknoten)
-  ChironK,   // Chiron
-  LilithK,   // Lilith
-  TrPlutoK,  // TrPluto (hypothetical)
-  VestaK,    // Vesta
-  Achse,     // Asc, MC
-  kKlassen
+enum OrbClass : std::size_t {
+  Lights,      // Sonne, Mond
+  Personal,    // Merkur, Venus, Mars
+  Social,      // Jupiter, Saturn
+  Outer,       // Uranus, Neptun, Pluto
+  Nodes,       // Mknoten, TrueNode (the dialog keeps TrueNode equal to Mknoten)
+  ChironRow,   // Chiron
+  LilithRow,   // Lilith
+  TrPlutoRow,  // TrPluto (hypothetical)
+  VestaRow,    // Vesta
+  Axes,        // Asc, MC
+  kOrbClassCount
 };
 
-constexpr std::array<Klasse, analysis::kOrbRowCount> kKlasseDerZeile{
-    Licht,  Licht,  Persoenl, Persoenl, Persoenl, Sozial,   Sozial, Aussen, Aussen,
-    Aussen, Knoten, Knoten,   ChironK,  LilithK,  TrPlutoK, VestaK, Achse,  Achse};
+constexpr std::array<OrbClass, analysis::kOrbRowCount> kClassOfRow{
+    Lights, Lights, Personal, Personal,  Personal,  Social,     Social,   Outer, Outer,
+    Outer,  Nodes,  Nodes,    ChironRow, LilithRow, TrPlutoRow, VestaRow, Axes,  Axes};
 
-using Profil = std::array<Row, kKlassen>;
+using Profile = std::array<Row, kOrbClassCount>;
 
 // Columns: Con Opp Tri Sqr Sxt | Ssq Sqq Ssx Qcx Qtl Bqt | Non Bli Tao.
 // Within one chart: wide for the lights, then narrowing with the speed and weight of the body;
 // the minor aspects about a third of the major ones. Nonil, Bli and Tao are negative: listed
 // in every aspectarian but not drawn, so the wheel stays readable. The points take no part
 // in them (0).
-constexpr Profil kEinHoroskop{{
+constexpr Profile kOneChart{{
     {10, 10, 8, 8, 6, 3, 3, 2, 3, 2, 2, -1.30, -1, -1},                  // Sonne, Mond
     {7, 7, 6, 6, 4.30, 2, 2, 1.30, 2, 1.30, 1.30, -1, -0.45, -0.45},     // Merkur, Venus, Mars
     {6, 6, 5, 5, 4, 2, 2, 1.30, 2, 1.30, 1.30, -1, -0.45, -0.45},        // Jupiter, Saturn
@@ -53,7 +55,7 @@ constexpr Profil kEinHoroskop{{
 }};
 
 // Two birth charts (synastry, composite, combine, events): somewhat narrower.
-constexpr Profil kRadixRadix{{
+constexpr Profile kTwoCharts{{
     {8, 8, 6, 6, 4, 2, 2, 1.30, 2, 1.30, 1.30, -1, -0.45, -0.45},           // Sonne, Mond
     {6, 6, 5, 5, 3.30, 1.30, 1.30, 1, 1.30, 1, 1, -0.45, -0.30, -0.30},     // Merkur, Venus, Mars
     {5, 5, 4, 4, 3, 1.30, 1.30, 1, 1.30, 1, 1, -0.45, -0.30, -0.30},        // Jupiter, Saturn
@@ -68,7 +70,7 @@ constexpr Profil kRadixRadix{{
 
 // Solar, lunar and Personar returns against the birth chart: the return's angles and lights
 // matter most; the rare aspects are not used.
-constexpr Profil kSolarLunar{{
+constexpr Profile kReturns{{
     {3, 3, 2.30, 2.30, 2, 1, 1, 0.45, 1, 0.45, 0.45, 0, 0, 0},           // Sonne, Mond
     {2, 2, 2, 2, 1.30, 0.45, 0.45, 0.30, 0.45, 0.30, 0.30, 0, 0, 0},     // Merkur, Venus, Mars
     {2, 2, 2, 2, 1.30, 0.45, 0.45, 0.30, 0.45, 0.30, 0.30, 0, 0, 0},     // Jupiter, Saturn
@@ -82,51 +84,51 @@ constexpr Profil kSolarLunar{{
 }};
 
 // Timing methods work with about one degree; the same row for every body.
-constexpr Row zeile(double haupt, double ssq_sqq, double ssx_qcx, double qtl_bqt) {
-  return {haupt,   haupt,   haupt,   haupt,   haupt, ssq_sqq, ssq_sqq,
+constexpr Row timing_row(double major, double ssq_sqq, double ssx_qcx, double qtl_bqt) {
+  return {major,   major,   major,   major,   major, ssq_sqq, ssq_sqq,
           ssx_qcx, ssx_qcx, qtl_bqt, qtl_bqt, 0,     0,       0};
 }
 
-constexpr Profil gleich(Row r) {
-  Profil p{};
-  for (Row& z : p) z = r;
+constexpr Profile same_for_all(Row r) {
+  Profile p{};
+  for (Row& row : p) row = r;
   return p;
 }
 
 // Transits: 1°, 1°30' for the lights and the angles of the birth chart.
-constexpr Profil transit() {
-  Profil p = gleich(zeile(1, 0.30, 0.30, 0));
-  p[Licht] = zeile(1.30, 0.30, 0.30, 0);
-  p[Achse] = zeile(1.30, 0.30, 0.30, 0);
+constexpr Profile transit() {
+  Profile p = same_for_all(timing_row(1, 0.30, 0.30, 0));
+  p[Lights] = timing_row(1.30, 0.30, 0.30, 0);
+  p[Axes] = timing_row(1.30, 0.30, 0.30, 0);
   return p;
 }
 
 // Solar arc: 1°, the 45° series as strong as the main aspects.
-constexpr Profil kSonnenbogen = gleich(zeile(1, 1, 0.30, 0.20));
+constexpr Profile kSolarArc = same_for_all(timing_row(1, 1, 0.30, 0.20));
 // Secondary and tertiary progressions.
-constexpr Profil kSekundaer = gleich(zeile(1, 0.30, 0.30, 0));
+constexpr Profile kProgressions = same_for_all(timing_row(1, 0.30, 0.30, 0));
 // Primary directions: the Ptolemaic aspects only.
-constexpr Profil kPrimaer = gleich(zeile(1, 0, 0, 0));
+constexpr Profile kPrimary = same_for_all(timing_row(1, 0, 0, 0));
 // Age point and seven-year rhythm: the main aspects, semisextile and quincunx.
-constexpr Profil kRhythmen = gleich(zeile(1, 0, 0.30, 0));
+constexpr Profile kRhythms = same_for_all(timing_row(1, 0, 0.30, 0));
 
-analysis::orben_para tabelle(const Profil& p) {
+analysis::orben_para table(const Profile& p) {
   analysis::orben_para t;
-  for (std::size_t r = 0; r < t.orb.size(); ++r) t.orb[r] = p[kKlasseDerZeile[r]];
+  for (std::size_t r = 0; r < t.orb.size(); ++r) t.orb[r] = p[kClassOfRow[r]];
   return t;
 }
 
 }  // namespace
 
-analysis::orb_tables_t orben() {
-  return {tabelle(kEinHoroskop), tabelle(kRadixRadix), tabelle(kSolarLunar), tabelle(transit()),
-          tabelle(kSonnenbogen), tabelle(kSekundaer),  tabelle(kPrimaer),    tabelle(kRhythmen)};
+analysis::orb_tables_t shipped_orb_tables() {
+  return {table(kOneChart), table(kTwoCharts),    table(kReturns), table(transit()),
+          table(kSolarArc), table(kProgressions), table(kPrimary), table(kRhythms)};
 }
 
 // ---- program parameters ----
 
-storage::programm_para programm_parameter() {
-  storage::programm_para p;
+programm_para shipped_program_parameters() {
+  programm_para p;
   p.haus_system = 0;  // Koch
   p.sonnenbogen = 0;  // Naibod: the mean solar arc of 0°59'08" a year
   p.sek_aufenthaltsort = 0;
@@ -154,21 +156,21 @@ storage::programm_para programm_parameter() {
   // A body within 5° before a cusp counts half in the next house.
   p.hausvorlauf.fill(5);
   // What the planet page sets for the bodies it does not show.
-  storage::planeten_werte_ergaenzen(p);
+  planeten_werte_ergaenzen(p);
   return p;
 }
 
 // ---- display ----
 
-storage::bildschirm_para darstellung() {
-  storage::bildschirm_para b;
+bildschirm_para shipped_display() {
+  bildschirm_para b;
   // Signs by element: fire red, earth green, air gold (a yellow that reads on white), water blue.
-  constexpr std::uint32_t feuer = rgb(204, 0, 0);
-  constexpr std::uint32_t erde = rgb(0, 128, 0);
-  constexpr std::uint32_t luft = rgb(190, 140, 0);
-  constexpr std::uint32_t wasser = rgb(0, 70, 200);
+  constexpr std::uint32_t fire = rgb(204, 0, 0);
+  constexpr std::uint32_t earth = rgb(0, 128, 0);
+  constexpr std::uint32_t air = rgb(190, 140, 0);
+  constexpr std::uint32_t water = rgb(0, 70, 200);
   for (std::size_t s = 0; s < 12; ++s) {
-    constexpr std::array<std::uint32_t, 4> element{feuer, erde, luft, wasser};
+    constexpr std::array<std::uint32_t, 4> element{fire, earth, air, water};
     b.zeichen_farben[s] = element[s % 4];
   }
   // Bodies: dark, saturated colours that read on white paper and screen.
@@ -202,40 +204,40 @@ storage::bildschirm_para darstellung() {
   // Aspects by group: tension red, harmony blue, the quintile family green, the conjunction
   // orange, Nonil, Bli and Tao violet. Main aspects solid and stronger, minor ones dashed,
   // the rare ones dotted.
-  constexpr std::uint32_t konj = rgb(220, 120, 0);
-  constexpr std::uint32_t spannung = rgb(210, 0, 0);
-  constexpr std::uint32_t harmonie = rgb(0, 60, 220);
+  constexpr std::uint32_t conjunction = rgb(220, 120, 0);
+  constexpr std::uint32_t tension = rgb(210, 0, 0);
+  constexpr std::uint32_t harmony = rgb(0, 60, 220);
   constexpr std::uint32_t q = rgb(0, 140, 0);
-  constexpr std::uint32_t selten = rgb(128, 0, 128);
-  constexpr std::int16_t voll = 0;
-  constexpr std::int16_t gestrichelt = 1;
-  constexpr std::int16_t gepunktet = 2;
+  constexpr std::uint32_t rare = rgb(128, 0, 128);
+  constexpr std::int16_t solid = 0;
+  constexpr std::int16_t dashed = 1;
+  constexpr std::int16_t dotted = 2;
   b.aspekte = {{
-      {konj, voll, 2},             // Con
-      {spannung, voll, 2},         // Opp
-      {harmonie, voll, 2},         // Tri
-      {spannung, voll, 2},         // Sqr
-      {harmonie, voll, 1},         // Sxt
-      {spannung, gestrichelt, 1},  // Ssq
-      {spannung, gestrichelt, 1},  // Sqq
-      {harmonie, gestrichelt, 1},  // Ssx
-      {q, gestrichelt, 1},         // Qcx
-      {q, gestrichelt, 1},         // Qtl
-      {q, gestrichelt, 1},         // Bqt
-      {selten, gepunktet, 1},      // Non
-      {selten, gepunktet, 1},      // Bli
-      {selten, gepunktet, 1},      // Tao
+      {conjunction, solid, 2},  // Con
+      {tension, solid, 2},      // Opp
+      {harmony, solid, 2},      // Tri
+      {tension, solid, 2},      // Sqr
+      {harmony, solid, 1},      // Sxt
+      {tension, dashed, 1},     // Ssq
+      {tension, dashed, 1},     // Sqq
+      {harmony, dashed, 1},     // Ssx
+      {q, dashed, 1},           // Qcx
+      {q, dashed, 1},           // Qtl
+      {q, dashed, 1},           // Bqt
+      {rare, dotted, 1},        // Non
+      {rare, dotted, 1},        // Bli
+      {rare, dotted, 1},        // Tao
   }};
   // The colour chooser offers the palette in use; the last slots stay white.
-  b.eigene_farben = {feuer,
-                     erde,
-                     luft,
-                     wasser,
-                     konj,
-                     spannung,
-                     harmonie,
+  b.eigene_farben = {fire,
+                     earth,
+                     air,
+                     water,
+                     conjunction,
+                     tension,
+                     harmony,
                      q,
-                     selten,
+                     rare,
                      rgb(96, 96, 96),
                      rgb(255, 255, 255),
                      rgb(255, 255, 255),
@@ -248,13 +250,13 @@ storage::bildschirm_para darstellung() {
 
 // ---- birth-time correction ----
 
-storage::korrektur_para korrektur() {
-  storage::korrektur_para k;
+korrektur_para shipped_correction() {
+  korrektur_para k;
   k.methode_ein.fill(1);
   // Bodies in use: the orb rows 0..17, but not TrueNode (it would count the node twice) nor
   // the hypothetical TrPluto; in the transit methods not the Moon, which moves 13° a day
   // while events are mostly known only to the day.
-  for (std::size_t m = 0; m < storage::kKorrekturMethoden; ++m) {
+  for (std::size_t m = 0; m < kKorrekturMethoden; ++m) {
     for (std::size_t r = 0; r < analysis::kOrbRowCount; ++r) k.koerper_ein[m][r] = 1;
     k.koerper_ein[m][11] = 0;
     k.koerper_ein[m][14] = 0;
@@ -262,11 +264,39 @@ storage::korrektur_para korrektur() {
   k.koerper_ein[4][1] = 0;  // Transit
   k.koerper_ein[5][1] = 0;  // Transit langsam
   // The orbs of the orb method that each directed chart type uses.
-  const analysis::orb_tables_t o = orben();
-  constexpr std::array<std::size_t, storage::kKorrekturMethoden> methode{4, 5, 6, 6, 3, 3, 7, 7, 6};
-  for (std::size_t m = 0; m < methode.size(); ++m) k.orben[m] = o[methode[m]];
+  const analysis::orb_tables_t o = shipped_orb_tables();
+  constexpr std::array<std::size_t, kKorrekturMethoden> method{4, 5, 6, 6, 3, 3, 7, 7, 6};
+  for (std::size_t m = 0; m < method.size(); ++m) k.orben[m] = o[method[m]];
   k.max_aenderung = 2.0;  // hours
   return k;
 }
 
-}  // namespace defaultsgen
+namespace {
+
+bool write_program_parameters(const std::filesystem::path& path) {
+  return einstellungen_schreiben(path, shipped_program_parameters());
+}
+bool write_display(const std::filesystem::path& path) {
+  return einstellungen_schreiben(path, shipped_display());
+}
+bool write_orb_tables(const std::filesystem::path& path) {
+  return orb_tabellen_schreiben(path, shipped_orb_tables());
+}
+bool write_correction(const std::filesystem::path& path) {
+  return einstellungen_schreiben(path, shipped_correction());
+}
+
+constexpr ShippedFile kShippedFiles[] = {
+    {kPparamDatei, write_program_parameters},
+    {kBildParDatei, write_display},
+    {kOrbParDatei, write_orb_tables},
+    {kKorrParDatei, write_correction},
+};
+
+}  // namespace
+
+std::span<const ShippedFile> shipped_files() {
+  return kShippedFiles;
+}
+
+}  // namespace storage

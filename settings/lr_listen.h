@@ -13,7 +13,7 @@
 
 #include "base/archive.h"
 #include "chart/horoskop.h"
-#include "storage/settings_file.h"
+#include "settings/settings_file.h"
 
 namespace storage {
 
