@@ -17,7 +17,9 @@ inline constexpr double kJd1900 = 2415020.0;
 inline constexpr double kJdDayCountOrigin = 2433282.0;
 inline constexpr double kDaysPerCentury = 36525.0;
 
-inline double frac(double x) { return x - std::floor(x); }
+inline double frac(double x) {
+  return x - std::floor(x);
+}
 
 // Normalises to [0, 360). Non-finite input is returned unchanged, so that a value which
 // is not a number can never make a reduction loop run forever.
@@ -62,7 +64,9 @@ inline double midpoint(double a, double b) {
 }
 
 // r(x, m) = (x/m - floor(x/m)) * m
-inline double remainder_of(double x, double m) { return (x / m - std::floor(x / m)) * m; }
+inline double remainder_of(double x, double m) {
+  return (x / m - std::floor(x / m)) * m;
+}
 
 struct SignSplit {
   int sign;        // 0 = Widder .. 11 = Fische
@@ -81,7 +85,11 @@ inline double tiny_guard(double v) {
   return v;
 }
 
-inline double sind(double deg) { return std::sin(deg * kDegToRad); }
-inline double cosd(double deg) { return std::cos(deg * kDegToRad); }
+inline double sind(double deg) {
+  return std::sin(deg * kDegToRad);
+}
+inline double cosd(double deg) {
+  return std::cos(deg * kDegToRad);
+}
 
 }  // namespace astro

@@ -40,9 +40,9 @@ void BM_ConsecutiveDays(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
   }
   state.SetItemsProcessed(state.iterations() * days);
-  state.counters["ns_per_moment"] = benchmark::Counter(
-      static_cast<double>(state.iterations() * days),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_moment"] =
+      benchmark::Counter(static_cast<double>(state.iterations() * days),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_ConsecutiveDays)->Arg(10000)->Unit(benchmark::kMillisecond);
 
