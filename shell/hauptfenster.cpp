@@ -34,223 +34,42 @@
 #include "storage/settings_file.h"
 #include "storage/start_dateien.h"
 #include "views/darstellung.h"
-#include "views/geometry/layout.h"
+#include "views/qt_text.h"
 #include "views/tarvic_view.h"
 
 namespace shell {
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 QString eintrag_text(const chart::horoskop& h) {
-  return q(h.Bezeichnung) + q(h.daten.Name);
+  return views::to_qstring(h.Bezeichnung) + views::to_qstring(h.daten.Name);
 }
 
-// "%d,%d,%d,%d" (left, top, right, bottom); nothing unless it yields four numbers.
-std::optional<QRect> position_lesen(QSettings& p, const QString& key) {
-  const QString text = p.value(QStringLiteral("Settings/") + key).toString();
-  int l = 0, t = 0, r = 0, b = 0;
-  if (std::sscanf(text.toLatin1().constData(), "%d,%d,%d,%d", &l, &t, &r, &b) != 4)
-    return std::nullopt;
-  if (r <= l || b <= t) return std::nullopt;
-  return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-}
+using C = Command;
 
-void position_schreiben(QSettings& p, const QString& name, const QRect& g, int zustand) {
-  if (g.left() >= 0 && g.top() >= 0)
-    p.setValue(QStringLiteral("Settings/%1WindowPos").arg(name), QStringLiteral("%1,%2,%3,%4")
-                                                                     .arg(g.left())
-                                                                     .arg(g.top())
-                                                                     .arg(g.right() + 1)
-                                                                     .arg(g.bottom() + 1));
-  p.setValue(QStringLiteral("Settings/%1WindowState").arg(name), zustand);
-}
-
-int zustand_von(const QWidget* w) {
-  if (w->isMaximized()) return 3;
-  if (w->isMinimized()) return 2;
-  return 1;
-}
-
-// Title suffix and profile name of each view kind.
-const char* art_name(int art) {
-  switch (art) {
-    case kDaten:
-      return "Daten";
-    case kListen:
-      return "Listen";
-    case kDeutung:
-      return "Deutung";
-    default:
-      return "Grafik";
-  }
-}
+// The menu layouts; Separator is a line.
+constexpr C kSep = C::Separator;
+constexpr C kToolBar[] = {
+    C::New,  C::Open,  C::Save,      C::Print,        kSep, C::NewFirstRadix, C::NewSecondRadix,
+    C::Undo, C::Wheel, C::ChartData, C::ListOverview, kSep, C::About};
+constexpr C kViews[] = {C::ToolBar, C::SelectionBar, C::StatusBar,       kSep,
+                        C::Wheel,   C::ChartData,    C::PlanetPositions, C::Elements,
+                        C::Aspects, C::HalfSums,     C::HalfSumTree,     C::ListOverview};
+constexpr C kAspectFilter[] = {C::AllAspects,   C::NoAspects,      C::MainAspects,
+                               C::MinorAspects, C::TensionAspects, C::HarmonicAspects,
+                               C::QAspects};
+constexpr C kPanels[] = {C::PanelPositions,    C::PanelElementCount, C::PanelElementList,
+                         C::PanelAspects,      C::PanelHalfSumTree,  C::PanelElementCount2,
+                         C::PanelElementList2, C::PanelHalfSumTree2};
+constexpr C kModes[] = {C::ModeFirst, C::ModeSecond, C::ModeInside, C::ModeSide, C::ModeReversed};
+constexpr C kClocks[] = {C::Clock5, C::Clock15, C::Clock60};
+constexpr C kDerived[3][5] = {{C::Derived11Personar, C::Derived11Solar, C::Derived11Lunar,
+                               C::Derived11Composite, C::Derived11Combine},
+                              {C::Derived12Personar, C::Derived12Solar, C::Derived12Lunar,
+                               C::Derived12Composite, C::Derived12Combine},
+                              {C::Derived22Personar, C::Derived22Solar, C::Derived22Lunar,
+                               C::Derived22Composite, C::Derived22Combine}};
 
 }  // namespace
-
-int kontextmenu_von(int art, QSize groesse, QPoint p) {
-  const int w = groesse.width(), h = groesse.height();
-  if (art != kGrafik) {
-    if (p.y() < h / 4) return art == kDaten ? 120 : 124;
-    return 124;
-  }
-  if (p.x() < w / 3 && p.y() < h / 3) return 120;
-  int streifen = w - std::min(w, h);
-  if (streifen <= 0) streifen = w / 6;
-  return p.x() < streifen ? 125 : 119;
-}
-
-// ----- wheel view
-
-GrafikAnsicht::GrafikAnsicht(Anwendung& app, int art, QWidget* parent)
-    : QWidget(parent), app_(app), art_(art) {
-  setMinimumSize(200, 150);
-  if (art_ != kGrafik) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    return;
-  }
-  rad_ = new views::CTarvicView(this);
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(rad_);
-  // The wheel takes the fields over right before each pass, so it never draws a chart the
-  // window has already let go.
-  rad_->installEventFilter(this);
-  connect(rad_, &views::CTarvicView::status_text, this, &GrafikAnsicht::statustext);
-  connect(rad_, &views::CTarvicView::panel_changed, this, [this](int c) {
-    panel = c;
-    emit seitenfeld_gewechselt(c);
-  });
-}
-
-bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
-  if (o == rad_ && e->type() == QEvent::Paint) uebernehmen();
-  return QWidget::eventFilter(o, e);
-}
-
-void GrafikAnsicht::contextMenuEvent(QContextMenuEvent* e) {
-  emit kontextmenu(kontextmenu_von(art_, size(), e->pos()), e->globalPos());
-  e->accept();
-}
-
-void GrafikAnsicht::uebernehmen() {
-  if (rad_ == nullptr) return;
-  using M = views::CTarvicView::Mode;
-  const bool side = nebeneinander;
-  switch (modus) {
-    case Modus::Erstes:
-      rad_->set_charts(erstes, erstes);
-      rad_->set_mode(M::Single);
-      break;
-    case Modus::Zweites:
-      rad_->set_charts(zweites, zweites);
-      rad_->set_mode(M::Single);
-      break;
-    case Modus::Ineinander:
-      rad_->set_charts(erstes, zweites);
-      rad_->set_mode(M::Inside);
-      break;
-    case Modus::Nebeneinander:
-      rad_->set_charts(erstes, zweites);
-      rad_->set_mode(M::Side);
-      break;
-    case Modus::Umgekehrt:
-      rad_->set_charts(side ? zweites : erstes, side ? erstes : zweites);
-      rad_->set_mode(side ? M::Side : M::Reversed);
-      break;
-  }
-  rad_->set_context(&app_.bild, &app_.orben, chart::selected_bodies(app_.programm.body_switches()));
-  rad_->set_user_name(app_.programm.benutzer_name);
-  rad_->set_panel(panel);
-}
-
-void GrafikAnsicht::zeichnen() {
-  update();
-  // The wheel is a child of its own: it needs its own pass.
-  if (rad_ != nullptr) rad_->update();
-}
-
-void GrafikAnsicht::fuer_druck() {
-  uebernehmen();
-}
-
-bool GrafikAnsicht::befehl(int id) {
-  if (rad_ == nullptr) return false;
-  uebernehmen();
-  if (!rad_->command(id)) return false;
-  panel = rad_->panel();
-  return true;
-}
-
-bool GrafikAnsicht::markiert(int id) const {
-  // The panel from the field: the wheel takes it over only at its next pass.
-  if (rad_ == nullptr) return false;
-  return rad_->filter().checked(id) || (panel >= 0 && views::panel_command_id(panel) == id);
-}
-
-const chart::horoskop* GrafikAnsicht::a() const {
-  switch (modus) {
-    case Modus::Zweites:
-      return zweites;
-    case Modus::Umgekehrt:
-      return zweites;
-    default:
-      return erstes;
-  }
-}
-
-const chart::horoskop* GrafikAnsicht::b() const {
-  switch (modus) {
-    case Modus::Erstes:
-      return erstes;
-    case Modus::Zweites:
-      return zweites;
-    case Modus::Umgekehrt:
-      return erstes;
-    default:
-      return zweites;
-  }
-}
-
-void GrafikAnsicht::paintEvent(QPaintEvent*) {
-  if (art_ != kGrafik) {
-    // The data tables, lists and interpretation texts are not part of the program yet.
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(Qt::gray);
-    p.drawText(rect(), Qt::AlignCenter,
-               QStringLiteral("Diese Ansicht ist in dieser Version noch nicht enthalten."));
-    return;
-  }
-}
-
-// ----- child window
-
-KindFenster::KindFenster(Anwendung& app, GrafikAnsicht* ansicht) : app_(app), ansicht_(ansicht) {
-  setWidget(ansicht);
-  setAttribute(Qt::WA_DeleteOnClose);
-}
-
-void KindFenster::titel_setzen(const QString& dokument) {
-  setWindowTitle(dokument + QStringLiteral(" - ") + QLatin1String(art_name(art())));
-}
-
-void KindFenster::closeEvent(QCloseEvent* e) {
-  // The last window of a document closes the document, after the save question.
-  Hauptfenster* h = app_.hauptfenster();
-  Dokument* d = ansicht_->dok;
-  const bool letztes = h != nullptr && d != nullptr && h->fenster_von(d).size() == 1;
-  if (letztes && !h->wird_geschlossen() && !app_.schliessen_erlaubt(*d)) {
-    e->ignore();
-    return;
-  }
-  position_schreiben(app_.profil(), QLatin1String(art_name(art())),
-                     normalGeometry().isValid() ? normalGeometry() : geometry(), zustand_von(this));
-  QMdiSubWindow::closeEvent(e);
-  if (letztes) h->dokument_geschlossen(d);
-}
 
 // ----- main window
 
@@ -304,211 +123,46 @@ Hauptfenster::~Hauptfenster() {
   }
 }
 
-QAction* Hauptfenster::neu(int id, const char* label, std::function<void()> ziel) {
-  auto* a = new QAction(QString::fromUtf8(label), this);
-  a->setObjectName(QStringLiteral("id%1").arg(id));
-  a->setData(id);
-  if (ziel) {
-    connect(a, &QAction::triggered, this, [ziel = std::move(ziel)] { ziel(); });
-  } else {
-    a->setEnabled(false);  // its dialog or view is not part of the program yet
-    a->setProperty("fehlt", true);
+void Hauptfenster::aktionen_bauen() {
+  for (const CommandRow& row : command_table()) {
+    auto* a = new QAction(QString::fromUtf8(row.text), this);
+    a->setObjectName(QStringLiteral("id%1").arg(number(row.id)));
+    a->setData(number(row.id));
+    if (row.handler != nullptr) {
+      connect(a, &QAction::triggered, this,
+              [this, handler = row.handler, id = row.id] { handler(*this, id); });
+    } else {
+      a->setEnabled(false);  // its dialog or view is not part of the program yet
+    }
+    a->setCheckable(row.check != Check::None);
+    if (row.check == Check::Toggle) a->setChecked(true);
+    if (row.shortcut != QKeySequence::UnknownKey) a->setShortcut(row.shortcut);
+    if (row.icon) a->setIcon(style()->standardIcon(*row.icon));
+    aktionen_[row.id] = a;
   }
-  aktionen_[id] = a;
-  return a;
 }
 
-QAction* Hauptfenster::aktion(int id) const {
+QAction* Hauptfenster::aktion(Command id) const {
   const auto it = aktionen_.find(id);
   return it == aktionen_.end() ? nullptr : it->second;
 }
 
-void Hauptfenster::menus_bauen() {
-  auto ws = [this] { return app_.arbeitsbereich(); };
-  auto nach = [this](bool) { auffrischen(); };
-  // Application and frame.
-  neu(57600, "&Neu", [this] { app_.neues_dokument(); });
-  neu(57601, "Ö&ffnen...", [this] { oeffnen(); });
-  neu(57603, "&Speichern", [this] { app_.speichern(false); });
-  neu(57604, "Speichern &unter...", [this] { app_.speichern(true); });
-  neu(57606, "Drucker&einrichtung...", [this] { drucker_.druckereinrichtung(this); });
-  // Printing the wheel of the active chart window.
-  auto rad_drucken = [this](bool vorschau) {
-    KindFenster* k = aktives_kind();
-    if (k == nullptr || k->ansicht()->rad() == nullptr) return;
-    k->ansicht()->fuer_druck();
-    if (vorschau)
-      drucker_.seitenansicht(this, *k->ansicht()->rad());
-    else
-      drucker_.drucken(this, *k->ansicht()->rad());
-  };
-  neu(57607, "&Drucken...", [=] { rad_drucken(false); });
-  neu(57609, "Seitenansic&ht", [=] { rad_drucken(true); });
-  neu(57665, "&Beenden", [this] { close(); });
-  neu(57664, "Inf&o über Vireon...", [this] { info(); });
-  // Document.
-  neu(32780, "Allgemeine Einstellungen", [this] { einstellungen(); });
-  neu(32781, "Aspekte und Orben", [this] { orben(); });
-  neu(32782, "Darstellung und Farben", [this] { darstellung(); });
-  neu(32783, "Ändern 1. Horoskop", [=, this] { nach(ws()->aendern(0)); });
-  neu(32791, "Ändern 2. Horoskop", [=, this] { nach(ws()->aendern(1)); });
-  neu(32784, "Horoskop korrigieren");
-  neu(32785, "Konstellation suchen");
-  neu(32834, "Neues Ereignis eingeben", [=, this] { nach(ws()->neues_ereignis()); });
-  neu(32935, "Neues Ereignis aus Datenbank", [=, this] { nach(ws()->ereignis_aus_datenbank()); });
-  // The document's event items act on the event selected in its open event control.
-  auto steuer = [this] {
-    Dokument* d = app_.aktives_dokument();
-    return d != nullptr ? d->steuer.data() : nullptr;
-  };
-  neu(32961, "aktuelles Ereignis löschen", [=, this] {
-    if (ereignis_steuer* e = steuer()) nach(e->aktuelles_loeschen());
-  });
-  neu(32962, "aktuelles Ereignis ändern", [=, this] {
-    if (ereignis_steuer* e = steuer()) nach(e->aktuelles_aendern());
-  });
-  neu(32937, "&Ereignissteuerung", [this] {
-    Dokument* d = app_.aktives_dokument();
-    if (d == nullptr) return;
-    ereignis_steuer::oeffnen(d->steuer, *d->ws, this, app_.profil(), steuer_rueckrufe(d));
-    zustand_auffrischen();
-  });
-  neu(32975, "&Hier und Jetzt", [=, this] { nach(ws()->hier_und_jetzt()); });
-  neu(32847, "Koch Häuser", [=, this] {
-    ws()->haeuser(0);
-    auffrischen();
-  });
-  neu(32848, "Placidus Häuser", [=, this] {
-    ws()->haeuser(1);
-    auffrischen();
-  });
-  neu(32849, "30 Grad Häuser", [=, this] {
-    ws()->haeuser(2);
-    auffrischen();
-  });
-  for (int id : {32847, 32848, 32849}) aktion(id)->setCheckable(true);
-  neu(32880, "&Neues 1. Radix eingeben", [=, this] { nach(ws()->neues_radix(0)); });
-  neu(32881, "Neues 2. Radix eingeben", [=, this] { nach(ws()->neues_radix(1)); });
-  neu(32920, "Neues 1. Horoskop aus &Datenbank", [=, this] { nach(ws()->aus_datenbank(0)); });
-  neu(32919, "Neues 2. Horoskop aus Datenbank", [=, this] { nach(ws()->aus_datenbank(1)); });
-  // Personar, Solar, Lunar, Composite, Kombin (types 1..5) for the three source/target pairs.
-  const char* weitere[] = {"Personar", "Solar", "Lunar", "Composite", "Kombin"};
-  const std::pair<int, int> paare[] = {{0, 0}, {0, 1}, {1, 1}};
-  for (int g = 0; g < 3; ++g)
-    for (int k = 0; k < 5; ++k)
-      neu(32938 + g * 5 + k, weitere[k],
-          [=, this] { nach(ws()->neues_horoskop(k + 1, paare[g].first, paare[g].second)); });
-  neu(32957, "Composite aus 1 und 2  -> 1",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Composite, 0, 0)); });
-  neu(32958, "Kombin aus 1 und 2  -> 1",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Combine, 0, 0)); });
-  neu(32959, "Composite aus 1 und 2  -> 2",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Composite, 0, 1)); });
-  neu(32960, "Kombin aus 1 und 2  -> 2",
-      [=, this] { nach(ws()->neues_horoskop(chart::typ::Combine, 0, 1)); });
-  neu(32954, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(0)); });
-  neu(32955, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->auf_erste_stelle(1)); });
-  neu(32964, "aktuelles Horoskop aus Liste löschen",
-      [=, this] { nach(ws()->aus_liste_loeschen(0)); });
-  neu(32965, "aktuelles Horoskop aus Liste löschen",
-      [=, this] { nach(ws()->aus_liste_loeschen(1)); });
-  neu(57643, "&Rückgängig", [=, this] { nach(ws()->rueckgaengig()); });
-  neu(32966, "Daten und Einstellungen &sichern", [this] { sichern(); });
-  neu(32867, "Datenbank Vers.3 &importieren", [this] {
-    chart::Workspace* w = app_.arbeitsbereich();
-    if (w == nullptr) return;
-    dialoge::v3_importieren(this, app_.db, w->rechnung(),
-                            static_cast<std::uint8_t>(w->haus_system()), meldung());
-  });
-  neu(32976, "AAF Import", [this] { aaf_import(); });
-  neu(32989, "AAF E&xport", [this] {
-    chart::Workspace* w = app_.arbeitsbereich();
-    if (w != nullptr && w->erstes() != nullptr)
-      dialoge::aaf_exportieren(this, *w->erstes(), "program");
-  });
-  neu(32990, "AAF Export");
-  // Frame.
-  neu(32821, "Horoskop &Grafik", [this] { grafik_oeffnen(); });
-  // The data, lists and interpretation views are placeholders until their contents exist.
-  const std::pair<int, const char*> daten[] = {
-      {32931, "Horoskop-Daten"}, {32823, "&Planetenpositionen"}, {32833, "&Elemente"},
-      {32824, "&Aspekte"},       {32825, "&Halbsummen"},         {32827, "Halbsummen&baum"}};
-  for (const auto& [id, text] : daten) neu(id, text, [this] { ansicht_oeffnen(kDaten); });
-  neu(32932, "&Liste - Übersicht", [this] { ansicht_oeffnen(kListen); });
-  neu(32974, "&Listen");
-  neu(32977, "Radix Interpretation");
-  neu(32978, "Jahresvorschau");
-  neu(32979, "Partner Deutung");
-  neu(32988, "Textprogramm einrichten");
-  neu(32983, "alle 5 Sekunden", [this] { uhr_starten(5); });
-  neu(32984, "alle 15 Sekunden", [this] { uhr_starten(15); });
-  neu(32985, "jede Minute", [this] { uhr_starten(60); });
-  neu(32987, "Uhr  AUS", [this] { uhr_aus(); });
-  for (int id : {32983, 32984, 32985}) aktion(id)->setCheckable(true);
-  auto* wahl = neu(32927, "Aus&wahlleiste",
-                   [this] { auswahlleiste_->setVisible(aktion(32927)->isChecked()); });
-  wahl->setCheckable(true);
-  wahl->setChecked(true);
-  auto* sym = neu(59392, "&Symbolleiste",
-                  [this] { symbolleiste_->setVisible(aktion(59392)->isChecked()); });
-  sym->setCheckable(true);
-  sym->setChecked(true);
-  auto* status =
-      neu(59393, "S&tatusleiste", [this] { statusBar()->setVisible(aktion(59393)->isChecked()); });
-  status->setCheckable(true);
-  status->setChecked(true);
-  // Child: chart modes.
-  neu(32786, "&1. Horoskop", [this] { modus_setzen(Modus::Erstes); });
-  neu(32787, "&2. Horoskop", [this] { modus_setzen(Modus::Zweites); });
-  neu(32788, "1. und 2. &ineinander", [this] { modus_setzen(Modus::Ineinander); });
-  neu(32789, "1. und 2. &nebeneinander", [this] { modus_setzen(Modus::Nebeneinander); });
-  neu(32790, "1. und 2. &umgekehrt", [this] { modus_setzen(Modus::Umgekehrt); });
-  for (int id = 32786; id <= 32790; ++id) aktion(id)->setCheckable(true);
-  neu(32832, "Horoskop verschieben", [this] { verschieben_oeffnen(); });
-  // Wheel: aspects drawn and side panels.
-  // The wheel's own commands go to the active wheel.
-  auto rad_befehl = [this](int id) {
-    return [this, id] {
-      if (KindFenster* k = aktives_kind(); k != nullptr && k->ansicht()->befehl(id))
-        zustand_auffrischen();
-    };
-  };
-  const std::pair<int, const char*> filter[] = {{32872, "alle Aspekte zeichnen"},
-                                                {32850, "keine Aspekte zeichnen"},
-                                                {32851, "nur Hauptwinkel (Con - Sxt)"},
-                                                {32854, "nur Nebenwinkel"},
-                                                {32852, "nur Spannungswinkel"},
-                                                {32853, "nur harmonische Winkel"},
-                                                {32855, "nur Q-Winkel"}};
-  for (const auto& [id, text] : filter) neu(id, text, rad_befehl(id))->setCheckable(true);
-  const std::pair<int, const char*> panels[] = {
-      {32856, "Planetenpositionen"},    {32857, "Elemente Auszählung"},
-      {32861, "Elemente Auflistung"},   {32858, "Aspekte"},
-      {32859, "Halbsummenbaum"},        {32863, "Elemente 2 Auszählung"},
-      {32864, "Elemente 2 Auflistung"}, {32865, "Halbsummenbaum 2 -> 1"}};
-  for (const auto& [id, text] : panels) neu(id, text, rad_befehl(id))->setCheckable(true);
-  // Windows.
-  neu(57648, "&Neues Fenster", [this] {
-    if (KindFenster* alt = aktives_kind()) fenster_erzeugen(alt->ansicht()->dok, alt->art(), alt);
-  });
-  neu(57650, "Über&lappend", [this] { mdi_->cascadeSubWindows(); });
-  neu(57651, "&Nebeneinander", [this] { mdi_->tileSubWindows(); });
+void Hauptfenster::hinzufuegen(QWidget* ziel, std::span<const Command> ids) {
+  for (Command id : ids) {
+    if (id == Command::Separator) {
+      if (auto* m = qobject_cast<QMenu*>(ziel))
+        m->addSeparator();
+      else if (auto* t = qobject_cast<QToolBar*>(ziel))
+        t->addSeparator();
+    } else {
+      ziel->addAction(aktion(id));
+    }
+  }
+}
 
-  aktion(57600)->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-  aktion(57601)->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  aktion(57603)->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  aktion(57664)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-  aktion(57600)->setShortcut(QKeySequence::New);
-  aktion(57601)->setShortcut(QKeySequence::Open);
-  aktion(57603)->setShortcut(QKeySequence::Save);
-  aktion(57607)->setShortcut(QKeySequence::Print);
-  aktion(57607)->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  aktion(57643)->setShortcut(QKeySequence::Undo);
-  for (int id : {57600, 57601, 57603, 57607}) symbolleiste_->addAction(aktion(id));
-  symbolleiste_->addSeparator();
-  for (int id : {32880, 32881, 57643, 32821, 32931, 32932}) symbolleiste_->addAction(aktion(id));
-  symbolleiste_->addSeparator();
-  symbolleiste_->addAction(aktion(57664));
+void Hauptfenster::menus_bauen() {
+  aktionen_bauen();
+  hinzufuegen(symbolleiste_, kToolBar);
   symbolleiste_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   auswahlleiste_->addWidget(auswahl_[0]);
   auswahlleiste_->addSeparator();
@@ -520,81 +174,76 @@ void Hauptfenster::menus_bauen() {
 void Hauptfenster::menu_128() {
   menuBar()->clear();
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-  datei->addAction(aktion(57600));
-  datei->addAction(aktion(57601));
-  datei->addSeparator();
-  datei->addAction(aktion(57606));
-  datei->addSeparator();
+  hinzufuegen(datei, {C::New, C::Open, kSep, C::PrintSetup, kSep});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
-  datei->addSeparator();
-  datei->addAction(aktion(57665));
-  QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-  ansicht->addAction(aktion(59392));
-  ansicht->addAction(aktion(59393));
-  menuBar()->addMenu(QStringLiteral("&?"))->addAction(aktion(57664));
+  hinzufuegen(datei, {kSep, C::Exit});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&Ansicht")), {C::ToolBar, C::StatusBar});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
   ohne_dokument_menu_ = true;
   zuletzt_auffrischen();
 }
 
 // Menus 129 (wheel), 130 (data), 131 (lists) and 132 (interpretation).
-void Hauptfenster::menu_fuer(int art) {
+void Hauptfenster::menu_fuer(ViewKind art) {
   menuBar()->clear();
   menu_art_ = art;
-  auto add = [this](QMenu* m, std::initializer_list<int> ids) {
-    for (int id : ids) {
-      if (id == 0)
-        m->addSeparator();
-      else
-        m->addAction(aktion(id));
-    }
-  };
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-  add(datei, {57600, 57601, 57603, 57604, 0, 32966, 32867, 32976, 32989, 0});
-  if (art == kGrafik) add(datei, {57607, 57609});
-  add(datei, {57606, 0});
+  hinzufuegen(datei, {C::New, C::Open, C::Save, C::SaveAs, kSep, C::Backup, C::ImportVersion3,
+                      C::AafImport, C::AafExport, kSep});
+  if (art == ViewKind::Wheel) hinzufuegen(datei, {C::Print, C::PrintPreview});
+  hinzufuegen(datei, {C::PrintSetup, kSep});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
-  add(datei, {0, 57665});
-  const std::initializer_list<int> ansichten = {59392, 32927, 59393, 0,     32821, 32931,
-                                                32823, 32833, 32824, 32825, 32827, 32932};
-  if (art == kListen || art == kDeutung) {
-    if (art == kListen) {
-      menuBar()->addAction(aktion(32974));
-      add(menuBar()->addMenu(QStringLiteral("&Optionen")), {32780, 32781, 0, 32990});
+  hinzufuegen(datei, {kSep, C::Exit});
+  if (art == ViewKind::Lists || art == ViewKind::Interpretation) {
+    if (art == ViewKind::Lists) {
+      menuBar()->addAction(aktion(C::Lists));
+      hinzufuegen(menuBar()->addMenu(QStringLiteral("&Optionen")),
+                  {C::GeneralSettings, C::AspectsAndOrbs, kSep, C::AafListExport});
     }
-    add(menuBar()->addMenu(QStringLiteral("&Ansicht")), ansichten);
-    add(menuBar()->addMenu(QStringLiteral("&Fenster")), {57648, 57650, 57651});
-    add(menuBar()->addMenu(QStringLiteral("&?")), {57664});
+    hinzufuegen(menuBar()->addMenu(QStringLiteral("&Ansicht")), kViews);
+    hinzufuegen(menuBar()->addMenu(QStringLiteral("&Fenster")),
+                {C::NewWindow, C::Cascade, C::Tile});
+    hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
     ohne_dokument_menu_ = false;
     zuletzt_auffrischen();
     return;
   }
   QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-  add(bearbeiten, {57643, 0, 32783, 32791, 0});
-  add(bearbeiten->addMenu(QStringLiteral("1. Horoskop")), {32954, 32964});
-  add(bearbeiten->addMenu(QStringLiteral("2. Horoskop")), {32955, 32965});
-  add(bearbeiten, {0, 32847, 32848, 32849, 0, 32784, 32785, 32832});
+  hinzufuegen(bearbeiten, {C::Undo, kSep, C::ChangeFirst, C::ChangeSecond, kSep});
+  hinzufuegen(bearbeiten->addMenu(QStringLiteral("1. Horoskop")), {C::FirstToTop, C::RemoveFirst});
+  hinzufuegen(bearbeiten->addMenu(QStringLiteral("2. Horoskop")),
+              {C::SecondToTop, C::RemoveSecond});
+  hinzufuegen(bearbeiten, {kSep, C::KochHouses, C::PlacidusHouses, C::ThirtyDegreeHouses, kSep,
+                           C::CorrectChart, C::SearchConstellation, C::ShiftChart});
   QMenu* mehr = menuBar()->addMenu(QStringLiteral("&Mehr"));
-  add(mehr, {32880, 32881, 0, 32920, 32919, 0});
+  hinzufuegen(mehr, {C::NewFirstRadix, C::NewSecondRadix, kSep, C::FirstFromDatabase,
+                     C::SecondFromDatabase, kSep});
   const char* gruppen[] = {"Weiteres für 1. Horoskop -> 1", "Weiteres für 1. Horoskop -> 2",
                            "Weiteres für 2. Horoskop -> 2"};
-  for (int g = 0; g < 3; ++g) {
-    QMenu* sub = mehr->addMenu(QString::fromUtf8(gruppen[g]));
-    for (int k = 0; k < 5; ++k) sub->addAction(aktion(32938 + g * 5 + k));
-  }
-  add(mehr, {0, 32957, 32958, 32959, 32960});
-  add(menuBar()->addMenu(QStringLiteral("Texte")), {32977, 32978, 32979, 0, 32988});
-  add(menuBar()->addMenu(QStringLiteral("&Ereignis")),
-      {32834, 32935, 32962, 32961, 0, 32937, 32975});
+  for (int g = 0; g < 3; ++g)
+    hinzufuegen(mehr->addMenu(QString::fromUtf8(gruppen[g])), kDerived[g]);
+  hinzufuegen(mehr, {kSep, C::CompositeToFirst, C::CombineToFirst, C::CompositeToSecond,
+                     C::CombineToSecond});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("Texte")),
+              {C::RadixInterpretation, C::YearPreview, C::PartnerInterpretation, kSep,
+               C::TextProgramSetup});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&Ereignis")),
+              {C::NewEvent, C::EventFromDatabase, C::ChangeCurrentEvent, C::DeleteCurrentEvent,
+               kSep, C::EventControl, C::HereAndNow});
   QMenu* optionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
-  add(optionen, {32780, 32781, 32782, 0, 32872, 32850, 32851, 32854, 32852, 32853, 32855, 0});
-  add(optionen->addMenu(QStringLiteral("Seitenfeld")),
-      {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865});
-  add(menuBar()->addMenu(QStringLiteral("&Uhr")), {32983, 32984, 32985, 32987});
+  hinzufuegen(optionen, {C::GeneralSettings, C::AspectsAndOrbs, C::DisplayAndColours, kSep});
+  hinzufuegen(optionen, kAspectFilter);
+  hinzufuegen(optionen, {kSep});
+  hinzufuegen(optionen->addMenu(QStringLiteral("Seitenfeld")), kPanels);
+  QMenu* uhr = menuBar()->addMenu(QStringLiteral("&Uhr"));
+  hinzufuegen(uhr, kClocks);
+  hinzufuegen(uhr, {C::ClockOff});
   QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-  add(ansicht, ansichten);
-  add(ansicht, {0, 32786, 32787, 32788, 32789, 32790});
-  add(menuBar()->addMenu(QStringLiteral("&Fenster")), {57648, 57650, 57651});
-  add(menuBar()->addMenu(QStringLiteral("&?")), {57664});
+  hinzufuegen(ansicht, kViews);
+  hinzufuegen(ansicht, {kSep});
+  hinzufuegen(ansicht, kModes);
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&Fenster")), {C::NewWindow, C::Cascade, C::Tile});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
   ohne_dokument_menu_ = false;
   zuletzt_auffrischen();
 }
@@ -614,14 +263,14 @@ void Hauptfenster::zuletzt_auffrischen() {
 
 void Hauptfenster::zeigen() {
   QSettings& p = app_.profil();
-  const auto pos = position_lesen(p, QStringLiteral("MainWindowPos"));
+  const auto pos = read_placement(p, QStringLiteral("MainWindowPos"));
   if (pos)
     setGeometry(*pos);
   else
     resize(1100, 780);
   const bool tools = p.value(QStringLiteral("Settings/Symbolleiste"), 1).toInt() != 0;
   symbolleiste_->setVisible(tools);
-  aktion(59392)->setChecked(tools);
+  aktion(C::ToolBar)->setChecked(tools);
   zustand_auffrischen();  // without a document its commands are off
   show();
   if (p.value(QStringLiteral("Settings/MainWindowState"), 3).toInt() == 3 && pos) showMaximized();
@@ -634,7 +283,7 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
   }
   geschlossen_ = true;
   QSettings& p = app_.profil();
-  position_schreiben(p, QStringLiteral("Main"), normalGeometry(), zustand_von(this));
+  write_placement(p, QStringLiteral("Main"), normalGeometry(), show_state(this));
   p.setValue(QStringLiteral("Settings/Symbolleiste"), symbolleiste_->isVisible() ? 1 : 0);
   for (KindFenster* k : kinder()) k->close();
   e->accept();
@@ -675,15 +324,15 @@ KindFenster* Hauptfenster::aktives_kind() const {
   return l.isEmpty() ? nullptr : l.first();
 }
 
-KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
+KindFenster* Hauptfenster::ansicht_oeffnen(ViewKind art) {
   Dokument* d = app_.aktives_dokument();
   if (d == nullptr) return nullptr;
-  if (art == kListen) uhr_aus();
+  if (art == ViewKind::Lists) uhr_aus();
   KindFenster* aktiv = aktives_kind();
   for (KindFenster* k : kinder()) {
     if (k->art() != art || k->ansicht()->dok != d) continue;
     // The data view takes over the chart mode of the window it was opened from.
-    if (aktiv != nullptr && aktiv != k && art == kDaten)
+    if (aktiv != nullptr && aktiv != k && art == ViewKind::Data)
       k->ansicht()->modus = aktiv->ansicht()->modus;
     mdi_->setActiveSubWindow(k);
     k->ansicht()->zeichnen();
@@ -692,7 +341,7 @@ KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
   return fenster_erzeugen(d, art, aktiv != nullptr && aktiv->ansicht()->dok == d ? aktiv : nullptr);
 }
 
-KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* vorlage) {
+KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, KindFenster* vorlage) {
   chart::Workspace* ws = d->ws.get();
   GrafikAnsicht* v = ansicht_neu(art);
   v->dok = d;
@@ -715,8 +364,8 @@ KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* v
     });
   });
   QSettings& p = app_.profil();
-  const QString name = QLatin1String(art_name(art));
-  const auto pos = position_lesen(p, name + QStringLiteral("WindowPos"));
+  const QString name = QLatin1String(view_kind_name(art));
+  const auto pos = read_placement(p, name + QStringLiteral("WindowPos"));
   if (pos)
     k->setGeometry(*pos);
   else
@@ -730,9 +379,9 @@ KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* v
   return k;
 }
 
-GrafikAnsicht* Hauptfenster::ansicht_neu(int art) {
+GrafikAnsicht* Hauptfenster::ansicht_neu(ViewKind art) {
   auto* v = new GrafikAnsicht(app_, art);
-  connect(v, &GrafikAnsicht::kontextmenu, this, [this](int menu, QPoint wo) {
+  connect(v, &GrafikAnsicht::kontextmenu, this, [this](Popup menu, QPoint wo) {
     QMenu* m = kontextmenu_bauen(menu);
     m->exec(wo);
     m->deleteLater();
@@ -753,7 +402,7 @@ GrafikAnsicht* Hauptfenster::ansicht_neu(int art) {
 }
 
 void Hauptfenster::dokument_neu(Dokument* d) {
-  fenster_erzeugen(d, kGrafik, nullptr);
+  fenster_erzeugen(d, ViewKind::Wheel, nullptr);
   auffrischen();
 }
 
@@ -886,72 +535,107 @@ void Hauptfenster::auswahl(int welche, int index) {
   zustand_auffrischen();
 }
 
-void Hauptfenster::modus_setzen(Modus m) {
+void Hauptfenster::modus_setzen(ChartMode m) {
   KindFenster* k = aktives_kind();
   if (k == nullptr) return;
   GrafikAnsicht* v = k->ansicht();
-  if (m == Modus::Nebeneinander) v->nebeneinander = true;
-  if (m == Modus::Erstes || m == Modus::Zweites || m == Modus::Ineinander) v->nebeneinander = false;
+  if (m == ChartMode::Side) v->nebeneinander = true;
+  if (m == ChartMode::First || m == ChartMode::Second || m == ChartMode::Inside)
+    v->nebeneinander = false;
   v->modus = m;
   v->zeichnen();
   zustand_auffrischen();
 }
 
-void Hauptfenster::zustand_auffrischen() {
+CommandState Hauptfenster::befehl_zustand() const {
+  CommandState s;
   chart::Workspace* ws = app_.arbeitsbereich();
-  const bool dok = ws != nullptr && app_.dokument_offen();
-  // Commands whose target exists follow the document's state.
-  auto setzen = [this](int id, bool an) {
-    if (QAction* a = aktion(id); a != nullptr && !a->property("fehlt").toBool()) a->setEnabled(an);
-  };
-  const bool erstes = dok && ws->erstes_aendern() != nullptr && ws->erstes_aendern()->calc_typ >= 0;
-  const bool zweites =
-      dok && ws->zweites_aendern() != nullptr && ws->zweites_aendern()->calc_typ >= 0;
-  setzen(32783, erstes);
-  setzen(32791, zweites);
-  setzen(32954, dok && ws->erstes() != nullptr);
-  setzen(32964, dok && ws->erstes() != nullptr);
-  setzen(32955, dok && ws->zweites() != nullptr);
-  setzen(32965, dok && ws->zweites() != nullptr);
-  for (int id : {57603, 57604, 32880, 32881, 32834, 32975, 32847, 32848, 32849, 32821, 57648,
-                 32931, 32823, 32833, 32824, 32825, 32827, 32932, 32983, 32984, 32985, 32987})
-    setzen(id, dok);
-  for (int g = 0; g < 3; ++g) {
-    const bool erlaubt = dok && ws->weiteres_erlaubt(g == 2 ? 1 : 0);
-    for (int k = 0; k < 5; ++k) setzen(32938 + g * 5 + k, erlaubt);
-  }
-  const bool paar = dok && ws->erstes() != nullptr && ws->zweites() != nullptr;
-  for (int id = 32957; id <= 32960; ++id) setzen(id, paar);
-  // The control is gone once closed, even before its object is.
-  const bool steuer =
-      dok && app_.aktives_dokument()->steuer && app_.aktives_dokument()->steuer->isVisible();
-  setzen(32961, steuer);
-  setzen(32962, steuer);
-  for (int id : {32935, 32937, 32920, 32919, 32832, 32867, 32976, 32780, 32781, 32782, 32966})
-    setzen(id, dok);
-  const bool rad = aktives_kind() != nullptr && aktives_kind()->ansicht()->rad() != nullptr;
-  setzen(57607, dok && rad);
-  setzen(57609, dok && rad);
-  setzen(32989, dok && ws->erstes() != nullptr);
-  const bool undo = dok && ws->rueckgaengig_moeglich();
-  setzen(57643, undo);
-  aktion(57643)->setText(undo ? q(ws->rueckgaengig_text()) : QStringLiteral("&Rückgängig"));
-  for (int i = 0; i < 3; ++i) aktion(32847 + i)->setChecked(dok && ws->haus_system() == i);
+  s.document = ws != nullptr && app_.dokument_offen();
   KindFenster* aktiv = aktives_kind();
-  for (int id = 32786; id <= 32790; ++id) setzen(id, aktiv != nullptr);
-  if (KindFenster* k = aktiv) {
-    const int m = static_cast<int>(k->ansicht()->modus);
-    for (int i = 0; i < 5; ++i) aktion(32786 + i)->setChecked(i == m);
-    for (int id : {32872, 32850, 32851, 32854, 32852, 32853, 32855, 32856, 32857, 32861, 32858,
-                   32859, 32863, 32864, 32865}) {
-      aktion(id)->setEnabled(k->ansicht()->rad() != nullptr);
-      aktion(id)->setChecked(k->ansicht()->markiert(id));
-    }
-  } else {
-    for (int id : {32872, 32850, 32851, 32854, 32852, 32853, 32855, 32856, 32857, 32861, 32858,
-                   32859, 32863, 32864, 32865, 32832})
-      aktion(id)->setEnabled(false);
+  s.view = aktiv != nullptr ? aktiv->ansicht() : nullptr;
+  if (!s.document) return s;
+  s.first_editable = ws->erstes_aendern() != nullptr && ws->erstes_aendern()->calc_typ >= 0;
+  s.second_editable = ws->zweites_aendern() != nullptr && ws->zweites_aendern()->calc_typ >= 0;
+  s.has_first = ws->erstes() != nullptr;
+  s.has_second = ws->zweites() != nullptr;
+  s.derive_from_first = ws->weiteres_erlaubt(0);
+  s.derive_from_second = ws->weiteres_erlaubt(1);
+  // The control is gone once closed, even before its object is.
+  const Dokument* d = app_.aktives_dokument();
+  s.event_control = d->steuer && d->steuer->isVisible();
+  s.undo = ws->rueckgaengig_moeglich();
+  s.house_system = ws->haus_system();
+  return s;
+}
+
+void Hauptfenster::zustand_auffrischen() {
+  const CommandState s = befehl_zustand();
+  for (const CommandRow& row : command_table()) {
+    QAction* a = aktion(row.id);
+    // Commands whose target exists follow the document's state.
+    if (row.handler != nullptr && row.enabled != nullptr) a->setEnabled(row.enabled(s));
+    if (row.check != Check::Rule) continue;
+    if (const std::optional<bool> an = row.checked(s, row.id)) a->setChecked(*an);
   }
+  aktion(C::Undo)->setText(s.undo ? views::to_qstring(ws()->rueckgaengig_text())
+                                  : QStringLiteral("&Rückgängig"));
+}
+
+// ----- command handlers
+
+chart::Workspace* Hauptfenster::ws() const {
+  return app_.arbeitsbereich();
+}
+
+void Hauptfenster::nach(bool) {
+  auffrischen();
+}
+
+// Printing the wheel of the active chart window.
+void Hauptfenster::rad_drucken(bool vorschau) {
+  KindFenster* k = aktives_kind();
+  if (k == nullptr || k->ansicht()->rad() == nullptr) return;
+  k->ansicht()->fuer_druck();
+  if (vorschau)
+    drucker_.seitenansicht(this, *k->ansicht()->rad());
+  else
+    drucker_.drucken(this, *k->ansicht()->rad());
+}
+
+// The wheel's own commands go to the active wheel.
+void Hauptfenster::rad_befehl(Command id) {
+  if (KindFenster* k = aktives_kind(); k != nullptr && k->ansicht()->befehl(id))
+    zustand_auffrischen();
+}
+
+// The document's event items act on the event selected in its open event control.
+void Hauptfenster::ereignis_befehl(bool (ereignis_steuer::*was)()) {
+  Dokument* d = app_.aktives_dokument();
+  if (d != nullptr && d->steuer) nach((d->steuer.data()->*was)());
+}
+
+void Hauptfenster::ereignissteuerung() {
+  Dokument* d = app_.aktives_dokument();
+  if (d == nullptr) return;
+  ereignis_steuer::oeffnen(d->steuer, *d->ws, this, app_.profil(), steuer_rueckrufe(d));
+  zustand_auffrischen();
+}
+
+void Hauptfenster::neues_fenster() {
+  if (KindFenster* alt = aktives_kind()) fenster_erzeugen(alt->ansicht()->dok, alt->art(), alt);
+}
+
+void Hauptfenster::v3_import() {
+  chart::Workspace* w = app_.arbeitsbereich();
+  if (w == nullptr) return;
+  dialoge::v3_importieren(this, app_.db, w->rechnung(), static_cast<std::uint8_t>(w->haus_system()),
+                          meldung());
+}
+
+void Hauptfenster::aaf_export() {
+  chart::Workspace* w = app_.arbeitsbereich();
+  if (w != nullptr && w->erstes() != nullptr)
+    dialoge::aaf_exportieren(this, *w->erstes(), "program");
 }
 
 // ----- dialogs and tool windows
@@ -1081,30 +765,28 @@ void Hauptfenster::verschieben_oeffnen() {
   verschieben::oeffnen(v->schieber, w, k, v->stand, std::move(rr));
 }
 
-QMenu* Hauptfenster::kontextmenu_bauen(int menu) {
+QMenu* Hauptfenster::kontextmenu_bauen(Popup menu) {
   auto* m = new QMenu(this);
-  m->setObjectName(QStringLiteral("kontext%1").arg(menu));
-  std::vector<int> ids;
+  m->setObjectName(QStringLiteral("kontext%1").arg(static_cast<int>(menu)));
   switch (menu) {
-    case 120:
-      ids = {57603, 0, 32847, 32848, 32849, 0, 32783, 32791, 0, 32785, 32832, 32784, 0, 32780};
+    case Popup::Chart:
+      hinzufuegen(m, {C::Save, kSep, C::KochHouses, C::PlacidusHouses, C::ThirtyDegreeHouses, kSep,
+                      C::ChangeFirst, C::ChangeSecond, kSep, C::SearchConstellation, C::ShiftChart,
+                      C::CorrectChart, kSep, C::GeneralSettings});
       break;
-    case 125:
-      ids = {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865, 0, 32781};
+    case Popup::SidePanel:
+      hinzufuegen(m, kPanels);
+      hinzufuegen(m, {kSep, C::AspectsAndOrbs});
       break;
-    case 119:
-      ids = {32872, 32850, 32851, 32854, 32852, 32853, 32855, 0,
-             32823, 32833, 32824, 32825, 32827, 0,     32782};
+    case Popup::Drawing:
+      hinzufuegen(m, kAspectFilter);
+      hinzufuegen(m, {kSep, C::PlanetPositions, C::Elements, C::Aspects, C::HalfSums,
+                      C::HalfSumTree, kSep, C::DisplayAndColours});
       break;
-    default:
-      ids = {32821, 32823, 32833, 32824, 32825, 32827, 32932};
+    case Popup::ViewSwitch:
+      hinzufuegen(m, {C::Wheel, C::PlanetPositions, C::Elements, C::Aspects, C::HalfSums,
+                      C::HalfSumTree, C::ListOverview});
       break;
-  }
-  for (int id : ids) {
-    if (id == 0)
-      m->addSeparator();
-    else
-      m->addAction(aktion(id));
   }
   return m;
 }
@@ -1113,14 +795,14 @@ void Hauptfenster::uhr_starten(int sekunden) {
   uhr_sekunden_ = sekunden;
   uhr_397_->start(sekunden * 1000);
   for (int i = 0; i < 3; ++i)
-    aktion(32983 + i)->setChecked((sekunden == 5 ? 0 : sekunden == 15 ? 1 : 2) == i);
+    aktion(kClocks[i])->setChecked((sekunden == 5 ? 0 : sekunden == 15 ? 1 : 2) == i);
 }
 
 void Hauptfenster::uhr_aus() {
   uhr_397_->stop();
   uhr_horoskop_ = nullptr;
   uhr_dokument_ = nullptr;
-  for (int i = 0; i < 3; ++i) aktion(32983 + i)->setChecked(false);
+  for (C id : kClocks) aktion(id)->setChecked(false);
   if (KindFenster* k = aktives_kind()) k->ansicht()->zeichnen();
 }
 

@@ -81,26 +81,26 @@ bool CTarvicView::checked(int id) const {
   return panel_ >= 0 && panel_command_id(panel_) == id;
 }
 
-const chart::horoskop* CTarvicView::a() const {
-  switch (mode_) {
-    case Mode::Single:
-      return first_;
+CTarvicView::DrawnCharts CTarvicView::drawn(Mode m, const chart::horoskop* first,
+                                            const chart::horoskop* second) {
+  switch (m) {
+    case Mode::First:
+      return {first, first};
+    case Mode::Second:
+      return {second, second};
     case Mode::Reversed:
-      return second_;
+      return {second, first};
     default:
-      return first_;
+      return {first, second};
   }
 }
 
+const chart::horoskop* CTarvicView::a() const {
+  return drawn(mode_, first_, second_).a;
+}
+
 const chart::horoskop* CTarvicView::b() const {
-  switch (mode_) {
-    case Mode::Single:
-      return first_;
-    case Mode::Reversed:
-      return first_;
-    default:
-      return second_;
-  }
+  return drawn(mode_, first_, second_).b;
 }
 
 void CTarvicView::paintEvent(QPaintEvent*) {

@@ -16,6 +16,8 @@ using testumgebung::Installation;
 using testumgebung::person_eingeben;
 using testumgebung::Programm;
 
+using C = shell::Command;
+
 namespace {
 
 QString action_line(const QAction* a) {
@@ -44,8 +46,9 @@ QStringList listing(shell::Hauptfenster* f, const QString& state) {
   list_actions(f->menuBar()->actions(), 0, out);
   out << QStringLiteral("-- tool bar");
   list_actions(f->findChild<QToolBar*>(QStringLiteral("symbolleiste"))->actions(), 1, out);
-  for (int menu : {120, 125, 119, 124}) {
-    out << QStringLiteral("-- popup %1").arg(menu);
+  for (shell::Popup menu : {shell::Popup::Chart, shell::Popup::SidePanel, shell::Popup::Drawing,
+                            shell::Popup::ViewSwitch}) {
+    out << QStringLiteral("-- popup %1").arg(static_cast<int>(menu));
     QMenu* m = f->kontextmenu_bauen(menu);
     list_actions(m->actions(), 1, out);
     delete m;
@@ -81,25 +84,25 @@ class MenusTest : public QObject {
     out << listing(p.fenster(), QStringLiteral("one chart"));
     person_eingeben(QStringLiteral("Bert Bauer"), QStringLiteral("1.1.1970"),
                     QStringLiteral("12:00"));
-    p.aktion(32881)->trigger();
-    p.aktion(32788)->trigger();  // inside each other
-    p.aktion(32854)->trigger();  // minor aspects only
-    p.aktion(32858)->trigger();  // the aspect grid beside the wheel
-    p.aktion(32848)->trigger();  // Placidus
-    p.aktion(32984)->trigger();  // the clock every 15 seconds
+    p.aktion(C::NewSecondRadix)->trigger();
+    p.aktion(C::ModeInside)->trigger();      // inside each other
+    p.aktion(C::MinorAspects)->trigger();    // minor aspects only
+    p.aktion(C::PanelAspects)->trigger();    // the aspect grid beside the wheel
+    p.aktion(C::PlacidusHouses)->trigger();  // Placidus
+    p.aktion(C::Clock15)->trigger();         // the clock every 15 seconds
     out << listing(p.fenster(), QStringLiteral("two charts inside each other, clock on"));
-    p.aktion(32987)->trigger();
-    p.aktion(32975)->trigger();  // "&Hier und Jetzt" opens the event control
+    p.aktion(C::ClockOff)->trigger();
+    p.aktion(C::HereAndNow)->trigger();  // "&Hier und Jetzt" opens the event control
     out << listing(p.fenster(), QStringLiteral("event control open"));
-    p.aktion(32825)->trigger();  // the data view
+    p.aktion(C::HalfSums)->trigger();  // the data view
     out << listing(p.fenster(), QStringLiteral("data view"));
-    p.aktion(32932)->trigger();
+    p.aktion(C::ListOverview)->trigger();
     out << listing(p.fenster(), QStringLiteral("lists view"));
-    p.fenster()->ansicht_oeffnen(shell::kDeutung);
+    p.fenster()->ansicht_oeffnen(shell::ViewKind::Interpretation);
     out << listing(p.fenster(), QStringLiteral("interpretation view"));
-    p.aktion(32821)->trigger();
-    p.aktion(32790)->trigger();  // reversed
-    p.aktion(32927)->trigger();  // selection bar off
+    p.aktion(C::Wheel)->trigger();
+    p.aktion(C::ModeReversed)->trigger();  // reversed
+    p.aktion(C::SelectionBar)->trigger();  // selection bar off
     out << listing(p.fenster(), QStringLiteral("wheel reversed, selection bar off"));
 
     const QString actual = out.join(u'\n') + u'\n';

@@ -45,6 +45,8 @@
 
 using testumgebung::Installation;
 
+using C = shell::Command;
+
 namespace {
 
 // The offscreen platform's notes about what it cannot do would fill Qt Test's warning budget
@@ -64,7 +66,8 @@ int umgebung_zahl(const char* name, int vorgabe) {
 
 // Commands the run leaves out: they end the program or open a file chooser or a printer set-up
 // that talks to the print system.
-const std::set<int> kAusgelassen = {57665, 57601, 57606};
+const std::set<int> kAusgelassen = {shell::number(C::Exit), shell::number(C::Open),
+                                    shell::number(C::PrintSetup)};
 
 // Dialogs that are only ever cancelled: printing and the choosers.
 bool nur_abbrechen(QWidget* w) {
@@ -317,7 +320,7 @@ class SoakTest : public QObject {
       a->trigger();
       lauf.antworten_aus();
     };
-    auto befehl = [&](int id) {
+    auto befehl = [&](C id) {
       QAction* a = f->aktion(id);
       if (a != nullptr && a->isEnabled()) ausfuehren(a);
     };
@@ -347,20 +350,22 @@ class SoakTest : public QObject {
         if (!aktionen.empty()) ausfuehren(lauf.eins(aktionen));
       } else if (art < 60) {
         // A chart through the input sheet.
-        befehl(lauf.eins(std::vector<int>{32880, 32881, 32783, 32791, 32834, 32962}));
+        befehl(lauf.eins(std::vector<C>{C::NewFirstRadix, C::NewSecondRadix, C::ChangeFirst,
+                                        C::ChangeSecond, C::NewEvent, C::ChangeCurrentEvent}));
       } else if (art < 68) {
         // Window modes and arrangement.
         const int was = lauf.zahl(8);
         if (was < 5) {
-          befehl(32786 + was);
+          befehl(std::array{C::ModeFirst, C::ModeSecond, C::ModeInside, C::ModeSide,
+                            C::ModeReversed}[static_cast<std::size_t>(was)]);
         } else if (was == 5) {
-          befehl(lauf.wurf(50) ? 57650 : 57651);
+          befehl(lauf.wurf(50) ? C::Cascade : C::Tile);
         } else if (QMdiSubWindow* k = fenster_wahl(mdi, lauf)) {
           was == 6 ? k->showMaximized() : k->showNormal();
           mdi->setActiveSubWindow(k);
         }
       } else if (art < 72) {
-        befehl(57600);  // "&Neu"
+        befehl(C::New);  // "&Neu"
       } else if (art < 77) {
         // A window closed; the last of its document asks about saving.
         if (QMdiSubWindow* k = fenster_wahl(mdi, lauf)) {
@@ -379,7 +384,7 @@ class SoakTest : public QObject {
           emit wahl->activated(i);
         }
       } else if (art < 85) {
-        befehl(57648);  // "&Neues Fenster"
+        befehl(C::NewWindow);  // "&Neues Fenster"
       } else if (art < 89) {
         // A right click somewhere in a chart window.
         if (auto* k = qobject_cast<shell::KindFenster*>(fenster_wahl(mdi, lauf))) {

@@ -177,7 +177,7 @@ struct Programm {
   }
   shell::Hauptfenster* fenster() { return app->hauptfenster(); }
   chart::Workspace* ws() { return app->arbeitsbereich(); }
-  QAction* aktion(int id) { return fenster()->aktion(id); }
+  QAction* aktion(shell::Command id) { return fenster()->aktion(id); }
   QComboBox* auswahl(int i) {
     return fenster()->findChild<QComboBox*>(QStringLiteral("auswahl%1").arg(101 + i));
   }
