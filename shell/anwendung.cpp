@@ -18,13 +18,13 @@
 #include "storage/orb_datei.h"
 #include "storage/settings_file.h"
 #include "storage/start_dateien.h"
+#include "views/qt_text.h"
 
 namespace shell {
-namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using views::to_qstring;
+using views::to_std_string;
+namespace {
 
 std::string mit_text(const char* muster, const std::string& text) {
   std::string m(muster);
@@ -104,9 +104,8 @@ chart::SameName gleicher_name_fragen(const chart::horoskop& neu) {
   box.setText(QStringLiteral("In der Datenbank ist bereits \"%1\" (%2) mit anderen %4 "
                              "gespeichert.\n\nSoll der gespeicherte Eintrag ersetzt oder \"%1\" "
                              "(%3) als neue Person gespeichert werden?")
-                  .arg(QString::fromStdString(neu.daten.Name),
-                       QString::fromStdString(neu.Bezeichnung).trimmed(),
-                       QString::fromStdString(neu.daten.Datum).trimmed(), daten));
+                  .arg(to_qstring(neu.daten.Name), to_qstring(neu.Bezeichnung).trimmed(),
+                       to_qstring(neu.daten.Datum).trimmed(), daten));
   auto* ersetzen = box.addButton(QStringLiteral("Ersetzen"), QMessageBox::DestructiveRole);
   auto* neue = box.addButton(QStringLiteral("Als neue Person speichern"), QMessageBox::AcceptRole);
   auto* abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
@@ -179,14 +178,14 @@ std::optional<chart::horoskop> QtDialoge::eingabe(const chart::horoskop& h,
         for (std::size_t i = 0; i < ws->anzahl(); ++i) {
           const chart::horoskop& c = ws->horoskop_an(i);
           if (c.calc_typ == chart::typ::Radix && c.VR_ID != 0)
-            radixe.push_back({c.VR_ID, q(c.daten.Name + ", " + c.daten.Datum)});
+            radixe.push_back({c.VR_ID, to_qstring(c.daten.Name + ", " + c.daten.Datum)});
         }
       std::function<std::optional<Mitglied>()> aus_db;
       if (app_.radix_aus_datenbank)
         aus_db = [this]() -> std::optional<Mitglied> {
           const auto c = app_.radix_aus_datenbank();
           if (!c || c->VR_ID == 0) return std::nullopt;
-          return Mitglied{c->VR_ID, q(c->daten.Name + ", " + c->daten.Datum)};
+          return Mitglied{c->VR_ID, to_qstring(c->daten.Name + ", " + c->daten.Datum)};
         };
       EingabeComposite dlg(h, anfrage.calc_typ, std::move(radixe), std::move(aus_db), &app_.orte,
                            eltern, [this](const std::string& m) { app_.melden(m); });
@@ -242,11 +241,11 @@ Anwendung::~Anwendung() {
 }
 
 void Anwendung::melden(const std::string& text) const {
-  if (meldungen_.meldung) meldungen_.meldung(q(text));
+  if (meldungen_.meldung) meldungen_.meldung(to_qstring(text));
 }
 
 bool Anwendung::fragen(const std::string& text) const {
-  return meldungen_.frage ? meldungen_.frage(q(text)) : false;
+  return meldungen_.frage ? meldungen_.frage(to_qstring(text)) : false;
 }
 
 std::string Anwendung::programm_datei(const char* name) const {
@@ -410,7 +409,7 @@ bool Anwendung::starten(const QStringList& argumente) {
   bool offen = !pfad.isEmpty() && dokument_oeffnen(pfad, true);
   if (!offen && !zuletzt_.isEmpty() && QFileInfo::exists(zuletzt_.first()))
     offen = dokument_oeffnen(zuletzt_.first(), true);
-  if (!offen) offen = dokument_oeffnen(q(programm_datei("standard.tvc")), false);
+  if (!offen) offen = dokument_oeffnen(to_qstring(programm_datei("standard.tvc")), false);
   if (!offen) neues_dokument();
   return true;
 }
@@ -432,7 +431,7 @@ void Anwendung::beenden() {
 
 QString Dokument::titel() const {
   if (!pfad.isEmpty()) return QFileInfo(pfad).completeBaseName();
-  if (ws && !ws->titel().empty()) return q(ws->titel());
+  if (ws && !ws->titel().empty()) return to_qstring(ws->titel());
   return QStringLiteral("Unbenannt");
 }
 
@@ -498,7 +497,7 @@ bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
     }
   }
   std::string fehler;
-  auto dok = storage::dokument_oeffnen(std::filesystem::path(pfad.toStdString()), &fehler);
+  auto dok = storage::dokument_oeffnen(std::filesystem::path(to_std_string(pfad)), &fehler);
   if (!dok) {
     if (melden_bei_fehler && QFileInfo::exists(pfad)) melden(fehler);
     return false;
@@ -536,8 +535,8 @@ bool Anwendung::dokument_speichern(Dokument& d, const QString& pfad) {
   dok.such_parameter = ws->such_parameter;
   dok.horoskope = ws->horoskope_kopieren();
   dok.ereignisse = ws->ereignisse();
-  if (!storage::dokument_speichern(std::filesystem::path(pfad.toStdString()), dok)) {
-    melden(mit_text(kDateiFehler, pfad.toStdString()));
+  if (!storage::dokument_speichern(std::filesystem::path(to_std_string(pfad)), dok)) {
+    melden(mit_text(kDateiFehler, to_std_string(pfad)));
     return false;
   }
   d.pfad = QFileInfo(pfad).absoluteFilePath();

@@ -19,22 +19,23 @@
 #include "astro/bodies.h"
 #include "astro/typed_input.h"
 #include "shell/eingabe_daten.h"
+#include "views/qt_text.h"
 
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
 
 constexpr int kTextBreite = 50;
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 std::string feld(const QString& text, int n) {
-  return text.left(n).toStdString();
+  return to_std_string(text.left(n));
 }
 
 QLabel* ueberschrift(const chart::horoskop& quelle) {
-  auto* l = new QLabel(q(quelle.Bezeichnung) + QLatin1Char(' ') + q(quelle.daten.Name));
+  auto* l =
+      new QLabel(to_qstring(quelle.Bezeichnung) + QLatin1Char(' ') + to_qstring(quelle.daten.Name));
   l->setObjectName(QStringLiteral("quelle"));
   QFont f = l->font();
   f.setBold(true);
@@ -51,7 +52,7 @@ QDialogButtonBox* knopfleiste(QDialog* d) {
 }
 
 QString koerper_name(int i) {
-  return q(std::string(astro::body_names[static_cast<std::size_t>(i)]));
+  return to_qstring(std::string(astro::body_names[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace
@@ -68,7 +69,7 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
   ort_->lineEdit()->setMaxLength(kTextBreite);
   if (orte_ != nullptr)
     for (const auto& [id, anzeige] : orte_->anzeige())
-      ort_->addItem(q(anzeige), QVariant::fromValue<qulonglong>(id));
+      ort_->addItem(to_qstring(anzeige), QVariant::fromValue<qulonglong>(id));
   ort_->model()->sort(0);
   ort_->setCurrentIndex(-1);
   land_ = new QLineEdit;
@@ -81,10 +82,10 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
   filter_setzen(laenge_, astro::long_lat_field_accepts);
   filter_setzen(breite_, astro::long_lat_field_accepts);
   auto zeigen = [this](const chart::geo_daten& g) {
-    ort_->setEditText(q(g.Ort));
-    land_->setText(q(g.Land));
-    laenge_->setText(q(astro::long_lat_field_text(g.Laenge, astro::kLongitudeLimit)));
-    breite_->setText(q(astro::long_lat_field_text(g.Breite, astro::kLatitudeLimit)));
+    ort_->setEditText(to_qstring(g.Ort));
+    land_->setText(to_qstring(g.Land));
+    laenge_->setText(to_qstring(astro::long_lat_field_text(g.Laenge, astro::kLongitudeLimit)));
+    breite_->setText(to_qstring(astro::long_lat_field_text(g.Breite, astro::kLatitudeLimit)));
   };
   zeigen(d_);
   connect(ort_, qOverload<int>(&QComboBox::activated), this, [this, zeigen](int i) {
@@ -104,13 +105,13 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
 bool OrtFelder::pruefen(const Meldung& meldung) {
   for (auto [e, grenze] :
        {std::pair{laenge_, astro::kLongitudeLimit}, std::pair{breite_, astro::kLatitudeLimit}}) {
-    const auto r = astro::read_long_lat_field(e->text().toStdString(), grenze);
+    const auto r = astro::read_long_lat_field(to_std_string(e->text()), grenze);
     if (!r) {
       feld_fehler(window(), meldung, e,
                   feld_meldung(grenze == astro::kLongitudeLimit ? Feld::Laenge : Feld::Breite));
       return false;
     }
-    e->setText(q(r->text));
+    e->setText(to_qstring(r->text));
     (grenze == astro::kLongitudeLimit ? d_.Laenge : d_.Breite) = r->value;
   }
   return true;
@@ -194,7 +195,7 @@ EingabeSolarLunar::EingabeSolarLunar(const chart::horoskop& quelle, const chart:
     datum_ = new QLineEdit;
     datum_->setObjectName(QStringLiteral("datum"));
     filter_setzen(datum_, astro::date_field_accepts);
-    datum_->setText(q(vorgabe.daten.Datum));
+    datum_->setText(to_qstring(vorgabe.daten.Datum));
     f->addRow(QStringLiteral("vor dem"), datum_);
     f->addRow(QStringLiteral("Anzahl Lunare:"), anzahl_);
   } else {
@@ -215,12 +216,12 @@ void EingabeSolarLunar::accept() {
   if (lunar_) {
     const QDate d = QDate::currentDate();
     const auto r =
-        astro::read_date_field(datum_->text().toStdString(), {d.day(), d.month(), d.year()});
+        astro::read_date_field(to_std_string(datum_->text()), {d.day(), d.month(), d.year()});
     if (!r) {
       feld_fehler(this, meldung_, datum_, feld_meldung(Feld::VorDem));
       return;
     }
-    datum_->setText(q(r->text));
+    datum_->setText(to_qstring(r->text));
     h_.daten.Datum = r->text;
     h_.daten.Gregorianisch = r->gregorian ? 1 : 0;
   } else {
@@ -246,7 +247,7 @@ EingabeComposite::EingabeComposite(const chart::horoskop& vorgabe, int calc_typ,
   auto* l = new QVBoxLayout(this);
   auto* f = new QFormLayout;
   auto zeile = [&](const char* name, const char* label, const std::string& text) {
-    auto* e = new QLineEdit(q(text));
+    auto* e = new QLineEdit(to_qstring(text));
     e->setObjectName(QString::fromLatin1(name));
     e->setMaxLength(kTextBreite);
     f->addRow(QString::fromUtf8(label), e);

@@ -38,10 +38,13 @@
 #include "views/tarvic_view.h"
 
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
 
 QString eintrag_text(const chart::horoskop& h) {
-  return views::to_qstring(h.Bezeichnung) + views::to_qstring(h.daten.Name);
+  return to_qstring(h.Bezeichnung) + to_qstring(h.daten.Name);
 }
 
 using C = Command;
@@ -577,7 +580,7 @@ void Hauptfenster::zustand_auffrischen() {
     if (row.check != Check::Rule) continue;
     if (const std::optional<bool> an = row.checked(s, row.id)) a->setChecked(*an);
   }
-  aktion(C::Undo)->setText(s.undo ? views::to_qstring(ws()->rueckgaengig_text())
+  aktion(C::Undo)->setText(s.undo ? to_qstring(ws()->rueckgaengig_text())
                                   : QStringLiteral("&Rückgängig"));
 }
 
@@ -754,7 +757,7 @@ void Hauptfenster::verschieben_oeffnen() {
   chart::Workspace& w = *v->dok->ws;
   QPointer<GrafikAnsicht> ansicht(v);
   VerschiebenRueckrufe rr;
-  rr.meldung = [this](const QString& m) { app_.melden(m.toStdString()); };
+  rr.meldung = [this](const QString& m) { app_.melden(to_std_string(m)); };
   rr.auffrischen = [this] { auffrischen(); };
   rr.vorher = [ansicht, &w] {
     if (ansicht) w.aktuelle_setzen(ansicht->erstes, ansicht->zweites);

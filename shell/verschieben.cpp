@@ -11,7 +11,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "views/qt_text.h"
+
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
 
 constexpr int kZiffern = 5;  // a 16-bit number
@@ -22,7 +27,7 @@ QString bereich_meldung(int max) {
 
 QString knopf_text(const chart::horoskop* h, const QString& ohne) {
   if (h == nullptr) return ohne;
-  return QString::fromStdString(h->Bezeichnung + h->daten.Name);
+  return to_qstring(h->Bezeichnung + h->daten.Name);
 }
 
 // Clears a button of an exclusive group (Qt keeps one checked otherwise).

@@ -9,6 +9,7 @@
 #include "astro/textforms.h"
 #include "views/geometry/layout.h"
 #include "views/geometry/wheel_geometry.h"
+#include "views/qt_text.h"
 
 namespace views {
 namespace {
@@ -163,8 +164,8 @@ QString CTarvicView::hit_text(Hit h) const {
   const auto sign = static_cast<std::size_t>(std::clamp(pos.sign, 0, 11));
   // Retrograde bodies keep the positions table's mark.
   const bool retro = i < 16 && c->daymot[i] < 0.0;
-  return QString::fromUtf8(std::string(astro::body_names[i]) + pos.text + " " +
-                           std::string(astro::sign_names[sign]) + (retro ? " r" : ""));
+  return to_qstring(std::string(astro::body_names[i]) + pos.text + " " +
+                    std::string(astro::sign_names[sign]) + (retro ? " r" : ""));
 }
 
 void CTarvicView::hover(QPointF p) {

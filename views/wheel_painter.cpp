@@ -12,16 +12,13 @@
 #include "astro/angles.h"
 #include "views/geometry/symbols.h"
 #include "views/geometry/wheel_geometry.h"
+#include "views/qt_text.h"
 
 namespace views {
 
 namespace {
 
 constexpr std::uint8_t kAspectSet = 1;  // aspects always from "Terrava 2b"
-
-QString qs(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 Qt::PenStyle pen_style(int stil, double width) {
   if (width > 1.0) return Qt::SolidLine;  // wider lines are drawn solid
@@ -72,8 +69,7 @@ double WheelPainter::line_width() const {
 QFont WheelPainter::symbol_font(int set, double size) {
   QFont f;
   QStringList fam;
-  for (std::string_view n : symbol_families(set))
-    fam << QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+  for (std::string_view n : symbol_families(set)) fam << to_qstring(n);
   f.setFamilies(fam);
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
   f.setStyleStrategy(QFont::PreferAntialias);
@@ -147,7 +143,7 @@ PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, d
     const QFont small = text_font(s_.graphic_font, 0.75 * lay.L);
     p.setFont(small);
     p.setPen(colour(0));
-    const QString text = QStringLiteral("Erstellt von: ") + qs(s_.user_name) +
+    const QString text = QStringLiteral("Erstellt von: ") + to_qstring(s_.user_name) +
                          QStringLiteral("  Vireon Tarvic © Vireon");
     const QFontMetricsF fm(small);
     p.drawText(QPointF(area.x() + (area.width() - fm.horizontalAdvance(text)) / 2.0,
@@ -270,10 +266,10 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
       const double next = h.haus[static_cast<std::size_t>(k == 12 ? 1 : k + 1)];
       const double mid = cusp + astro::norm360(next - cusp) / 1.9 + rho;
       const std::string text = std::to_string(k) + ". ";
-      QFont f = text_font(qs(bp.hausziffern_font), r.H * 0.8);
+      QFont f = text_font(to_qstring(bp.hausziffern_font), r.H * 0.8);
       p.setFont(f);
       p.setPen(colour(bp.ziffern_farbe));
-      const QString t = qs(text);
+      const QString t = to_qstring(text);
       const double w = QFontMetricsF(f).horizontalAdvance(t);
       p.save();
       p.translate(part.dev_polar(rn, mid));
@@ -401,14 +397,12 @@ void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horosk
       const double pt = dpi_y_ / 72.0;
       if (first) {
         int s1 = 12;
-        while (s1 > 4 &&
-               QFontMetricsF(text_font(s_.graphic_font, s1 * pt)).horizontalAdvance(qs(lines[0])) >
-                   0.8 * a.w)
+        while (s1 > 4 && QFontMetricsF(text_font(s_.graphic_font, s1 * pt))
+                                 .horizontalAdvance(to_qstring(lines[0])) > 0.8 * a.w)
           --s1;
         int s2 = s1 - 1;
-        while (s2 > 4 &&
-               QFontMetricsF(text_font(s_.graphic_font, s2 * pt)).horizontalAdvance(qs(lines[1])) >
-                   0.95 * a.w)
+        while (s2 > 4 && QFontMetricsF(text_font(s_.graphic_font, s2 * pt))
+                                 .horizontalAdvance(to_qstring(lines[1])) > 0.95 * a.w)
           --s2;
         size1 = s1 * pt;
         size2 = s2 * pt;
@@ -416,10 +410,10 @@ void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horosk
       QFont f1 = text_font(s_.graphic_font, size1);
       f1.setBold(true);
       p.setFont(f1);
-      p.drawText(QPointF(x0, y + size1), qs(lines[0]));
+      p.drawText(QPointF(x0, y + size1), to_qstring(lines[0]));
       y += size1 * 1.3;
       p.setFont(text_font(s_.graphic_font, size2));
-      p.drawText(QPointF(x0 + part.lay.L, y + size2), qs(lines[1]));
+      p.drawText(QPointF(x0 + part.lay.L, y + size2), to_qstring(lines[1]));
       y += size2 * 1.4;
     };
     block(A, concentric ? "Innen: " : "", true);
@@ -434,7 +428,8 @@ void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horosk
       QFont f = part.normal;
       if (k == 0) f.setBold(true);
       p.setFont(f);
-      p.drawText(QRectF(x0, y, a.w, step * 1.2), Qt::AlignLeft | Qt::AlignTop, qs(lines[k]));
+      p.drawText(QRectF(x0, y, a.w, step * 1.2), Qt::AlignLeft | Qt::AlignTop,
+                 to_qstring(lines[k]));
       y += step;
     }
   };
@@ -482,7 +477,7 @@ void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::ho
     const unsigned mi = static_cast<unsigned>((secs / 60) % 60);
     const unsigned se = static_cast<unsigned>(secs % 60);
     p.setPen(colour(0));
-    const QString t1 = qs(" " + two(d) + " ");
+    const QString t1 = to_qstring(" " + two(d) + " ");
     p.drawText(QPointF(tx, ty), t1);
     double xx = tx + fm.horizontalAdvance(t1);
     draw_symbol(p, sign_code(sign), QPointF(xx + 0.5 * L, ty - 0.35 * L), L,
@@ -492,7 +487,7 @@ void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::ho
     p.setFont(part.normal);
     std::string t2 = " " + two(mi) + "' " + two(se) + "\" ";
     if (retro_room) t2 += speed < 0 ? "r" : " ";
-    const QString q2 = qs(t2);
+    const QString q2 = to_qstring(t2);
     p.drawText(QPointF(xx, ty), q2);
     maxr = std::max(maxr, xx + fm.horizontalAdvance(q2));
   };
@@ -508,13 +503,13 @@ void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::ho
   if (cusps && has_houses(h)) {
     // The label fits the symbol column, so the positions stay in line with the bodies'.
     const double room = 1.05 * L;
-    QFont f = text_font(qs(bp.hausziffern_font), L);
+    QFont f = text_font(to_qstring(bp.hausziffern_font), L);
     while (f.pixelSize() > 4 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("00.")) > room)
       f.setPixelSize(f.pixelSize() - 1);
     for (int c : {2, 3, 11, 12}) {
       p.setFont(f);
       p.setPen(colour(bp.ziffern_farbe));
-      p.drawText(QPointF(x, yy), qs(two(static_cast<unsigned>(c)) + "."));
+      p.drawText(QPointF(x, yy), to_qstring(two(static_cast<unsigned>(c)) + "."));
       p.setFont(part.normal);
       pos_line(h.haus[static_cast<std::size_t>(c)], 0, false, x + 1.1 * L, yy);
       yy += step;
@@ -545,7 +540,7 @@ void WheelPainter::draw_elements(QPainter& p, const Part& part, const chart::hor
     const auto name = analysis::element_names[static_cast<std::size_t>(row)];
     p.setPen(colour(0));
     p.setFont(part.normal);
-    p.drawText(QPointF(x, yy), QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    p.drawText(QPointF(x, yy), to_qstring(name));
     if (!listing) {
       for (int col = 0; col < 3; ++col)
         p.drawText(QPointF(xt + col * w, yy), QString::number(c.at(row, col)));
@@ -771,13 +766,13 @@ void WheelPainter::draw_print_block(QPainter& p, const Part& part, const chart::
         const int d = static_cast<int>(in);
         const int m = static_cast<int>((in - d) * 60.0);
         p.setPen(colour(bp.ziffern_farbe));
-        p.drawText(QPointF(cx, y),
-                   qs(two(static_cast<unsigned>(c)) + ". " + two(static_cast<unsigned>(d))));
+        p.drawText(QPointF(cx, y), to_qstring(two(static_cast<unsigned>(c)) + ". " +
+                                              two(static_cast<unsigned>(d))));
         const double w = QFontMetricsF(part.normal).horizontalAdvance(QStringLiteral("00. 00 "));
         draw_symbol(p, sign_code(sign), QPointF(cx + w + 0.4 * L, y - 0.35 * L), L,
                     colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]), bp.tkz_satz);
         p.setPen(colour(0));
-        p.drawText(QPointF(cx + w + L, y), qs(" " + two(static_cast<unsigned>(m)) + "'"));
+        p.drawText(QPointF(cx + w + L, y), to_qstring(" " + two(static_cast<unsigned>(m)) + "'"));
       }
       return y + step;
     };

@@ -37,7 +37,7 @@ aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* pa
   abc_ = new QRadioButton(QStringLiteral("Aaf ABC (auch Planetendaten)"));
   abc_->setObjectName(QStringLiteral("abc"));
   ab_->setChecked(true);
-  datei_ = new QLineEdit(q(vorgabe.string()));
+  datei_ = new QLineEdit(to_qstring(vorgabe.string()));
   datei_->setObjectName(QStringLiteral("datei"));
   datei_->setMinimumWidth(320);
   auto* durchsuchen = knopf("Durchsuchen", "durchsuchen");
@@ -72,7 +72,7 @@ aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* pa
 
 aaf_ziel aaf_export_dlg::ziel() const {
   aaf_ziel z;
-  z.datei = s(datei_->text().trimmed());
+  z.datei = to_std_string(datei_->text().trimmed());
   z.mit_positionen = abc_->isChecked();
   return z;
 }
@@ -219,7 +219,7 @@ void aaf_import_dlg::naechste() {
     if (isVisible()) accept();
     return;
   }
-  name_->setText(q(person_->daten.Name));
+  name_->setText(to_qstring(person_->daten.Name));
 }
 
 bool aaf_import_dlg::eine_uebernehmen() {

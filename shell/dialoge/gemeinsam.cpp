@@ -9,7 +9,7 @@ void melden(const Meldung& meldung, QWidget* parent, const std::string& text) {
     meldung(text);
     return;
   }
-  QMessageBox::information(parent, QStringLiteral("Vireon"), q(text));
+  QMessageBox::information(parent, QStringLiteral("Vireon"), to_qstring(text));
 }
 
 }  // namespace dialoge
