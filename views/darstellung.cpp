@@ -114,6 +114,8 @@ class Vorschau : public QWidget {
     scene.orbs = &orbs_;
     scene.book = &book_;
     scene.titles = false;
+    const SceneAspects aspects = find_aspects(scene);
+    scene.aspects = &aspects;
     WheelPainter wp(scene, scratch_);
     // Only the wheel: the square of the shorter side, centred.
     const double s = std::min(width(), height());

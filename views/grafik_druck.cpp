@@ -75,6 +75,8 @@ bool seite_zeichnen(QPainter& p, const QRectF& page, double dpi_x, double dpi_y,
   scene.print = e.schalter;
   scene.name_copyright = e.name_copyright;
   scene.graphic_font = e.schrift;
+  const SceneAspects aspects = find_aspects(scene);
+  scene.aspects = &aspects;
   analysis::Scratch scratch;
   WheelPainter wp(scene, scratch);
   return wp.paint(p, druck_bereich(page, e.bild_groesse), dpi_x, dpi_y).drawn;

@@ -114,6 +114,8 @@ void CTarvicView::paintEvent(QPaintEvent*) {
   if (A == nullptr || B == nullptr) return;
   WheelScene scene = this->scene();
   scene.book = &book_;
+  const SceneAspects aspects = find_aspects(scene);
+  scene.aspects = &aspects;
   // Logical units: Qt scales the painter by the device pixel ratio, so outlines and text stay
   // sharp on high-resolution screens.
   WheelPainter wp(scene, scratch_);
