@@ -28,12 +28,12 @@
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
 #include "shell/dialoge/asp_orb_dlg.h"
+#include "shell/dialoge/darstellung.h"
 #include "shell/dialoge/datbank_sichern.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/eingabe_daten.h"
 #include "storage/settings_file.h"
 #include "storage/start_dateien.h"
-#include "views/darstellung.h"
 #include "views/qt_text.h"
 #include "views/tarvic_view.h"
 
@@ -672,7 +672,7 @@ void Hauptfenster::einstellungen() {
 
 void Hauptfenster::darstellung() {
   KindFenster* k = aktives_kind();
-  views::DarstellungsUmfeld u;
+  dialoge::DarstellungsUmfeld u;
   u.beispiel = k != nullptr ? k->ansicht()->a() : nullptr;
   u.selected = chart::selected_bodies(app_.programm.body_switches());
   u.orbs = &app_.orben;
@@ -681,7 +681,7 @@ void Hauptfenster::darstellung() {
     for (KindFenster* f : kinder()) f->ansicht()->zeichnen();
   };
   int seite = k != nullptr ? k->ansicht()->darstellung_seite : 0;
-  views::darstellung_und_farben(this, app_.bild, std::move(u), &seite);
+  dialoge::darstellung_und_farben(this, app_.bild, std::move(u), &seite);
   if (k != nullptr) k->ansicht()->darstellung_seite = seite;
 }
 

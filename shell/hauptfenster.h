@@ -23,7 +23,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-#include "views/grafik_druck.h"
+#include "shell/dialoge/grafik_druck.h"
 
 namespace shell {
 
@@ -132,7 +132,7 @@ class Hauptfenster : public QMainWindow {
   bool ohne_dokument_menu_ = false;
   bool menus_gebaut_ = false;
   bool geschlossen_ = false;  // the save question was answered
-  views::GrafikDrucker drucker_;
+  dialoge::GrafikDrucker drucker_;
 };
 
 }  // namespace shell

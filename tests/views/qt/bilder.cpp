@@ -10,7 +10,9 @@
 #include <cstdio>
 
 #include "analysis/orbs.h"
-#include "views/darstellung.h"
+#include "shell/dialoge/darstellung.h"
+#include "shell/dialoge/grafik_druck.h"
+#include "views/geometry/example_chart.h"
 #include "views/geometry/shipped_display.h"
 #include "views/grafik_druck.h"
 
@@ -29,8 +31,8 @@ int main(int argc, char** argv) {
   };
 
   storage::bildschirm_para bild = views::shipped_bildschirm_para();
-  views::DarstellungsUmfeld umfeld;
-  views::Ini_Darst_Bild_Sheet sheet(bild, umfeld);
+  dialoge::DarstellungsUmfeld umfeld;
+  dialoge::Ini_Darst_Bild_Sheet sheet(bild, umfeld);
   const char* seiten[4] = {"darstellung-tierkreis.png", "darstellung-planeten.png",
                            "darstellung-haeuser.png", "darstellung-aspekte.png"};
   for (int k = 0; k < 4; ++k) {
@@ -49,11 +51,11 @@ int main(int argc, char** argv) {
 
   QTemporaryDir tmp;
   QSettings profil(tmp.filePath(QStringLiteral("profil.ini")), QSettings::IniFormat);
-  views::GrafikDrucker drucker(profil);
+  dialoge::GrafikDrucker drucker(profil);
   drucker.printer().setOutputFormat(QPrinter::PdfFormat);
   // Shown in the dialog only: both dialogs are closed without printing.
   drucker.printer().setOutputFileName(QStringLiteral("Horoskop Erika Muster.pdf"));
-  const chart::horoskop a = views::beispiel_horoskop();
+  const chart::horoskop a = views::example_chart();
   chart::horoskop b = a;
   b.daten.Name = "Transit";
   b.Bezeichnung = "Transit ";

@@ -1,6 +1,6 @@
 // Printing the wheel headless: the profile values of "Grafik-Druck", the dialog's "Drucken"
 // and "Schließen" into a PDF printer, and the portrait page's frames and footer.
-#include "views/grafik_druck.h"
+#include "shell/dialoge/grafik_druck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "analysis/orbs.h"
-#include "views/darstellung.h"
+#include "views/geometry/example_chart.h"
 #include "views/geometry/shipped_display.h"
 
 using views::DruckEinstellungen;
@@ -21,8 +21,8 @@ class GrafikDruckTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  chart::horoskop a_ = views::beispiel_horoskop();
-  chart::horoskop b_ = views::beispiel_horoskop();
+  chart::horoskop a_ = views::example_chart();
+  chart::horoskop b_ = views::example_chart();
   storage::bildschirm_para bp_ = views::shipped_bildschirm_para();
   analysis::orb_tables_t orbs_ = analysis::shipped_orb_tables();
   std::vector<int> selected_;
@@ -94,7 +94,7 @@ class GrafikDruckTest : public QObject {
 
   void drucken_stores_the_dialog_and_prints_a_pdf() {
     QSettings profil(datei("drucken.ini"), QSettings::IniFormat);
-    views::GrafikDrucker d(profil);
+    dialoge::GrafikDrucker d(profil);
     const QString pdf = datei("seite.pdf");
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
@@ -120,7 +120,7 @@ class GrafikDruckTest : public QObject {
   void schliessen_prints_nothing_and_keeps_the_profile() {
     QSettings profil(datei("schliessen.ini"), QSettings::IniFormat);
     profil.setValue("Drucken/Grafik-Elemente", 17);
-    views::GrafikDrucker d(profil);
+    dialoge::GrafikDrucker d(profil);
     const QString pdf = datei("nie.pdf");
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
@@ -137,7 +137,7 @@ class GrafikDruckTest : public QObject {
 
   void no_file_chosen_for_a_pdf_print_is_no_print() {
     QSettings profil(datei("ohne.ini"), QSettings::IniFormat);
-    views::GrafikDrucker d(profil);
+    dialoge::GrafikDrucker d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(QString());
     d.pdf_datei = [](QWidget*) { return QString(); };
@@ -180,7 +180,7 @@ class GrafikDruckTest : public QObject {
 
   void preview_draws_the_page() {
     QSettings profil(datei("vorschau.ini"), QSettings::IniFormat);
-    views::GrafikDrucker d(profil);
+    dialoge::GrafikDrucker d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     bool gezeichnet = false;
     d.ausfuehren = [&](QDialog& dlg) {

@@ -26,7 +26,7 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 
-namespace views {
+namespace dialoge {
 
 // Colour and font choosers and message boxes; tests replace them.
 struct DarstellungsDienste {
@@ -67,7 +67,7 @@ class CSymbComboBox : public QComboBox {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  SymbolBook book_;
+  views::SymbolBook book_;
 };
 
 // The sheet itself ("Ini_Darst_Bild_Sheet"). The controls edit a working copy that the
@@ -117,7 +117,7 @@ class Ini_Darst_Bild_Sheet : public QDialog {
   DarstellungsUmfeld umfeld_;
   chart::horoskop beispiel_;
   analysis::orb_tables_t orbs_;
-  SymbolBook book_;
+  views::SymbolBook book_;
   QTabWidget* seiten_ = nullptr;
   QWidget* vorschau_ = nullptr;
   Farbgruppe zeichen_, planeten_, aspekte_;
@@ -135,7 +135,4 @@ class Ini_Darst_Bild_Sheet : public QDialog {
 bool darstellung_und_farben(QWidget* parent, storage::bildschirm_para& bild,
                             DarstellungsUmfeld umfeld, int* seite = nullptr);
 
-// A calculated example chart for previews and pictures.
-chart::horoskop beispiel_horoskop();
-
-}  // namespace views
+}  // namespace dialoge

@@ -1,0 +1,83 @@
+// The print dialogs of the chart wheel: "Grafik-Druck", the print preview and the page set-up.
+#pragma once
+
+#include <QDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QString>
+#include <functional>
+#include <memory>
+
+#include "views/grafik_druck.h"
+
+class QCheckBox;
+class QFontComboBox;
+class QLabel;
+class QRadioButton;
+class QSpinBox;
+
+namespace views {
+class CTarvicView;
+}
+
+namespace dialoge {
+
+// The dialog "Grafik-Druck": "Drucken" accepts (the controls are in `e`), "Schließen" rejects.
+class Grafik_Druck_Dlg : public QDialog {
+  Q_OBJECT
+ public:
+  Grafik_Druck_Dlg(views::DruckEinstellungen& e, QPrinter& printer, QWidget* parent = nullptr);
+  void done(int r) override;
+
+ private:
+  void drucker_zeigen();
+  void elemente_schalten();
+
+  views::DruckEinstellungen& e_;
+  QPrinter& printer_;
+  QLabel* drucker_ = nullptr;
+  QFontComboBox* schrift_ = nullptr;
+  QSpinBox* groesse_ = nullptr;
+  QCheckBox* aspekte_ = nullptr;
+  QCheckBox* elemente_ = nullptr;
+  QRadioButton* auszaehlung_ = nullptr;
+  QRadioButton* auflistung_ = nullptr;
+  QCheckBox* schwarz_weiss_ = nullptr;
+  QCheckBox* name_ = nullptr;
+};
+
+// The wheel's print commands, one object for the run (it keeps the printer and the switches).
+class GrafikDrucker {
+ public:
+  explicit GrafikDrucker(QSettings& profil);
+
+  // "Drucken": profile, dialog "Grafik-Druck", then the print. False when closed with
+  // "Schließen" or when printing failed (a message names the failure).
+  bool drucken(QWidget* parent, const views::WheelScene& scene);
+  bool drucken(QWidget* parent, const views::CTarvicView& view);
+  // "Seitenansicht": the print preview of the page with the profile's values.
+  void seitenansicht(QWidget* parent, const views::WheelScene& scene);
+  void seitenansicht(QWidget* parent, const views::CTarvicView& view);
+  // "Druckereinrichtung": paper size, orientation and margins of the printer.
+  bool druckereinrichtung(QWidget* parent);
+
+  QPrinter& printer() { return *printer_; }
+  views::DruckEinstellungen& einstellungen() { return e_; }
+
+  // Runs a dialog modally (tests answer it instead); returns its result code.
+  std::function<int(QDialog&)> ausfuehren = [](QDialog& d) { return d.exec(); };
+  // The PDF file to write when no printer is installed; empty: no print.
+  std::function<QString(QWidget*)> pdf_datei;
+  std::function<void(QWidget*, const QString&)> meldung;
+
+  static const char* const kDruckFehler;
+
+ private:
+  void drucker_waehlen();
+
+  QSettings& profil_;
+  std::unique_ptr<QPrinter> printer_;
+  views::DruckEinstellungen e_;
+};
+
+}  // namespace dialoge
