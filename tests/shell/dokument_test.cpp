@@ -42,10 +42,7 @@ QString name_von(const chart::horoskop* h) {
 class DokumentTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
-  }
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
 
   void threeChartsSavedClosedAndReopened() {
     QString pfad;

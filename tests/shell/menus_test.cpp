@@ -61,20 +61,14 @@ QStringList listing(shell::Hauptfenster* f, const QString& state) {
 class MenusTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
-  }
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
 
   void menusInEveryStateAreAsListed() {
     QStringList out;
     {
       // Started without a document.
       Installation inst;
-      inst.bild();
-      inst.pparam();
-      inst.orben();
-      inst.datenbank();
+      inst.all_files();
       Aufzeichnung a;
       shell::Anwendung app(a.umfeld());
       QVERIFY(app.starten({}));

@@ -35,10 +35,7 @@ using C = shell::Command;
 class ShellTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
-  }
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
 
   void startWithoutTwoSettingsFilesNamesBothAndEnds() {
     Installation inst;
@@ -97,10 +94,7 @@ class ShellTest : public QObject {
 
   void newRadixThroughTheInputSheetIsTheFirstChart() {
     Installation inst;
-    inst.bild();
-    inst.pparam();
-    inst.orben();
-    inst.datenbank();
+    inst.all_files();
     Aufzeichnung a;
     a.neu = chart::NeuesDokument::Eingabe;
     shell::Anwendung app(a.umfeld());

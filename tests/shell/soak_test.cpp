@@ -257,8 +257,7 @@ class SoakTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
+    testumgebung::use_test_profile(profil_);
     weiter = qInstallMessageHandler(meldungen_filtern);
   }
 
@@ -271,10 +270,7 @@ class SoakTest : public QObject {
     QVERIFY(QDir().mkdir(QStringLiteral("tarvic")));
     QVERIFY(QDir::setCurrent(QStringLiteral("tarvic")));
     QVERIFY(QDir().mkdir(QStringLiteral("program")));
-    inst.bild();
-    inst.pparam();
-    inst.orben();
-    inst.datenbank();
+    inst.all_files();
 
     Lauf lauf(startwert);
     shell::Meldungen m = shell::Meldungen::standard();

@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -60,12 +62,25 @@ class Installation {
     storage::datenbank db;
     QVERIFY(db.db_anlegen(datei("Tvc_data.mdb")));
   }
+  // Everything a start needs: both settings files, the orbs and the database.
+  void all_files() {
+    bild();
+    pparam();
+    orben();
+    datenbank();
+  }
 
  private:
   QTemporaryDir dir_;
   QString alt_;
   storage::bildschirm_para bild_;
 };
+
+// The profile of the test run in a folder of its own, never the user's.
+inline void use_test_profile(const QTemporaryDir& dir) {
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+}
 
 struct Aufzeichnung {
   QStringList meldungen;
@@ -151,10 +166,7 @@ struct Programm {
   std::unique_ptr<shell::Anwendung> app;
 
   explicit Programm(const QStringList& argumente = {}, bool erstes = true) {
-    inst.bild();
-    inst.pparam();
-    inst.orben();
-    inst.datenbank();
+    inst.all_files();
     a.neu = chart::NeuesDokument::Eingabe;
     start(argumente, erstes);
   }
