@@ -8,6 +8,8 @@
 
 #include "views/qt_text.h"
 
+class QDialog;
+class QPushButton;
 class QWidget;
 
 namespace dialoge {
@@ -20,5 +22,16 @@ using views::to_std_string;
 
 // Shows the text through the callback, or in a message box of its own when there is none.
 void melden(const Meldung& meldung, QWidget* parent, const std::string& text);
+
+// A push button with its label and object name (the tests find it by the name).
+QPushButton* named_button(const char* text, const char* name);
+
+// "OK" (the default, accepts the dialog) and "Abbrechen" (rejects it), named "ok" and
+// "abbrechen".
+struct OkCancel {
+  QPushButton* ok;
+  QPushButton* cancel;
+};
+OkCancel ok_cancel_buttons(QDialog* dialog);
 
 }  // namespace dialoge
