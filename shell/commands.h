@@ -11,7 +11,7 @@
 namespace shell {
 
 class Hauptfenster;
-class GrafikAnsicht;
+class ChartView;
 
 // The identifiers are those of the stored menus (the profile and the documentation use them).
 enum class Command : int {
@@ -149,7 +149,7 @@ struct CommandState {
   bool event_control = false;       // the document's event control is on screen
   bool undo = false;
   int house_system = -1;
-  const GrafikAnsicht* view = nullptr;  // the active chart window's view
+  const ChartView* view = nullptr;  // the active chart window's view
 };
 
 // How a command shows a check mark.

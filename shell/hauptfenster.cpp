@@ -120,7 +120,7 @@ Hauptfenster::~Hauptfenster() {
   // with the base class, and the area activates the rest as each goes: this window is no
   // longer there to follow.
   disconnect(mdi_, nullptr, this, nullptr);
-  for (KindFenster* k : kinder()) {
+  for (ChartWindow* k : kinder()) {
     disconnect(k, nullptr, this, nullptr);
     disconnect(k->ansicht(), nullptr, this, nullptr);
   }
@@ -288,7 +288,7 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
   QSettings& p = app_.profil();
   write_placement(p, QStringLiteral("Main"), normalGeometry(), show_state(this));
   p.setValue(QStringLiteral("Settings/Symbolleiste"), symbolleiste_->isVisible() ? 1 : 0);
-  for (KindFenster* k : kinder()) k->close();
+  for (ChartWindow* k : kinder()) k->close();
   e->accept();
 }
 
@@ -313,26 +313,26 @@ void Hauptfenster::dropEvent(QDropEvent* e) {
   app_.dokument_oeffnen(pfad, true);
 }
 
-QList<KindFenster*> Hauptfenster::kinder() const {
-  QList<KindFenster*> l;
+QList<ChartWindow*> Hauptfenster::kinder() const {
+  QList<ChartWindow*> l;
   for (QMdiSubWindow* w : mdi_->subWindowList())
-    if (auto* k = qobject_cast<KindFenster*>(w)) l << k;
+    if (auto* k = qobject_cast<ChartWindow*>(w)) l << k;
   return l;
 }
 
-KindFenster* Hauptfenster::aktives_kind() const {
+ChartWindow* Hauptfenster::aktives_kind() const {
   // The current window stays current while a tool window has the focus.
-  if (auto* k = qobject_cast<KindFenster*>(mdi_->currentSubWindow())) return k;
+  if (auto* k = qobject_cast<ChartWindow*>(mdi_->currentSubWindow())) return k;
   const auto l = kinder();
   return l.isEmpty() ? nullptr : l.first();
 }
 
-KindFenster* Hauptfenster::ansicht_oeffnen(ViewKind art) {
+ChartWindow* Hauptfenster::ansicht_oeffnen(ViewKind art) {
   Dokument* d = app_.aktives_dokument();
   if (d == nullptr) return nullptr;
   if (art == ViewKind::Lists) uhr_aus();
-  KindFenster* aktiv = aktives_kind();
-  for (KindFenster* k : kinder()) {
+  ChartWindow* aktiv = aktives_kind();
+  for (ChartWindow* k : kinder()) {
     if (k->art() != art || k->ansicht()->dok != d) continue;
     // The data view takes over the chart mode of the window it was opened from.
     if (aktiv != nullptr && aktiv != k && art == ViewKind::Data)
@@ -344,9 +344,9 @@ KindFenster* Hauptfenster::ansicht_oeffnen(ViewKind art) {
   return fenster_erzeugen(d, art, aktiv != nullptr && aktiv->ansicht()->dok == d ? aktiv : nullptr);
 }
 
-KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, KindFenster* vorlage) {
+ChartWindow* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, ChartWindow* vorlage) {
   chart::Workspace* ws = d->ws.get();
-  GrafikAnsicht* v = ansicht_neu(art);
+  ChartView* v = ansicht_neu(art);
   v->dok = d;
   if (vorlage != nullptr) {
     v->erstes = vorlage->ansicht()->erstes;
@@ -358,7 +358,7 @@ KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, KindFenst
   }
   v->panel = static_cast<int>(static_cast<std::int32_t>(ws->seitenfeld));
   if (v->panel < -1 || v->panel > 7) v->panel = -1;
-  auto* k = new KindFenster(app_, v);
+  auto* k = new ChartWindow(app_, v);
   mdi_->addSubWindow(k);
   k->titel_setzen(d->titel());
   connect(k, &QObject::destroyed, this, [this] {
@@ -382,22 +382,22 @@ KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, KindFenst
   return k;
 }
 
-GrafikAnsicht* Hauptfenster::ansicht_neu(ViewKind art) {
-  auto* v = new GrafikAnsicht(app_, art);
-  connect(v, &GrafikAnsicht::kontextmenu, this, [this](Popup menu, QPoint wo) {
+ChartView* Hauptfenster::ansicht_neu(ViewKind art) {
+  auto* v = new ChartView(app_, art);
+  connect(v, &ChartView::kontextmenu, this, [this](Popup menu, QPoint wo) {
     QMenu* m = kontextmenu_bauen(menu);
     m->exec(wo);
     m->deleteLater();
   });
-  connect(v, &GrafikAnsicht::statustext, this, [this](const QString& t) {
+  connect(v, &ChartView::statustext, this, [this](const QString& t) {
     if (t.isEmpty())
       statusBar()->showMessage(QStringLiteral("Bereit"));
     else
       statusBar()->showMessage(t);
   });
   // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
-  connect(v, &GrafikAnsicht::seitenfeld_gewechselt, this, [this, v](int c) {
-    if (KindFenster* k = aktives_kind(); k == nullptr || k->ansicht() != v) return;
+  connect(v, &ChartView::seitenfeld_gewechselt, this, [this, v](int c) {
+    if (ChartWindow* k = aktives_kind(); k == nullptr || k->ansicht() != v) return;
     if (v->dok != nullptr) v->dok->ws->seitenfeld = static_cast<std::uint32_t>(c);
     zustand_auffrischen();
   });
@@ -410,7 +410,7 @@ void Hauptfenster::dokument_neu(Dokument* d) {
 }
 
 void Hauptfenster::dokument_zeigen(Dokument* d) {
-  for (KindFenster* k : kinder()) {
+  for (ChartWindow* k : kinder()) {
     if (k->ansicht()->dok != d) continue;
     mdi_->setActiveSubWindow(k);
     return;
@@ -418,9 +418,9 @@ void Hauptfenster::dokument_zeigen(Dokument* d) {
   dokument_neu(d);
 }
 
-QList<KindFenster*> Hauptfenster::fenster_von(const Dokument* d) const {
-  QList<KindFenster*> l;
-  for (KindFenster* k : kinder())
+QList<ChartWindow*> Hauptfenster::fenster_von(const Dokument* d) const {
+  QList<ChartWindow*> l;
+  for (ChartWindow* k : kinder())
     if (k->ansicht()->dok == d) l << k;
   return l;
 }
@@ -430,18 +430,18 @@ void Hauptfenster::dokument_geschlossen(Dokument* d) {
   // Both tool windows work on the document's workspace: they go first.
   if (d->steuer) d->steuer->close();
   delete d->steuer.data();
-  for (KindFenster* k : fenster_von(d)) {
+  for (ChartWindow* k : fenster_von(d)) {
     if (k->ansicht()->schieber) k->ansicht()->schieber->close();
     delete k->ansicht()->schieber.data();
   }
-  for (KindFenster* k : fenster_von(d)) {
+  for (ChartWindow* k : fenster_von(d)) {
     k->ansicht()->dok = nullptr;
     k->ansicht()->erstes = k->ansicht()->zweites = nullptr;
   }
   app_.schliessen(d);
   // Another document's window becomes active, or none is left.
-  KindFenster* naechstes = nullptr;
-  for (KindFenster* k : kinder())
+  ChartWindow* naechstes = nullptr;
+  for (ChartWindow* k : kinder())
     if (k->ansicht()->dok != nullptr && k->isVisible()) naechstes = k;
   if (naechstes != nullptr) {
     mdi_->setActiveSubWindow(naechstes);
@@ -458,18 +458,18 @@ void Hauptfenster::dokument_geschlossen(Dokument* d) {
 void Hauptfenster::titel_auffrischen() {
   const QString t = app_.dokument_offen() ? app_.dokument_titel() : QString();
   setWindowTitle(t.isEmpty() ? QStringLiteral("Tarvic") : t + QStringLiteral(" - Tarvic"));
-  for (KindFenster* k : kinder())
+  for (ChartWindow* k : kinder())
     if (k->ansicht()->dok != nullptr) k->titel_setzen(k->ansicht()->dok->titel());
 }
 
 void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
-  auto* k = qobject_cast<KindFenster*>(w);
+  auto* k = qobject_cast<ChartWindow*>(w);
   if (k == nullptr || k->ansicht()->dok == nullptr) return;
   app_.aktivieren(k->ansicht()->dok);
   chart::Workspace* ws = app_.arbeitsbereich();
   // The document takes over the pair of the window that became active.
   auto gilt = [ws](chart::horoskop* h) { return h != nullptr && ws->position(h).has_value(); };
-  GrafikAnsicht* v = k->ansicht();
+  ChartView* v = k->ansicht();
   if (!gilt(v->erstes)) v->erstes = ws->erstes();
   if (!gilt(v->zweites)) v->zweites = ws->zweites();
   ws->aktuelle_setzen(v->erstes, v->zweites);
@@ -480,11 +480,11 @@ void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
 }
 
 void Hauptfenster::auffrischen() {
-  KindFenster* aktiv = aktives_kind();
+  ChartWindow* aktiv = aktives_kind();
   // The active window follows its document; the others keep their charts while these are
   // still in their document's list (event charts of the document are kept as they are).
-  for (KindFenster* k : kinder()) {
-    GrafikAnsicht* v = k->ansicht();
+  for (ChartWindow* k : kinder()) {
+    ChartView* v = k->ansicht();
     if (v->dok == nullptr) continue;
     chart::Workspace* ws = v->dok->ws.get();
     auto gilt = [ws](chart::horoskop* h) {
@@ -507,7 +507,7 @@ void Hauptfenster::auffrischen() {
 
 void Hauptfenster::auswahl_fuellen() {
   chart::Workspace* ws = app_.arbeitsbereich();
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   for (int i = 0; i < 2; ++i) {
     QComboBox* c = auswahl_[i];
     c->clear();
@@ -522,7 +522,7 @@ void Hauptfenster::auswahl_fuellen() {
 
 void Hauptfenster::auswahl(int welche, int index) {
   chart::Workspace* ws = app_.arbeitsbereich();
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   if (ws == nullptr || index < 0 || static_cast<std::size_t>(index) >= ws->anzahl()) return;
   chart::horoskop* h = &ws->horoskop_an(static_cast<std::size_t>(index));
   chart::horoskop* e = welche == 0 ? h : ws->erstes();
@@ -539,9 +539,9 @@ void Hauptfenster::auswahl(int welche, int index) {
 }
 
 void Hauptfenster::modus_setzen(ChartMode m) {
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   if (k == nullptr) return;
-  GrafikAnsicht* v = k->ansicht();
+  ChartView* v = k->ansicht();
   if (m == ChartMode::Side) v->nebeneinander = true;
   if (m == ChartMode::First || m == ChartMode::Second || m == ChartMode::Inside)
     v->nebeneinander = false;
@@ -554,7 +554,7 @@ CommandState Hauptfenster::befehl_zustand() const {
   CommandState s;
   chart::Workspace* ws = app_.arbeitsbereich();
   s.document = ws != nullptr && app_.dokument_offen();
-  KindFenster* aktiv = aktives_kind();
+  ChartWindow* aktiv = aktives_kind();
   s.view = aktiv != nullptr ? aktiv->ansicht() : nullptr;
   if (!s.document) return s;
   s.first_editable = ws->erstes_aendern() != nullptr && ws->erstes_aendern()->calc_typ >= 0;
@@ -596,7 +596,7 @@ void Hauptfenster::nach(bool) {
 
 // Printing the wheel of the active chart window.
 void Hauptfenster::rad_drucken(bool vorschau) {
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   if (k == nullptr || k->ansicht()->rad() == nullptr) return;
   k->ansicht()->fuer_druck();
   if (vorschau)
@@ -607,7 +607,7 @@ void Hauptfenster::rad_drucken(bool vorschau) {
 
 // The wheel's own commands go to the active wheel.
 void Hauptfenster::rad_befehl(Command id) {
-  if (KindFenster* k = aktives_kind(); k != nullptr && k->ansicht()->befehl(id))
+  if (ChartWindow* k = aktives_kind(); k != nullptr && k->ansicht()->befehl(id))
     zustand_auffrischen();
 }
 
@@ -625,7 +625,7 @@ void Hauptfenster::ereignissteuerung() {
 }
 
 void Hauptfenster::neues_fenster() {
-  if (KindFenster* alt = aktives_kind()) fenster_erzeugen(alt->ansicht()->dok, alt->art(), alt);
+  if (ChartWindow* alt = aktives_kind()) fenster_erzeugen(alt->ansicht()->dok, alt->art(), alt);
 }
 
 void Hauptfenster::v3_import() {
@@ -671,22 +671,22 @@ void Hauptfenster::einstellungen() {
 }
 
 void Hauptfenster::darstellung() {
-  KindFenster* k = aktives_kind();
-  dialoge::DarstellungsUmfeld u;
+  ChartWindow* k = aktives_kind();
+  dialoge::DisplaySheetContext u;
   u.beispiel = k != nullptr ? k->ansicht()->a() : nullptr;
   u.selected = chart::selected_bodies(app_.programm.body_switches());
   u.orbs = &app_.orben;
   u.datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "bild_par.ini");
   u.uebernommen = [this] {
-    for (KindFenster* f : kinder()) f->ansicht()->zeichnen();
+    for (ChartWindow* f : kinder()) f->ansicht()->zeichnen();
   };
   int seite = k != nullptr ? k->ansicht()->darstellung_seite : 0;
-  dialoge::darstellung_und_farben(this, app_.bild, std::move(u), &seite);
+  dialoge::edit_display_settings(this, app_.bild, std::move(u), &seite);
   if (k != nullptr) k->ansicht()->darstellung_seite = seite;
 }
 
 void Hauptfenster::orben() {
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   int tab = k != nullptr ? k->ansicht()->orb_tab : 0;
   const bool ok = dialoge::orben_bearbeiten(
       this, app_.orben, tab, storage::datei_pfad(std::string(kProgrammVerzeichnis) + "orb_par.ini"),
@@ -728,8 +728,8 @@ SteuerRueckrufe Hauptfenster::steuer_rueckrufe(Dokument* d) {
   SteuerRueckrufe rr;
   // The document's windows give their event charts back for the charts they came from.
   rr.auffrischen = [this, d] {
-    for (KindFenster* k : fenster_von(d)) {
-      GrafikAnsicht* v = k->ansicht();
+    for (ChartWindow* k : fenster_von(d)) {
+      ChartView* v = k->ansicht();
       v->erstes = d->ws->basis(v->erstes);
       v->zweites = d->ws->basis(v->zweites);
     }
@@ -746,16 +746,16 @@ void Hauptfenster::ereignis_zeigen(Dokument* d, const chart::ereignis& e) {
 }
 
 void Hauptfenster::verschieben_auffrischen() {
-  for (KindFenster* k : kinder())
+  for (ChartWindow* k : kinder())
     if (k->ansicht()->schieber) k->ansicht()->schieber->auffrischen();
 }
 
 void Hauptfenster::verschieben_oeffnen() {
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   if (k == nullptr || k->ansicht()->dok == nullptr) return;
-  GrafikAnsicht* v = k->ansicht();
+  ChartView* v = k->ansicht();
   chart::Workspace& w = *v->dok->ws;
-  QPointer<GrafikAnsicht> ansicht(v);
+  QPointer<ChartView> ansicht(v);
   VerschiebenRueckrufe rr;
   rr.meldung = [this](const QString& m) { app_.melden(to_std_string(m)); };
   rr.auffrischen = [this] { auffrischen(); };
@@ -806,7 +806,7 @@ void Hauptfenster::uhr_aus() {
   uhr_horoskop_ = nullptr;
   uhr_dokument_ = nullptr;
   for (C id : kClocks) aktion(id)->setChecked(false);
-  if (KindFenster* k = aktives_kind()) k->ansicht()->zeichnen();
+  if (ChartWindow* k = aktives_kind()) k->ansicht()->zeichnen();
 }
 
 bool Hauptfenster::uhr_laeuft() const {
@@ -815,7 +815,7 @@ bool Hauptfenster::uhr_laeuft() const {
 
 void Hauptfenster::uhr_tick() {
   chart::Workspace* ws = app_.arbeitsbereich();
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   if (ws == nullptr || !app_.dokument_offen()) return;
   if (uhr_horoskop_ != nullptr) {
     // Only while the clock chart is still shown in the active window.

@@ -10,10 +10,10 @@
 #include <span>
 
 #include "chart/horoskop.h"
+#include "shell/chart_view.h"
+#include "shell/chart_window.h"
 #include "shell/commands.h"
 #include "shell/ereignis_steuer.h"
-#include "shell/grafik_ansicht.h"
-#include "shell/kind_fenster.h"
 
 class QAction;
 class QComboBox;
@@ -44,7 +44,7 @@ class Hauptfenster : public QMainWindow {
   void dokument_neu(Dokument* d);
   void dokument_zeigen(Dokument* d);
   void dokument_geschlossen(Dokument* d);
-  QList<KindFenster*> fenster_von(const Dokument* d) const;
+  QList<ChartWindow*> fenster_von(const Dokument* d) const;
   // The event control of a document: opened or refilled with the event selected.
   void ereignis_zeigen(Dokument* d, const chart::ereignis& e);
   void verschieben_auffrischen();
@@ -53,11 +53,11 @@ class Hauptfenster : public QMainWindow {
   void zuletzt_auffrischen();
 
   QAction* aktion(Command id) const;
-  KindFenster* aktives_kind() const;
-  QList<KindFenster*> kinder() const;
+  ChartWindow* aktives_kind() const;
+  QList<ChartWindow*> kinder() const;
   // "Horoskop &Grafik": activates the wheel window or opens one; likewise the other kinds.
-  KindFenster* grafik_oeffnen() { return ansicht_oeffnen(ViewKind::Wheel); }
-  KindFenster* ansicht_oeffnen(ViewKind art);
+  ChartWindow* grafik_oeffnen() { return ansicht_oeffnen(ViewKind::Wheel); }
+  ChartWindow* ansicht_oeffnen(ViewKind art);
   // The active chart window's popup menu, as it would open.
   QMenu* kontextmenu_bauen(Popup menu);
 
@@ -101,8 +101,8 @@ class Hauptfenster : public QMainWindow {
   void auswahl_fuellen();
   void kind_aktiviert(QMdiSubWindow* w);
   void modus_setzen(ChartMode m);
-  GrafikAnsicht* ansicht_neu(ViewKind art);
-  KindFenster* fenster_erzeugen(Dokument* d, ViewKind art, KindFenster* vorlage);
+  ChartView* ansicht_neu(ViewKind art);
+  ChartWindow* fenster_erzeugen(Dokument* d, ViewKind art, ChartWindow* vorlage);
   SteuerRueckrufe steuer_rueckrufe(Dokument* d);
   std::function<void(const std::string&)> meldung();
   void einstellungen();
@@ -132,7 +132,7 @@ class Hauptfenster : public QMainWindow {
   bool ohne_dokument_menu_ = false;
   bool menus_gebaut_ = false;
   bool geschlossen_ = false;  // the save question was answered
-  dialoge::GrafikDrucker drucker_;
+  dialoge::WheelPrinter drucker_;
 };
 
 }  // namespace shell

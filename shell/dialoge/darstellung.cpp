@@ -241,8 +241,8 @@ void CSymbComboBox::paintEvent(QPaintEvent*) {
 
 // ----- services
 
-DarstellungsDienste DarstellungsDienste::standard() {
-  DarstellungsDienste d;
+DisplaySheetServices DisplaySheetServices::standard() {
+  DisplaySheetServices d;
   d.farbe = [](QWidget* parent, const QColor& start,
                std::array<std::uint32_t, 16>& eigene) -> std::optional<QColor> {
     for (int k = 0; k < 16; ++k)
@@ -273,7 +273,7 @@ const char* const Ini_Darst_Bild_Sheet::kSchreibFehler =
     "bis zum Programmende.";
 
 Ini_Darst_Bild_Sheet::Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild,
-                                           DarstellungsUmfeld umfeld, QWidget* parent)
+                                           DisplaySheetContext umfeld, QWidget* parent)
     : QDialog(parent),
       bild_(bild),
       vorher_(bild),
@@ -847,8 +847,8 @@ void Ini_Darst_Bild_Sheet::done(int r) {
   QDialog::done(r);
 }
 
-bool darstellung_und_farben(QWidget* parent, storage::bildschirm_para& bild,
-                            DarstellungsUmfeld umfeld, int* seite) {
+bool edit_display_settings(QWidget* parent, storage::bildschirm_para& bild,
+                           DisplaySheetContext umfeld, int* seite) {
   Ini_Darst_Bild_Sheet sheet(bild, std::move(umfeld), parent);
   if (seite) sheet.seiten()->setCurrentIndex(std::clamp(*seite, 0, 3));
   const bool ok = sheet.exec() == QDialog::Accepted;

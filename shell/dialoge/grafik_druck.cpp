@@ -43,7 +43,7 @@ QString drucker_name(const QPrinter& p) {
 
 // ----- "Grafik-Druck"
 
-Grafik_Druck_Dlg::Grafik_Druck_Dlg(DruckEinstellungen& e, QPrinter& printer, QWidget* parent)
+WheelPrintDialog::WheelPrintDialog(DruckEinstellungen& e, QPrinter& printer, QWidget* parent)
     : QDialog(parent), e_(e), printer_(printer) {
   setObjectName(QStringLiteral("Grafik_Druck_Dlg"));
   setWindowTitle(QStringLiteral("Grafik-Druck"));
@@ -130,16 +130,16 @@ Grafik_Druck_Dlg::Grafik_Druck_Dlg(DruckEinstellungen& e, QPrinter& printer, QWi
   l->addWidget(knoepfe);
 }
 
-void Grafik_Druck_Dlg::drucker_zeigen() {
+void WheelPrintDialog::drucker_zeigen() {
   drucker_->setText(drucker_name(printer_));
 }
 
-void Grafik_Druck_Dlg::elemente_schalten() {
+void WheelPrintDialog::elemente_schalten() {
   auszaehlung_->setEnabled(elemente_->isChecked());
   auflistung_->setEnabled(elemente_->isChecked());
 }
 
-void Grafik_Druck_Dlg::done(int r) {
+void WheelPrintDialog::done(int r) {
   if (r == QDialog::Accepted) {
     e_.schrift = schrift_->currentFont().family();
     e_.bild_groesse = groesse_->value();
@@ -155,10 +155,10 @@ void Grafik_Druck_Dlg::done(int r) {
 
 // ----- the commands
 
-const char* const GrafikDrucker::kDruckFehler =
+const char* const WheelPrinter::kDruckFehler =
     "Der Druck konnte nicht ausgeführt werden.\n\nBitte prüfen Sie den Drucker.";
 
-GrafikDrucker::GrafikDrucker(QSettings& profil)
+WheelPrinter::WheelPrinter(QSettings& profil)
     : profil_(profil), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
   printer_->setResolution(kDruckAufloesung);
   printer_->setPageSize(QPageSize(QPageSize::A4));
@@ -174,7 +174,7 @@ GrafikDrucker::GrafikDrucker(QSettings& profil)
   };
 }
 
-void GrafikDrucker::drucker_waehlen() {
+void WheelPrinter::drucker_waehlen() {
   if (printer_->outputFormat() == QPrinter::PdfFormat) return;  // chosen as a file
   if (!e_.drucker.isEmpty()) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(e_.drucker);
@@ -183,10 +183,10 @@ void GrafikDrucker::drucker_waehlen() {
   if (QPrinterInfo::availablePrinters().isEmpty()) printer_->setOutputFormat(QPrinter::PdfFormat);
 }
 
-bool GrafikDrucker::drucken(QWidget* parent, const WheelScene& scene) {
+bool WheelPrinter::drucken(QWidget* parent, const WheelScene& scene) {
   druck_profil_lesen(profil_, e_);
   drucker_waehlen();
-  Grafik_Druck_Dlg dlg(e_, *printer_, parent);
+  WheelPrintDialog dlg(e_, *printer_, parent);
   if (ausfuehren(dlg) != QDialog::Accepted) return false;  // "Schließen"
   druck_profil_schreiben(profil_, e_);
   if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
@@ -202,11 +202,11 @@ bool GrafikDrucker::drucken(QWidget* parent, const WheelScene& scene) {
   return true;
 }
 
-bool GrafikDrucker::drucken(QWidget* parent, const views::CTarvicView& view) {
+bool WheelPrinter::drucken(QWidget* parent, const views::CTarvicView& view) {
   return drucken(parent, view.scene());
 }
 
-void GrafikDrucker::seitenansicht(QWidget* parent, const WheelScene& scene) {
+void WheelPrinter::seitenansicht(QWidget* parent, const WheelScene& scene) {
   druck_profil_lesen(profil_, e_);
   drucker_waehlen();
   QPrintPreviewDialog d(printer_.get(), parent);
@@ -216,11 +216,11 @@ void GrafikDrucker::seitenansicht(QWidget* parent, const WheelScene& scene) {
   ausfuehren(d);
 }
 
-void GrafikDrucker::seitenansicht(QWidget* parent, const views::CTarvicView& view) {
+void WheelPrinter::seitenansicht(QWidget* parent, const views::CTarvicView& view) {
   seitenansicht(parent, view.scene());
 }
 
-bool GrafikDrucker::druckereinrichtung(QWidget* parent) {
+bool WheelPrinter::druckereinrichtung(QWidget* parent) {
   QPageSetupDialog d(printer_.get(), parent);
   d.setWindowTitle(QStringLiteral("Druckereinrichtung"));
   return ausfuehren(d) == QDialog::Accepted;

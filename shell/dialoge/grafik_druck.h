@@ -23,10 +23,10 @@ class CTarvicView;
 namespace dialoge {
 
 // The dialog "Grafik-Druck": "Drucken" accepts (the controls are in `e`), "Schließen" rejects.
-class Grafik_Druck_Dlg : public QDialog {
+class WheelPrintDialog : public QDialog {
   Q_OBJECT
  public:
-  Grafik_Druck_Dlg(views::DruckEinstellungen& e, QPrinter& printer, QWidget* parent = nullptr);
+  WheelPrintDialog(views::DruckEinstellungen& e, QPrinter& printer, QWidget* parent = nullptr);
   void done(int r) override;
 
  private:
@@ -47,9 +47,9 @@ class Grafik_Druck_Dlg : public QDialog {
 };
 
 // The wheel's print commands, one object for the run (it keeps the printer and the switches).
-class GrafikDrucker {
+class WheelPrinter {
  public:
-  explicit GrafikDrucker(QSettings& profil);
+  explicit WheelPrinter(QSettings& profil);
 
   // "Drucken": profile, dialog "Grafik-Druck", then the print. False when closed with
   // "Schließen" or when printing failed (a message names the failure).

@@ -26,8 +26,8 @@ class DarstellungTest : public QObject {
   std::optional<QColor> naechste_farbe_;
   int uebernommen_ = 0;
 
-  dialoge::DarstellungsUmfeld umfeld(const std::filesystem::path& datei) {
-    dialoge::DarstellungsUmfeld u;
+  dialoge::DisplaySheetContext umfeld(const std::filesystem::path& datei) {
+    dialoge::DisplaySheetContext u;
     u.datei = datei;
     u.uebernommen = [this] { ++uebernommen_; };
     u.dienste.meldung = [this](QWidget*, const QString& t) { meldungen_ << t; };
@@ -227,7 +227,7 @@ class DarstellungTest : public QObject {
       kind<QCheckBox>(*s, "aspekte_innen")->setChecked(false);
       s->reject();
     });
-    QVERIFY(!dialoge::darstellung_und_farben(nullptr, bild, umfeld({}), &seite));
+    QVERIFY(!dialoge::edit_display_settings(nullptr, bild, umfeld({}), &seite));
     QCOMPARE(gezeigt, 2);
     QCOMPARE(seite, 3);
     QVERIFY(bild == alt);

@@ -94,7 +94,7 @@ class GrafikDruckTest : public QObject {
 
   void drucken_stores_the_dialog_and_prints_a_pdf() {
     QSettings profil(datei("drucken.ini"), QSettings::IniFormat);
-    dialoge::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     const QString pdf = datei("seite.pdf");
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
@@ -120,7 +120,7 @@ class GrafikDruckTest : public QObject {
   void schliessen_prints_nothing_and_keeps_the_profile() {
     QSettings profil(datei("schliessen.ini"), QSettings::IniFormat);
     profil.setValue("Drucken/Grafik-Elemente", 17);
-    dialoge::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     const QString pdf = datei("nie.pdf");
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
@@ -137,7 +137,7 @@ class GrafikDruckTest : public QObject {
 
   void no_file_chosen_for_a_pdf_print_is_no_print() {
     QSettings profil(datei("ohne.ini"), QSettings::IniFormat);
-    dialoge::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(QString());
     d.pdf_datei = [](QWidget*) { return QString(); };
@@ -180,7 +180,7 @@ class GrafikDruckTest : public QObject {
 
   void preview_draws_the_page() {
     QSettings profil(datei("vorschau.ini"), QSettings::IniFormat);
-    dialoge::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     bool gezeichnet = false;
     d.ausfuehren = [&](QDialog& dlg) {

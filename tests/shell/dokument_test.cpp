@@ -111,7 +111,7 @@ class DokumentTest : public QObject {
     QCOMPARE(name_von(p.ws()->erstes()), QStringLiteral("Anna Alt"));
     QCOMPARE(p.fenster()->aktives_kind()->windowTitle(), QStringLiteral("anna - Grafik"));
     // The modified second document asks when its last window closes; Abbrechen keeps it.
-    shell::KindFenster* fenster_b = p.fenster()->fenster_von(zweites).first();
+    shell::ChartWindow* fenster_b = p.fenster()->fenster_von(zweites).first();
     p.a.speichern_antwort = shell::Speichern::Abbrechen;
     QVERIFY(!fenster_b->close());
     QCOMPARE(p.a.speichern_fragen, QStringList{QStringLiteral("Bert Bauer")});
@@ -409,7 +409,7 @@ class DokumentTest : public QObject {
   void placeholderViewsHaveTheirTitlesAndMenus() {
     Programm p;
     p.aktion(C::Aspects)->trigger();  // "&Aspekte": the data view
-    shell::KindFenster* k = p.fenster()->aktives_kind();
+    shell::ChartWindow* k = p.fenster()->aktives_kind();
     QCOMPARE(k->art(), shell::ViewKind::Data);
     QVERIFY(k->windowTitle().endsWith(QStringLiteral(" - Daten")));
     p.aktion(C::Clock15)->trigger();  // a running clock stops when the lists view opens

@@ -383,7 +383,7 @@ class SoakTest : public QObject {
         befehl(C::NewWindow);  // "&Neues Fenster"
       } else if (art < 89) {
         // A right click somewhere in a chart window.
-        if (auto* k = qobject_cast<shell::KindFenster*>(fenster_wahl(mdi, lauf))) {
+        if (auto* k = qobject_cast<shell::ChartWindow*>(fenster_wahl(mdi, lauf))) {
           QWidget* v = k->ansicht();
           const QPoint p(lauf.zahl(std::max(1, v->width())), lauf.zahl(std::max(1, v->height())));
           QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->mapToGlobal(p));
@@ -397,7 +397,7 @@ class SoakTest : public QObject {
         std::vector<QWidget*> werkzeuge;
         for (const auto& d : app.dokumente())
           if (d->steuer && d->steuer->isVisible()) werkzeuge.push_back(d->steuer);
-        for (shell::KindFenster* k : f->kinder())
+        for (shell::ChartWindow* k : f->kinder())
           if (k->ansicht()->schieber && k->ansicht()->schieber->isVisible())
             werkzeuge.push_back(k->ansicht()->schieber);
         if (!werkzeuge.empty()) {
@@ -417,8 +417,8 @@ class SoakTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
       // The windows show only charts of their document.
-      for (shell::KindFenster* k : f->kinder()) {
-        shell::GrafikAnsicht* v = k->ansicht();
+      for (shell::ChartWindow* k : f->kinder()) {
+        shell::ChartView* v = k->ansicht();
         if (v->dok == nullptr) continue;
         chart::Workspace* ws = v->dok->ws.get();
         QVERIFY2(ws->anzahl() <= 40, qPrintable(QString::number(schritt)));

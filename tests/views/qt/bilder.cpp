@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
   };
 
   storage::bildschirm_para bild = views::shipped_bildschirm_para();
-  dialoge::DarstellungsUmfeld umfeld;
+  dialoge::DisplaySheetContext umfeld;
   dialoge::Ini_Darst_Bild_Sheet sheet(bild, umfeld);
   const char* seiten[4] = {"darstellung-tierkreis.png", "darstellung-planeten.png",
                            "darstellung-haeuser.png", "darstellung-aspekte.png"};
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
 
   QTemporaryDir tmp;
   QSettings profil(tmp.filePath(QStringLiteral("profil.ini")), QSettings::IniFormat);
-  dialoge::GrafikDrucker drucker(profil);
+  dialoge::WheelPrinter drucker(profil);
   drucker.printer().setOutputFormat(QPrinter::PdfFormat);
   // Shown in the dialog only: both dialogs are closed without printing.
   drucker.printer().setOutputFileName(QStringLiteral("Horoskop Erika Muster.pdf"));

@@ -22,11 +22,10 @@ using ChartMode = views::CTarvicView::Mode;
 // The popup menu of a right click at `p` in a view of kind `kind` whose client area has `size`.
 Popup popup_at(ViewKind kind, QSize size, QPoint p);
 
-class GrafikAnsicht : public QWidget {
+class ChartView : public QWidget {
   Q_OBJECT
  public:
-  explicit GrafikAnsicht(Anwendung& app, ViewKind kind = ViewKind::Wheel,
-                         QWidget* parent = nullptr);
+  explicit ChartView(Anwendung& app, ViewKind kind = ViewKind::Wheel, QWidget* parent = nullptr);
   ViewKind art() const { return art_; }
   Dokument* dok = nullptr;  // none once the document is closed
   // The window's shifting window and what it kept of the last one.

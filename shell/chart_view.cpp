@@ -1,4 +1,4 @@
-#include "shell/grafik_ansicht.h"
+#include "shell/chart_view.h"
 
 #include <QContextMenuEvent>
 #include <QPainter>
@@ -23,7 +23,7 @@ Popup popup_at(ViewKind kind, QSize size, QPoint p) {
   return p.x() < strip ? Popup::SidePanel : Popup::Drawing;
 }
 
-GrafikAnsicht::GrafikAnsicht(Anwendung& app, ViewKind kind, QWidget* parent)
+ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
     : QWidget(parent), app_(app), art_(kind) {
   setMinimumSize(200, 150);
   if (art_ != ViewKind::Wheel) {
@@ -37,24 +37,24 @@ GrafikAnsicht::GrafikAnsicht(Anwendung& app, ViewKind kind, QWidget* parent)
   // The wheel takes the fields over right before each pass, so it never draws a chart the
   // window has already let go.
   rad_->installEventFilter(this);
-  connect(rad_, &views::CTarvicView::status_text, this, &GrafikAnsicht::statustext);
+  connect(rad_, &views::CTarvicView::status_text, this, &ChartView::statustext);
   connect(rad_, &views::CTarvicView::panel_changed, this, [this](int c) {
     panel = c;
     emit seitenfeld_gewechselt(c);
   });
 }
 
-bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
+bool ChartView::eventFilter(QObject* o, QEvent* e) {
   if (o == rad_ && e->type() == QEvent::Paint) uebernehmen();
   return QWidget::eventFilter(o, e);
 }
 
-void GrafikAnsicht::contextMenuEvent(QContextMenuEvent* e) {
+void ChartView::contextMenuEvent(QContextMenuEvent* e) {
   emit kontextmenu(popup_at(art_, size(), e->pos()), e->globalPos());
   e->accept();
 }
 
-void GrafikAnsicht::uebernehmen() {
+void ChartView::uebernehmen() {
   if (rad_ == nullptr) return;
   if (modus == ChartMode::Reversed && nebeneinander) {
     rad_->set_charts(zweites, erstes);
@@ -68,17 +68,17 @@ void GrafikAnsicht::uebernehmen() {
   rad_->set_panel(panel);
 }
 
-void GrafikAnsicht::zeichnen() {
+void ChartView::zeichnen() {
   update();
   // The wheel is a child of its own: it needs its own pass.
   if (rad_ != nullptr) rad_->update();
 }
 
-void GrafikAnsicht::fuer_druck() {
+void ChartView::fuer_druck() {
   uebernehmen();
 }
 
-bool GrafikAnsicht::befehl(Command id) {
+bool ChartView::befehl(Command id) {
   if (rad_ == nullptr) return false;
   uebernehmen();
   if (!rad_->command(number(id))) return false;
@@ -86,22 +86,22 @@ bool GrafikAnsicht::befehl(Command id) {
   return true;
 }
 
-bool GrafikAnsicht::markiert(Command id) const {
+bool ChartView::markiert(Command id) const {
   // The panel from the field: the wheel takes it over only at its next pass.
   if (rad_ == nullptr) return false;
   return rad_->filter().checked(number(id)) ||
          (panel >= 0 && views::panel_command_id(panel) == number(id));
 }
 
-const chart::horoskop* GrafikAnsicht::a() const {
+const chart::horoskop* ChartView::a() const {
   return views::CTarvicView::drawn(modus, erstes, zweites).a;
 }
 
-const chart::horoskop* GrafikAnsicht::b() const {
+const chart::horoskop* ChartView::b() const {
   return views::CTarvicView::drawn(modus, erstes, zweites).b;
 }
 
-void GrafikAnsicht::paintEvent(QPaintEvent*) {
+void ChartView::paintEvent(QPaintEvent*) {
   if (art_ == ViewKind::Wheel) return;
   // The data tables, lists and interpretation texts are not part of the program yet.
   QPainter p(this);

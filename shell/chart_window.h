@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-#include "shell/grafik_ansicht.h"
+#include "shell/chart_view.h"
 
 namespace shell {
 
@@ -25,11 +25,11 @@ void write_placement(QSettings& profile, const QString& name, const QRect& g, in
 // 3 maximised, 2 minimised, 1 normal.
 int show_state(const QWidget* w);
 
-class KindFenster : public QMdiSubWindow {
+class ChartWindow : public QMdiSubWindow {
   Q_OBJECT
  public:
-  KindFenster(Anwendung& app, GrafikAnsicht* ansicht);
-  GrafikAnsicht* ansicht() const { return ansicht_; }
+  ChartWindow(Anwendung& app, ChartView* ansicht);
+  ChartView* ansicht() const { return ansicht_; }
   void titel_setzen(const QString& dokument);
   ViewKind art() const { return ansicht_->art(); }
 
@@ -38,7 +38,7 @@ class KindFenster : public QMdiSubWindow {
 
  private:
   Anwendung& app_;
-  GrafikAnsicht* ansicht_;
+  ChartView* ansicht_;
 };
 
 }  // namespace shell

@@ -1,4 +1,4 @@
-#include "shell/kind_fenster.h"
+#include "shell/chart_window.h"
 
 #include <QCloseEvent>
 #include <cstdio>
@@ -46,16 +46,16 @@ int show_state(const QWidget* w) {
   return 1;
 }
 
-KindFenster::KindFenster(Anwendung& app, GrafikAnsicht* ansicht) : app_(app), ansicht_(ansicht) {
+ChartWindow::ChartWindow(Anwendung& app, ChartView* ansicht) : app_(app), ansicht_(ansicht) {
   setWidget(ansicht);
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void KindFenster::titel_setzen(const QString& dokument) {
+void ChartWindow::titel_setzen(const QString& dokument) {
   setWindowTitle(dokument + QStringLiteral(" - ") + QLatin1String(view_kind_name(art())));
 }
 
-void KindFenster::closeEvent(QCloseEvent* e) {
+void ChartWindow::closeEvent(QCloseEvent* e) {
   // The last window of a document closes the document, after the save question.
   Hauptfenster* h = app_.hauptfenster();
   Dokument* d = ansicht_->dok;
