@@ -35,18 +35,16 @@ using views::to_qstring;
 using views::to_std_string;
 namespace {
 
-constexpr int kTextBreite = 50;
-
 astro::Today heute() {
   const QDate d = QDate::currentDate();
   return {d.day(), d.month(), d.year()};
 }
 
-std::string geschnitten(const QString& text, int n) {
-  return to_std_string(text.left(n));
-}
-
 }  // namespace
+
+std::string field_text(const QString& text) {
+  return to_std_string(text.left(kFieldWidth));
+}
 
 std::string feld_meldung(Feld f) {
   const std::string datum = "ein Datum zwischen 01.01." + std::to_string(astro::kMinYear) +
@@ -115,7 +113,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   name_ = new QComboBox;
   name_->setEditable(true);
   name_->setObjectName(QStringLiteral("name"));
-  name_->lineEdit()->setMaxLength(kTextBreite);
+  name_->lineEdit()->setMaxLength(kFieldWidth);
   name_->setInsertPolicy(QComboBox::NoInsert);
   name_->setMinimumWidth(260);
   zeile("Name:", name_);
@@ -169,7 +167,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   ort_ = new QComboBox;
   ort_->setEditable(true);
   ort_->setObjectName(QStringLiteral("ort"));
-  ort_->lineEdit()->setMaxLength(kTextBreite);
+  ort_->lineEdit()->setMaxLength(kFieldWidth);
   ort_->setInsertPolicy(QComboBox::NoInsert);
   zeile("Ort:", ort_);
 
@@ -196,10 +194,10 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
 
   text1_ = new QLineEdit;
   text1_->setObjectName(QStringLiteral("text1"));
-  text1_->setMaxLength(kTextBreite);
+  text1_->setMaxLength(kFieldWidth);
   text2_ = new QLineEdit;
   text2_->setObjectName(QStringLiteral("text2"));
-  text2_->setMaxLength(kTextBreite);
+  text2_->setMaxLength(kFieldWidth);
   zeile("Text1:", text1_);
   zeile("Text2:", text2_);
 
@@ -211,7 +209,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   db->setObjectName(QStringLiteral("datenbank"));
   db->setEnabled(static_cast<bool>(umfeld_.datenbank));
   connect(db, &QPushButton::clicked, this, [this] {
-    const auto gewaehlt = umfeld_.datenbank(geschnitten(name_->currentText(), kTextBreite));
+    const auto gewaehlt = umfeld_.datenbank(field_text(name_->currentText()));
     if (!gewaehlt) return;
     chart::grund_daten d = daten();
     storage::eingabe_uebernehmen(*gewaehlt, d);
@@ -469,7 +467,7 @@ std::optional<std::string> land_waehlen(QWidget* parent, const std::string& land
 void EingabeDaten::hier_und_jetzt() {
   chart::grund_daten jetzt =
       umfeld_.hier_und_jetzt_holen ? umfeld_.hier_und_jetzt_holen() : umfeld_.hier_und_jetzt;
-  const std::string name = geschnitten(name_->currentText(), kTextBreite);
+  const std::string name = field_text(name_->currentText());
   chart::grund_daten d = daten();
   d.Name = name.empty() ? std::string("Hier und Jetzt") : name;
   d.Geschlecht = 2;
@@ -486,7 +484,7 @@ void EingabeDaten::hier_und_jetzt() {
 
 chart::grund_daten EingabeDaten::daten() const {
   chart::grund_daten d = d_;
-  d.Name = geschnitten(name_->currentText(), kTextBreite);
+  d.Name = field_text(name_->currentText());
   d.Geschlecht = static_cast<std::int16_t>(geschlecht_->checkedId());
   // Each value is the field's text when it reads, else the last value it accepted.
   const std::string dt = to_std_string(datum_->text());
@@ -504,7 +502,7 @@ chart::grund_daten EingabeDaten::daten() const {
   if (const auto f = astro::read_time_field(to_std_string(zone_->text()), astro::kZoneLimit))
     zone = f->value;
   d.Zeit_Diff = storage::zone_uebernehmen(zone, west_->isChecked());
-  d.geo.Ort = geschnitten(ort_->currentText(), kTextBreite);
+  d.geo.Ort = field_text(ort_->currentText());
   d.geo.Land = to_std_string(land_->text().left(3).toUpper());
   if (const auto f =
           astro::read_long_lat_field(to_std_string(laenge_->text()), astro::kLongitudeLimit))
@@ -516,8 +514,8 @@ chart::grund_daten EingabeDaten::daten() const {
     d.geo.Breite = f->value;
   else
     d.geo.Breite = breite_wert_;
-  d.Text1 = geschnitten(text1_->text(), kTextBreite);
-  d.Text2 = geschnitten(text2_->text(), kTextBreite);
+  d.Text1 = field_text(text1_->text());
+  d.Text2 = field_text(text2_->text());
   return d;
 }
 

@@ -27,12 +27,6 @@ using views::to_qstring;
 using views::to_std_string;
 namespace {
 
-constexpr int kTextBreite = 50;
-
-std::string feld(const QString& text, int n) {
-  return to_std_string(text.left(n));
-}
-
 QLabel* ueberschrift(const chart::horoskop& quelle) {
   auto* l =
       new QLabel(to_qstring(quelle.Bezeichnung) + QLatin1Char(' ') + to_qstring(quelle.daten.Name));
@@ -66,7 +60,7 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
   ort_->setObjectName(QStringLiteral("ort"));
   ort_->setEditable(true);
   ort_->setInsertPolicy(QComboBox::NoInsert);
-  ort_->lineEdit()->setMaxLength(kTextBreite);
+  ort_->lineEdit()->setMaxLength(kFieldWidth);
   if (orte_ != nullptr)
     for (const auto& [id, anzeige] : orte_->anzeige())
       ort_->addItem(to_qstring(anzeige), QVariant::fromValue<qulonglong>(id));
@@ -119,8 +113,8 @@ bool OrtFelder::pruefen(const Meldung& meldung) {
 
 chart::geo_daten OrtFelder::ort() const {
   chart::geo_daten g = d_;
-  g.Ort = feld(ort_->currentText().trimmed(), kTextBreite);
-  g.Land = feld(land_->text().trimmed(), 3);
+  g.Ort = field_text(ort_->currentText().trimmed());
+  g.Land = to_std_string(land_->text().trimmed().left(3));
   return g;
 }
 
@@ -249,7 +243,7 @@ EingabeComposite::EingabeComposite(const chart::horoskop& vorgabe, int calc_typ,
   auto zeile = [&](const char* name, const char* label, const std::string& text) {
     auto* e = new QLineEdit(to_qstring(text));
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(kTextBreite);
+    e->setMaxLength(kFieldWidth);
     f->addRow(QString::fromUtf8(label), e);
     return e;
   };
@@ -319,9 +313,9 @@ void EingabeComposite::hinzufuegen(const Mitglied& m) {
 void EingabeComposite::accept() {
   // An empty name is allowed: the chart is then named after its members.
   if (!ort_->pruefen(meldung_)) return;
-  h_.daten.Name = feld(name_->text().trimmed(), kTextBreite);
-  h_.daten.Text1 = feld(text1_->text(), kTextBreite);
-  h_.daten.Text2 = feld(text2_->text(), kTextBreite);
+  h_.daten.Name = field_text(name_->text().trimmed());
+  h_.daten.Text1 = field_text(text1_->text());
+  h_.daten.Text2 = field_text(text2_->text());
   h_.daten.geo = ort_->ort();
   if (gruppe_) {
     h_.ref_id.fill(0);
