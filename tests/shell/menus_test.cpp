@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
+#include <set>
 
 #include "shell/hauptfenster.h"
 #include "umgebung.h"
@@ -113,6 +114,27 @@ class MenusTest : public QObject {
             qPrintable(QStringLiteral("line %1: '%2', listed '%3'").arg(i + 1).arg(a[i], w[i])));
       QCOMPARE(a.size(), w.size());
     }
+  }
+
+  // Every command has one row, and its action carries the row's identifier and label.
+  void oneRowAndOneActionPerCommand() {
+    Installation inst;
+    inst.all_files();
+    Aufzeichnung a;
+    shell::Anwendung app(a.umfeld());
+    QVERIFY(app.starten({}));
+    std::set<int> seen;
+    for (const shell::CommandRow& row : shell::command_table()) {
+      QVERIFY2(seen.insert(shell::number(row.id)).second, row.text);
+      QCOMPARE(&shell::command_row(row.id), &row);
+      const QAction* action = app.hauptfenster()->aktion(row.id);
+      QVERIFY(action != nullptr);
+      QCOMPARE(action->data().toInt(), shell::number(row.id));
+      QCOMPARE(action->text(), QString::fromUtf8(row.text));
+      // Commands without a handler are not part of the program yet: always off.
+      if (row.handler == nullptr) QVERIFY(!action->isEnabled());
+    }
+    QCOMPARE(seen.size(), std::size_t{102});  // as many as the menus list
   }
 
  private:
