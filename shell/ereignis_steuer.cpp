@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/tool_window.h"
 #include "views/qt_text.h"
 
 namespace shell {
@@ -33,9 +34,7 @@ ereignis_steuer* ereignis_steuer::oeffnen(QPointer<ereignis_steuer>& offen, char
   // A new event made here reaches an open control through the workspace's notice.
   if (!ws.ereignissteuerung_oeffnen()) return nullptr;
   if (offen) {
-    offen->show();
-    offen->raise();
-    offen->activateWindow();
+    bring_to_front(offen);
     return offen;
   }
   auto* s = new ereignis_steuer(ws, owner, profil, std::move(rr));

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/tool_window.h"
 #include "views/qt_text.h"
 
 namespace shell {
@@ -96,9 +97,7 @@ verschieben* verschieben::oeffnen(QPointer<verschieben>& offen, chart::Workspace
                                   QWidget* owner, const verschieben_stand& stand,
                                   VerschiebenRueckrufe rr) {
   if (offen) {
-    offen->show();
-    offen->raise();
-    offen->activateWindow();
+    bring_to_front(offen);
     return offen;
   }
   auto* v = new verschieben(ws, owner, stand, std::move(rr));
