@@ -24,85 +24,86 @@ Popup popup_at(ViewKind kind, QSize size, QPoint p) {
 }
 
 ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
-    : QWidget(parent), app_(app), art_(kind) {
+    : QWidget(parent), app_(app), kind_(kind) {
   setMinimumSize(200, 150);
-  if (art_ != ViewKind::Wheel) {
+  if (kind_ != ViewKind::Wheel) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     return;
   }
-  rad_ = new views::CTarvicView(this);
+  wheel_ = new views::CTarvicView(this);
   auto* l = new QVBoxLayout(this);
   l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(rad_);
+  l->addWidget(wheel_);
   // The wheel takes the fields over right before each pass, so it never draws a chart the
   // window has already let go.
-  rad_->installEventFilter(this);
-  connect(rad_, &views::CTarvicView::status_text, this, &ChartView::statustext);
-  connect(rad_, &views::CTarvicView::panel_changed, this, [this](int c) {
+  wheel_->installEventFilter(this);
+  connect(wheel_, &views::CTarvicView::status_text, this, &ChartView::status_text);
+  connect(wheel_, &views::CTarvicView::panel_changed, this, [this](int c) {
     panel = c;
-    emit seitenfeld_gewechselt(c);
+    emit panel_changed(c);
   });
 }
 
 bool ChartView::eventFilter(QObject* o, QEvent* e) {
-  if (o == rad_ && e->type() == QEvent::Paint) uebernehmen();
+  if (o == wheel_ && e->type() == QEvent::Paint) hand_over();
   return QWidget::eventFilter(o, e);
 }
 
 void ChartView::contextMenuEvent(QContextMenuEvent* e) {
-  emit kontextmenu(popup_at(art_, size(), e->pos()), e->globalPos());
+  emit popup_requested(popup_at(kind_, size(), e->pos()), e->globalPos());
   e->accept();
 }
 
-void ChartView::uebernehmen() {
-  if (rad_ == nullptr) return;
-  if (modus == ChartMode::Reversed && nebeneinander) {
-    rad_->set_charts(zweites, erstes);
-    rad_->set_mode(ChartMode::Side);
+void ChartView::hand_over() {
+  if (wheel_ == nullptr) return;
+  if (mode == ChartMode::Reversed && side_by_side) {
+    wheel_->set_charts(second, first);
+    wheel_->set_mode(ChartMode::Side);
   } else {
-    rad_->set_charts(erstes, zweites);
-    rad_->set_mode(modus);
+    wheel_->set_charts(first, second);
+    wheel_->set_mode(mode);
   }
-  rad_->set_context(&app_.bild, &app_.orben, chart::selected_bodies(app_.programm.body_switches()));
-  rad_->set_user_name(app_.programm.benutzer_name);
-  rad_->set_panel(panel);
+  wheel_->set_context(&app_.bild, &app_.orben,
+                      chart::selected_bodies(app_.programm.body_switches()));
+  wheel_->set_user_name(app_.programm.benutzer_name);
+  wheel_->set_panel(panel);
 }
 
-void ChartView::zeichnen() {
+void ChartView::redraw() {
   update();
   // The wheel is a child of its own: it needs its own pass.
-  if (rad_ != nullptr) rad_->update();
+  if (wheel_ != nullptr) wheel_->update();
 }
 
-void ChartView::fuer_druck() {
-  uebernehmen();
+void ChartView::prepare_print() {
+  hand_over();
 }
 
-bool ChartView::befehl(Command id) {
-  if (rad_ == nullptr) return false;
-  uebernehmen();
-  if (!rad_->command(number(id))) return false;
-  panel = rad_->panel();
+bool ChartView::command(Command id) {
+  if (wheel_ == nullptr) return false;
+  hand_over();
+  if (!wheel_->command(number(id))) return false;
+  panel = wheel_->panel();
   return true;
 }
 
-bool ChartView::markiert(Command id) const {
+bool ChartView::checked(Command id) const {
   // The panel from the field: the wheel takes it over only at its next pass.
-  if (rad_ == nullptr) return false;
-  return rad_->filter().checked(number(id)) ||
+  if (wheel_ == nullptr) return false;
+  return wheel_->filter().checked(number(id)) ||
          (panel >= 0 && views::panel_command_id(panel) == number(id));
 }
 
 const chart::horoskop* ChartView::a() const {
-  return views::CTarvicView::drawn(modus, erstes, zweites).a;
+  return views::CTarvicView::drawn(mode, first, second).a;
 }
 
 const chart::horoskop* ChartView::b() const {
-  return views::CTarvicView::drawn(modus, erstes, zweites).b;
+  return views::CTarvicView::drawn(mode, first, second).b;
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
-  if (art_ == ViewKind::Wheel) return;
+  if (kind_ == ViewKind::Wheel) return;
   // The data tables, lists and interpretation texts are not part of the program yet.
   QPainter p(this);
   p.fillRect(rect(), Qt::white);

@@ -26,35 +26,35 @@ class ChartView : public QWidget {
   Q_OBJECT
  public:
   explicit ChartView(Anwendung& app, ViewKind kind = ViewKind::Wheel, QWidget* parent = nullptr);
-  ViewKind art() const { return art_; }
-  Dokument* dok = nullptr;  // none once the document is closed
+  ViewKind kind() const { return kind_; }
+  Dokument* document = nullptr;  // none once the document is closed
   // The window's shifting window and what it kept of the last one.
-  QPointer<verschieben> schieber;
-  verschieben_stand stand;
-  int orb_tab = 0;            // the method shown first in "Aspekte und Orben"
-  int darstellung_seite = 0;  // and the page of "Darstellung und Farben"
+  QPointer<verschieben> shifter;
+  verschieben_stand shift_state;
+  int orb_page = 0;      // the method shown first in "Aspekte und Orben"
+  int display_page = 0;  // and the page of "Darstellung und Farben"
   // Draws anew after the fields changed.
-  void zeichnen();
+  void redraw();
   // Hands the fields to the wheel before it is printed.
-  void fuer_druck();
-  chart::horoskop* erstes = nullptr;
-  chart::horoskop* zweites = nullptr;
-  ChartMode modus = ChartMode::First;
+  void prepare_print();
+  chart::horoskop* first = nullptr;
+  chart::horoskop* second = nullptr;
+  ChartMode mode = ChartMode::First;
   // "Reversed" after "side by side" keeps the wheels side by side, swapped.
-  bool nebeneinander = false;
+  bool side_by_side = false;
   int panel = -1;
   // The charts drawn inside (A) and outside (B).
   const chart::horoskop* a() const;
   const chart::horoskop* b() const;
   // The wheel's commands (aspect filter, side panels); false when id is none of them.
-  bool befehl(Command id);
-  bool markiert(Command id) const;
-  views::CTarvicView* rad() const { return rad_; }
+  bool command(Command id);
+  bool checked(Command id) const;
+  views::CTarvicView* wheel() const { return wheel_; }
 
  signals:
-  void statustext(const QString& text);
-  void seitenfeld_gewechselt(int choice);
-  void kontextmenu(shell::Popup menu, QPoint global);
+  void status_text(const QString& text);
+  void panel_changed(int choice);
+  void popup_requested(shell::Popup menu, QPoint global);
 
  protected:
   void paintEvent(QPaintEvent*) override;
@@ -63,10 +63,10 @@ class ChartView : public QWidget {
 
  private:
   // Hands the fields to the wheel.
-  void uebernehmen();
+  void hand_over();
   Anwendung& app_;
-  ViewKind art_;
-  views::CTarvicView* rad_ = nullptr;
+  ViewKind kind_;
+  views::CTarvicView* wheel_ = nullptr;
 };
 
 }  // namespace shell

@@ -46,25 +46,25 @@ int show_state(const QWidget* w) {
   return 1;
 }
 
-ChartWindow::ChartWindow(Anwendung& app, ChartView* ansicht) : app_(app), ansicht_(ansicht) {
-  setWidget(ansicht);
+ChartWindow::ChartWindow(Anwendung& app, ChartView* view) : app_(app), view_(view) {
+  setWidget(view);
   setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void ChartWindow::titel_setzen(const QString& dokument) {
-  setWindowTitle(dokument + QStringLiteral(" - ") + QLatin1String(view_kind_name(art())));
+void ChartWindow::set_title(const QString& dokument) {
+  setWindowTitle(dokument + QStringLiteral(" - ") + QLatin1String(view_kind_name(kind())));
 }
 
 void ChartWindow::closeEvent(QCloseEvent* e) {
   // The last window of a document closes the document, after the save question.
   Hauptfenster* h = app_.hauptfenster();
-  Dokument* d = ansicht_->dok;
+  Dokument* d = view_->document;
   const bool letztes = h != nullptr && d != nullptr && h->fenster_von(d).size() == 1;
   if (letztes && !h->wird_geschlossen() && !app_.schliessen_erlaubt(*d)) {
     e->ignore();
     return;
   }
-  write_placement(app_.profil(), QLatin1String(view_kind_name(art())),
+  write_placement(app_.profil(), QLatin1String(view_kind_name(kind())),
                   normalGeometry().isValid() ? normalGeometry() : geometry(), show_state(this));
   QMdiSubWindow::closeEvent(e);
   if (letztes) h->dokument_geschlossen(d);

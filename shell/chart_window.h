@@ -28,17 +28,17 @@ int show_state(const QWidget* w);
 class ChartWindow : public QMdiSubWindow {
   Q_OBJECT
  public:
-  ChartWindow(Anwendung& app, ChartView* ansicht);
-  ChartView* ansicht() const { return ansicht_; }
-  void titel_setzen(const QString& dokument);
-  ViewKind art() const { return ansicht_->art(); }
+  ChartWindow(Anwendung& app, ChartView* view);
+  ChartView* view() const { return view_; }
+  void set_title(const QString& dokument);
+  ViewKind kind() const { return view_->kind(); }
 
  protected:
   void closeEvent(QCloseEvent* e) override;
 
  private:
   Anwendung& app_;
-  ChartView* ansicht_;
+  ChartView* view_;
 };
 
 }  // namespace shell

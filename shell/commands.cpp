@@ -59,7 +59,7 @@ bool document_child(const S& s) {
   return s.document && s.view != nullptr;
 }
 bool wheel(const S& s) {
-  return s.view != nullptr && s.view->rad() != nullptr;
+  return s.view != nullptr && s.view->wheel() != nullptr;
 }
 bool document_wheel(const S& s) {
   return s.document && wheel(s);
@@ -73,11 +73,11 @@ std::optional<bool> house_system(const S& s, C id) {
 // The active window's mode; without one the marks stay.
 std::optional<bool> mode(const S& s, C id) {
   if (s.view == nullptr) return std::nullopt;
-  return number(id) - number(C::ModeFirst) == static_cast<int>(s.view->modus);
+  return number(id) - number(C::ModeFirst) == static_cast<int>(s.view->mode);
 }
 std::optional<bool> wheel_mark(const S& s, C id) {
   if (s.view == nullptr) return std::nullopt;
-  return s.view->markiert(id);
+  return s.view->checked(id);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ Hauptfenster::~Hauptfenster() {
   disconnect(mdi_, nullptr, this, nullptr);
   for (ChartWindow* k : kinder()) {
     disconnect(k, nullptr, this, nullptr);
-    disconnect(k->ansicht(), nullptr, this, nullptr);
+    disconnect(k->view(), nullptr, this, nullptr);
   }
 }
 
@@ -333,34 +333,35 @@ ChartWindow* Hauptfenster::ansicht_oeffnen(ViewKind art) {
   if (art == ViewKind::Lists) uhr_aus();
   ChartWindow* aktiv = aktives_kind();
   for (ChartWindow* k : kinder()) {
-    if (k->art() != art || k->ansicht()->dok != d) continue;
+    if (k->kind() != art || k->view()->document != d) continue;
     // The data view takes over the chart mode of the window it was opened from.
     if (aktiv != nullptr && aktiv != k && art == ViewKind::Data)
-      k->ansicht()->modus = aktiv->ansicht()->modus;
+      k->view()->mode = aktiv->view()->mode;
     mdi_->setActiveSubWindow(k);
-    k->ansicht()->zeichnen();
+    k->view()->redraw();
     return k;
   }
-  return fenster_erzeugen(d, art, aktiv != nullptr && aktiv->ansicht()->dok == d ? aktiv : nullptr);
+  return fenster_erzeugen(d, art,
+                          aktiv != nullptr && aktiv->view()->document == d ? aktiv : nullptr);
 }
 
 ChartWindow* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, ChartWindow* vorlage) {
   chart::Workspace* ws = d->ws.get();
   ChartView* v = ansicht_neu(art);
-  v->dok = d;
+  v->document = d;
   if (vorlage != nullptr) {
-    v->erstes = vorlage->ansicht()->erstes;
-    v->zweites = vorlage->ansicht()->zweites;
-    v->modus = vorlage->ansicht()->modus;
+    v->first = vorlage->view()->first;
+    v->second = vorlage->view()->second;
+    v->mode = vorlage->view()->mode;
   } else {
-    v->erstes = ws->erstes();
-    v->zweites = ws->zweites();
+    v->first = ws->erstes();
+    v->second = ws->zweites();
   }
   v->panel = static_cast<int>(static_cast<std::int32_t>(ws->seitenfeld));
   if (v->panel < -1 || v->panel > 7) v->panel = -1;
   auto* k = new ChartWindow(app_, v);
   mdi_->addSubWindow(k);
-  k->titel_setzen(d->titel());
+  k->set_title(d->titel());
   connect(k, &QObject::destroyed, this, [this] {
     QTimer::singleShot(0, this, [this] {
       if (kinder().isEmpty() && !ohne_dokument_menu_) menu_128();
@@ -384,21 +385,21 @@ ChartWindow* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, ChartWind
 
 ChartView* Hauptfenster::ansicht_neu(ViewKind art) {
   auto* v = new ChartView(app_, art);
-  connect(v, &ChartView::kontextmenu, this, [this](Popup menu, QPoint wo) {
+  connect(v, &ChartView::popup_requested, this, [this](Popup menu, QPoint wo) {
     QMenu* m = kontextmenu_bauen(menu);
     m->exec(wo);
     m->deleteLater();
   });
-  connect(v, &ChartView::statustext, this, [this](const QString& t) {
+  connect(v, &ChartView::status_text, this, [this](const QString& t) {
     if (t.isEmpty())
       statusBar()->showMessage(QStringLiteral("Bereit"));
     else
       statusBar()->showMessage(t);
   });
   // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
-  connect(v, &ChartView::seitenfeld_gewechselt, this, [this, v](int c) {
-    if (ChartWindow* k = aktives_kind(); k == nullptr || k->ansicht() != v) return;
-    if (v->dok != nullptr) v->dok->ws->seitenfeld = static_cast<std::uint32_t>(c);
+  connect(v, &ChartView::panel_changed, this, [this, v](int c) {
+    if (ChartWindow* k = aktives_kind(); k == nullptr || k->view() != v) return;
+    if (v->document != nullptr) v->document->ws->seitenfeld = static_cast<std::uint32_t>(c);
     zustand_auffrischen();
   });
   return v;
@@ -411,7 +412,7 @@ void Hauptfenster::dokument_neu(Dokument* d) {
 
 void Hauptfenster::dokument_zeigen(Dokument* d) {
   for (ChartWindow* k : kinder()) {
-    if (k->ansicht()->dok != d) continue;
+    if (k->view()->document != d) continue;
     mdi_->setActiveSubWindow(k);
     return;
   }
@@ -421,7 +422,7 @@ void Hauptfenster::dokument_zeigen(Dokument* d) {
 QList<ChartWindow*> Hauptfenster::fenster_von(const Dokument* d) const {
   QList<ChartWindow*> l;
   for (ChartWindow* k : kinder())
-    if (k->ansicht()->dok == d) l << k;
+    if (k->view()->document == d) l << k;
   return l;
 }
 
@@ -431,18 +432,18 @@ void Hauptfenster::dokument_geschlossen(Dokument* d) {
   if (d->steuer) d->steuer->close();
   delete d->steuer.data();
   for (ChartWindow* k : fenster_von(d)) {
-    if (k->ansicht()->schieber) k->ansicht()->schieber->close();
-    delete k->ansicht()->schieber.data();
+    if (k->view()->shifter) k->view()->shifter->close();
+    delete k->view()->shifter.data();
   }
   for (ChartWindow* k : fenster_von(d)) {
-    k->ansicht()->dok = nullptr;
-    k->ansicht()->erstes = k->ansicht()->zweites = nullptr;
+    k->view()->document = nullptr;
+    k->view()->first = k->view()->second = nullptr;
   }
   app_.schliessen(d);
   // Another document's window becomes active, or none is left.
   ChartWindow* naechstes = nullptr;
   for (ChartWindow* k : kinder())
-    if (k->ansicht()->dok != nullptr && k->isVisible()) naechstes = k;
+    if (k->view()->document != nullptr && k->isVisible()) naechstes = k;
   if (naechstes != nullptr) {
     mdi_->setActiveSubWindow(naechstes);
     kind_aktiviert(naechstes);
@@ -459,21 +460,21 @@ void Hauptfenster::titel_auffrischen() {
   const QString t = app_.dokument_offen() ? app_.dokument_titel() : QString();
   setWindowTitle(t.isEmpty() ? QStringLiteral("Tarvic") : t + QStringLiteral(" - Tarvic"));
   for (ChartWindow* k : kinder())
-    if (k->ansicht()->dok != nullptr) k->titel_setzen(k->ansicht()->dok->titel());
+    if (k->view()->document != nullptr) k->set_title(k->view()->document->titel());
 }
 
 void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
   auto* k = qobject_cast<ChartWindow*>(w);
-  if (k == nullptr || k->ansicht()->dok == nullptr) return;
-  app_.aktivieren(k->ansicht()->dok);
+  if (k == nullptr || k->view()->document == nullptr) return;
+  app_.aktivieren(k->view()->document);
   chart::Workspace* ws = app_.arbeitsbereich();
   // The document takes over the pair of the window that became active.
   auto gilt = [ws](chart::horoskop* h) { return h != nullptr && ws->position(h).has_value(); };
-  ChartView* v = k->ansicht();
-  if (!gilt(v->erstes)) v->erstes = ws->erstes();
-  if (!gilt(v->zweites)) v->zweites = ws->zweites();
-  ws->aktuelle_setzen(v->erstes, v->zweites);
-  if (menu_art_ != k->art() || ohne_dokument_menu_) menu_fuer(k->art());
+  ChartView* v = k->view();
+  if (!gilt(v->first)) v->first = ws->erstes();
+  if (!gilt(v->second)) v->second = ws->zweites();
+  ws->aktuelle_setzen(v->first, v->second);
+  if (menu_art_ != k->kind() || ohne_dokument_menu_) menu_fuer(k->kind());
   titel_auffrischen();
   auswahl_fuellen();
   zustand_auffrischen();
@@ -484,21 +485,21 @@ void Hauptfenster::auffrischen() {
   // The active window follows its document; the others keep their charts while these are
   // still in their document's list (event charts of the document are kept as they are).
   for (ChartWindow* k : kinder()) {
-    ChartView* v = k->ansicht();
-    if (v->dok == nullptr) continue;
-    chart::Workspace* ws = v->dok->ws.get();
+    ChartView* v = k->view();
+    if (v->document == nullptr) continue;
+    chart::Workspace* ws = v->document->ws.get();
     auto gilt = [ws](chart::horoskop* h) {
       return h != nullptr && (ws->position(h).has_value() || h == ws->ereignis_horoskop(0) ||
                               h == ws->ereignis_horoskop(1));
     };
     if (k == aktiv) {
-      v->erstes = ws->erstes();
-      v->zweites = ws->zweites();
+      v->first = ws->erstes();
+      v->second = ws->zweites();
     } else {
-      if (!gilt(v->erstes)) v->erstes = ws->erstes();
-      if (!gilt(v->zweites)) v->zweites = ws->zweites();
+      if (!gilt(v->first)) v->first = ws->erstes();
+      if (!gilt(v->second)) v->second = ws->zweites();
     }
-    v->zeichnen();
+    v->redraw();
   }
   titel_auffrischen();
   auswahl_fuellen();
@@ -513,7 +514,7 @@ void Hauptfenster::auswahl_fuellen() {
     c->clear();
     if (ws == nullptr) continue;
     for (std::size_t n = 0; n < ws->anzahl(); ++n) c->addItem(eintrag_text(ws->horoskop_an(n)));
-    chart::horoskop* h = k != nullptr ? (i == 0 ? k->ansicht()->erstes : k->ansicht()->zweites)
+    chart::horoskop* h = k != nullptr ? (i == 0 ? k->view()->first : k->view()->second)
                                       : (i == 0 ? ws->erstes() : ws->zweites());
     const auto p = ws->position(h);
     c->setCurrentIndex(p ? static_cast<int>(*p) : -1);
@@ -528,11 +529,11 @@ void Hauptfenster::auswahl(int welche, int index) {
   chart::horoskop* e = welche == 0 ? h : ws->erstes();
   chart::horoskop* z = welche == 1 ? h : ws->zweites();
   if (k != nullptr) {
-    e = welche == 0 ? h : k->ansicht()->erstes;
-    z = welche == 1 ? h : k->ansicht()->zweites;
-    k->ansicht()->erstes = e;
-    k->ansicht()->zweites = z;
-    k->ansicht()->zeichnen();
+    e = welche == 0 ? h : k->view()->first;
+    z = welche == 1 ? h : k->view()->second;
+    k->view()->first = e;
+    k->view()->second = z;
+    k->view()->redraw();
   }
   ws->aktuelle_setzen(e, z);
   zustand_auffrischen();
@@ -541,12 +542,12 @@ void Hauptfenster::auswahl(int welche, int index) {
 void Hauptfenster::modus_setzen(ChartMode m) {
   ChartWindow* k = aktives_kind();
   if (k == nullptr) return;
-  ChartView* v = k->ansicht();
-  if (m == ChartMode::Side) v->nebeneinander = true;
+  ChartView* v = k->view();
+  if (m == ChartMode::Side) v->side_by_side = true;
   if (m == ChartMode::First || m == ChartMode::Second || m == ChartMode::Inside)
-    v->nebeneinander = false;
-  v->modus = m;
-  v->zeichnen();
+    v->side_by_side = false;
+  v->mode = m;
+  v->redraw();
   zustand_auffrischen();
 }
 
@@ -555,7 +556,7 @@ CommandState Hauptfenster::befehl_zustand() const {
   chart::Workspace* ws = app_.arbeitsbereich();
   s.document = ws != nullptr && app_.dokument_offen();
   ChartWindow* aktiv = aktives_kind();
-  s.view = aktiv != nullptr ? aktiv->ansicht() : nullptr;
+  s.view = aktiv != nullptr ? aktiv->view() : nullptr;
   if (!s.document) return s;
   s.first_editable = ws->erstes_aendern() != nullptr && ws->erstes_aendern()->calc_typ >= 0;
   s.second_editable = ws->zweites_aendern() != nullptr && ws->zweites_aendern()->calc_typ >= 0;
@@ -597,17 +598,17 @@ void Hauptfenster::nach(bool) {
 // Printing the wheel of the active chart window.
 void Hauptfenster::rad_drucken(bool vorschau) {
   ChartWindow* k = aktives_kind();
-  if (k == nullptr || k->ansicht()->rad() == nullptr) return;
-  k->ansicht()->fuer_druck();
+  if (k == nullptr || k->view()->wheel() == nullptr) return;
+  k->view()->prepare_print();
   if (vorschau)
-    drucker_.seitenansicht(this, *k->ansicht()->rad());
+    drucker_.seitenansicht(this, *k->view()->wheel());
   else
-    drucker_.drucken(this, *k->ansicht()->rad());
+    drucker_.drucken(this, *k->view()->wheel());
 }
 
 // The wheel's own commands go to the active wheel.
 void Hauptfenster::rad_befehl(Command id) {
-  if (ChartWindow* k = aktives_kind(); k != nullptr && k->ansicht()->befehl(id))
+  if (ChartWindow* k = aktives_kind(); k != nullptr && k->view()->command(id))
     zustand_auffrischen();
 }
 
@@ -625,7 +626,7 @@ void Hauptfenster::ereignissteuerung() {
 }
 
 void Hauptfenster::neues_fenster() {
-  if (ChartWindow* alt = aktives_kind()) fenster_erzeugen(alt->ansicht()->dok, alt->art(), alt);
+  if (ChartWindow* alt = aktives_kind()) fenster_erzeugen(alt->view()->document, alt->kind(), alt);
 }
 
 void Hauptfenster::v3_import() {
@@ -673,25 +674,25 @@ void Hauptfenster::einstellungen() {
 void Hauptfenster::darstellung() {
   ChartWindow* k = aktives_kind();
   dialoge::DisplaySheetContext u;
-  u.beispiel = k != nullptr ? k->ansicht()->a() : nullptr;
+  u.beispiel = k != nullptr ? k->view()->a() : nullptr;
   u.selected = chart::selected_bodies(app_.programm.body_switches());
   u.orbs = &app_.orben;
   u.datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "bild_par.ini");
   u.uebernommen = [this] {
-    for (ChartWindow* f : kinder()) f->ansicht()->zeichnen();
+    for (ChartWindow* f : kinder()) f->view()->redraw();
   };
-  int seite = k != nullptr ? k->ansicht()->darstellung_seite : 0;
+  int seite = k != nullptr ? k->view()->display_page : 0;
   dialoge::edit_display_settings(this, app_.bild, std::move(u), &seite);
-  if (k != nullptr) k->ansicht()->darstellung_seite = seite;
+  if (k != nullptr) k->view()->display_page = seite;
 }
 
 void Hauptfenster::orben() {
   ChartWindow* k = aktives_kind();
-  int tab = k != nullptr ? k->ansicht()->orb_tab : 0;
+  int tab = k != nullptr ? k->view()->orb_page : 0;
   const bool ok = dialoge::orben_bearbeiten(
       this, app_.orben, tab, storage::datei_pfad(std::string(kProgrammVerzeichnis) + "orb_par.ini"),
       meldung());
-  if (k != nullptr) k->ansicht()->orb_tab = tab;
+  if (k != nullptr) k->view()->orb_page = tab;
   if (ok) auffrischen();
 }
 
@@ -729,9 +730,9 @@ SteuerRueckrufe Hauptfenster::steuer_rueckrufe(Dokument* d) {
   // The document's windows give their event charts back for the charts they came from.
   rr.auffrischen = [this, d] {
     for (ChartWindow* k : fenster_von(d)) {
-      ChartView* v = k->ansicht();
-      v->erstes = d->ws->basis(v->erstes);
-      v->zweites = d->ws->basis(v->zweites);
+      ChartView* v = k->view();
+      v->first = d->ws->basis(v->first);
+      v->second = d->ws->basis(v->second);
     }
     auffrischen();
     // The closing control is still on screen here; the event items follow once it is gone.
@@ -747,25 +748,25 @@ void Hauptfenster::ereignis_zeigen(Dokument* d, const chart::ereignis& e) {
 
 void Hauptfenster::verschieben_auffrischen() {
   for (ChartWindow* k : kinder())
-    if (k->ansicht()->schieber) k->ansicht()->schieber->auffrischen();
+    if (k->view()->shifter) k->view()->shifter->auffrischen();
 }
 
 void Hauptfenster::verschieben_oeffnen() {
   ChartWindow* k = aktives_kind();
-  if (k == nullptr || k->ansicht()->dok == nullptr) return;
-  ChartView* v = k->ansicht();
-  chart::Workspace& w = *v->dok->ws;
+  if (k == nullptr || k->view()->document == nullptr) return;
+  ChartView* v = k->view();
+  chart::Workspace& w = *v->document->ws;
   QPointer<ChartView> ansicht(v);
   VerschiebenRueckrufe rr;
   rr.meldung = [this](const QString& m) { app_.melden(to_std_string(m)); };
   rr.auffrischen = [this] { auffrischen(); };
   rr.vorher = [ansicht, &w] {
-    if (ansicht) w.aktuelle_setzen(ansicht->erstes, ansicht->zweites);
+    if (ansicht) w.aktuelle_setzen(ansicht->first, ansicht->second);
   };
   rr.geschlossen = [ansicht](const verschieben_stand& s) {
-    if (ansicht) ansicht->stand = s;
+    if (ansicht) ansicht->shift_state = s;
   };
-  verschieben::oeffnen(v->schieber, w, k, v->stand, std::move(rr));
+  verschieben::oeffnen(v->shifter, w, k, v->shift_state, std::move(rr));
 }
 
 QMenu* Hauptfenster::kontextmenu_bauen(Popup menu) {
@@ -806,7 +807,7 @@ void Hauptfenster::uhr_aus() {
   uhr_horoskop_ = nullptr;
   uhr_dokument_ = nullptr;
   for (C id : kClocks) aktion(id)->setChecked(false);
-  if (ChartWindow* k = aktives_kind()) k->ansicht()->zeichnen();
+  if (ChartWindow* k = aktives_kind()) k->view()->redraw();
 }
 
 bool Hauptfenster::uhr_laeuft() const {
@@ -819,15 +820,14 @@ void Hauptfenster::uhr_tick() {
   if (ws == nullptr || !app_.dokument_offen()) return;
   if (uhr_horoskop_ != nullptr) {
     // Only while the clock chart is still shown in the active window.
-    const bool gezeigt =
-        k != nullptr && ws->position(uhr_horoskop_).has_value() &&
-        (k->ansicht()->erstes == uhr_horoskop_ || k->ansicht()->zweites == uhr_horoskop_);
+    const bool gezeigt = k != nullptr && ws->position(uhr_horoskop_).has_value() &&
+                         (k->view()->first == uhr_horoskop_ || k->view()->second == uhr_horoskop_);
     if (!gezeigt) {
       uhr_aus();
       return;
     }
     ws->uhr_stellen(uhr_horoskop_);
-    k->ansicht()->zeichnen();
+    k->view()->redraw();
     return;
   }
   uhr_horoskop_ = ws->uhr_stellen(nullptr);

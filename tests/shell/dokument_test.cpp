@@ -61,7 +61,7 @@ class DokumentTest : public QObject {
       zwei->setCurrentIndex(2);
       emit zwei->activated(2);
       QCOMPARE(p.ws()->zweites(), &p.ws()->horoskop_an(2));
-      QCOMPARE(p.fenster()->kinder().first()->ansicht()->zweites, &p.ws()->horoskop_an(2));
+      QCOMPARE(p.fenster()->kinder().first()->view()->second, &p.ws()->horoskop_an(2));
       QVERIFY(p.ws()->geaendert());
       pfad = QDir::current().filePath(QStringLiteral("drei"));
       p.a.speichern_unter = pfad;
@@ -144,9 +144,9 @@ class DokumentTest : public QObject {
     QVERIFY(zweites != nullptr && zweites != radix);
     QCOMPARE(zweites->calc_typ, std::int8_t{chart::typ::Sonnenbogen});
     QCOMPARE(p.ws()->erstes(), radix);
-    QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, zweites);
+    QCOMPARE(p.fenster()->aktives_kind()->view()->second, zweites);
     // Both charts in one wheel, drawn at once on screen.
-    views::CTarvicView* rad = p.fenster()->aktives_kind()->ansicht()->rad();
+    views::CTarvicView* rad = p.fenster()->aktives_kind()->view()->wheel();
     QTRY_VERIFY(rad->last_paint().drawn);
     QCOMPARE(rad->last_paint().places_b[0], QPointF());
     p.aktion(C::ModeInside)->trigger();
@@ -154,7 +154,7 @@ class DokumentTest : public QObject {
     // Closing the control keeps the method and gives the radix back to the window.
     d->steuer->close();
     QCOMPARE(p.ws()->ereignis_typ(), int{chart::typ::Sonnenbogen});
-    QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, radix);
+    QCOMPARE(p.fenster()->aktives_kind()->view()->second, radix);
     QTRY_VERIFY(!p.aktion(C::DeleteCurrentEvent)->isEnabled());
   }
 
@@ -410,20 +410,20 @@ class DokumentTest : public QObject {
     Programm p;
     p.aktion(C::Aspects)->trigger();  // "&Aspekte": the data view
     shell::ChartWindow* k = p.fenster()->aktives_kind();
-    QCOMPARE(k->art(), shell::ViewKind::Data);
+    QCOMPARE(k->kind(), shell::ViewKind::Data);
     QVERIFY(k->windowTitle().endsWith(QStringLiteral(" - Daten")));
     p.aktion(C::Clock15)->trigger();  // a running clock stops when the lists view opens
     p.aktion(C::ListOverview)->trigger();
     QVERIFY(!p.fenster()->uhr_laeuft());
     k = p.fenster()->aktives_kind();
-    QCOMPARE(k->art(), shell::ViewKind::Lists);
+    QCOMPARE(k->kind(), shell::ViewKind::Lists);
     QStringList menus;
     for (QAction* m : p.fenster()->menuBar()->actions()) menus << m->text();
     QCOMPARE(menus, (QStringList{"&Datei", "&Listen", "&Optionen", "&Ansicht", "&Fenster", "&?"}));
     QCOMPARE(p.fenster()->kinder().size(), 3);
     // "Horoskop &Grafik" activates the wheel window instead of opening another.
     p.aktion(C::Wheel)->trigger();
-    QCOMPARE(p.fenster()->aktives_kind()->art(), shell::ViewKind::Wheel);
+    QCOMPARE(p.fenster()->aktives_kind()->kind(), shell::ViewKind::Wheel);
     QCOMPARE(p.fenster()->kinder().size(), 3);
   }
 

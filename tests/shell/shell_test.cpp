@@ -143,7 +143,7 @@ class ShellTest : public QObject {
     // Shown in the wheel window and offered in the first selector.
     const auto kinder = app.hauptfenster()->kinder();
     QCOMPARE(kinder.size(), 1);
-    QCOMPARE(kinder[0]->ansicht()->erstes, &ws->horoskop_an(0));
+    QCOMPARE(kinder[0]->view()->first, &ws->horoskop_an(0));
     QVERIFY(kinder[0]->windowTitle().endsWith(QStringLiteral(" - Grafik")));
     auto* wahl = app.hauptfenster()->findChild<QComboBox*>(QStringLiteral("auswahl101"));
     QCOMPARE(wahl->count(), 1);
@@ -165,7 +165,7 @@ class ShellTest : public QObject {
     QCOMPARE(app.eingaben.groesse(), std::size_t{1});
     QCOMPARE(app.orte.groesse(), std::size_t{1});
     // The wheel's aspect filter and side panels go to the active wheel and carry check marks.
-    views::CTarvicView* rad = kinder[0]->ansicht()->rad();
+    views::CTarvicView* rad = kinder[0]->view()->wheel();
     QVERIFY(rad != nullptr);
     QAction* keine = app.hauptfenster()->aktion(C::NoAspects);
     QVERIFY(keine->isEnabled());

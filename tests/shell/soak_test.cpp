@@ -384,7 +384,7 @@ class SoakTest : public QObject {
       } else if (art < 89) {
         // A right click somewhere in a chart window.
         if (auto* k = qobject_cast<shell::ChartWindow*>(fenster_wahl(mdi, lauf))) {
-          QWidget* v = k->ansicht();
+          QWidget* v = k->view();
           const QPoint p(lauf.zahl(std::max(1, v->width())), lauf.zahl(std::max(1, v->height())));
           QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->mapToGlobal(p));
           ++befehle;
@@ -398,8 +398,8 @@ class SoakTest : public QObject {
         for (const auto& d : app.dokumente())
           if (d->steuer && d->steuer->isVisible()) werkzeuge.push_back(d->steuer);
         for (shell::ChartWindow* k : f->kinder())
-          if (k->ansicht()->schieber && k->ansicht()->schieber->isVisible())
-            werkzeuge.push_back(k->ansicht()->schieber);
+          if (k->view()->shifter && k->view()->shifter->isVisible())
+            werkzeuge.push_back(k->view()->shifter);
         if (!werkzeuge.empty()) {
           ++befehle;
           lauf.antworten_an();
@@ -418,11 +418,11 @@ class SoakTest : public QObject {
 
       // The windows show only charts of their document.
       for (shell::ChartWindow* k : f->kinder()) {
-        shell::ChartView* v = k->ansicht();
-        if (v->dok == nullptr) continue;
-        chart::Workspace* ws = v->dok->ws.get();
+        shell::ChartView* v = k->view();
+        if (v->document == nullptr) continue;
+        chart::Workspace* ws = v->document->ws.get();
         QVERIFY2(ws->anzahl() <= 40, qPrintable(QString::number(schritt)));
-        for (chart::horoskop* h : {v->erstes, v->zweites})
+        for (chart::horoskop* h : {v->first, v->second})
           QVERIFY2(h == nullptr || ws->position(h).has_value() || h == ws->ereignis_horoskop(0) ||
                        h == ws->ereignis_horoskop(1),
                    qPrintable(QStringLiteral("Schritt %1").arg(schritt)));
