@@ -101,7 +101,7 @@ std::span<const CommandRow> command_table() {
     {C::Open, "Ö&ffnen...", [](H& w, C) { w.oeffnen(); }, nullptr, Check::None, nullptr, K::Open, P::SP_DialogOpenButton},
     {C::Save, "&Speichern", [](H& w, C) { w.app_.speichern(false); }, document, Check::None, nullptr, K::Save, P::SP_DialogSaveButton},
     {C::SaveAs, "Speichern &unter...", [](H& w, C) { w.app_.speichern(true); }, document},
-    {C::PrintSetup, "Drucker&einrichtung...", [](H& w, C) { w.drucker_.druckereinrichtung(&w); }},
+    {C::PrintSetup, "Drucker&einrichtung...", [](H& w, C) { w.drucker_.page_setup(&w); }},
     {C::Print, "&Drucken...", [](H& w, C) { w.rad_drucken(false); }, document_wheel, Check::None, nullptr, K::Print, P::SP_FileDialogDetailedView},
     {C::PrintPreview, "Seitenansic&ht", [](H& w, C) { w.rad_drucken(true); }, document_wheel},
     {C::Exit, "&Beenden", [](H& w, C) { w.close(); }},

@@ -601,9 +601,9 @@ void Hauptfenster::rad_drucken(bool vorschau) {
   if (k == nullptr || k->view()->wheel() == nullptr) return;
   k->view()->prepare_print();
   if (vorschau)
-    drucker_.seitenansicht(this, *k->view()->wheel());
+    drucker_.preview(this, *k->view()->wheel());
   else
-    drucker_.drucken(this, *k->view()->wheel());
+    drucker_.print(this, *k->view()->wheel());
 }
 
 // The wheel's own commands go to the active wheel.

@@ -155,7 +155,7 @@ void WheelPrintDialog::done(int r) {
 
 // ----- the commands
 
-const char* const WheelPrinter::kDruckFehler =
+const char* const WheelPrinter::kPrintError =
     "Der Druck konnte nicht ausgeführt werden.\n\nBitte prüfen Sie den Drucker.";
 
 WheelPrinter::WheelPrinter(QSettings& profil)
@@ -165,16 +165,16 @@ WheelPrinter::WheelPrinter(QSettings& profil)
   printer_->setPageOrientation(QPageLayout::Portrait);
   printer_->setDocName(QStringLiteral("Horoskop"));
   printer_->setCreator(QStringLiteral("Vireon Tarvic"));
-  pdf_datei = [](QWidget* parent) {
+  pdf_file = [](QWidget* parent) {
     return QFileDialog::getSaveFileName(parent, QStringLiteral("Drucken in Datei"), QString(),
                                         QStringLiteral("PDF-Dateien (*.pdf)"));
   };
-  meldung = [](QWidget* parent, const QString& text) {
+  message = [](QWidget* parent, const QString& text) {
     QMessageBox::warning(parent, QStringLiteral("Tarvic"), text);
   };
 }
 
-void WheelPrinter::drucker_waehlen() {
+void WheelPrinter::choose_printer() {
   if (printer_->outputFormat() == QPrinter::PdfFormat) return;  // chosen as a file
   if (!e_.drucker.isEmpty()) {
     const QPrinterInfo info = QPrinterInfo::printerInfo(e_.drucker);
@@ -183,47 +183,47 @@ void WheelPrinter::drucker_waehlen() {
   if (QPrinterInfo::availablePrinters().isEmpty()) printer_->setOutputFormat(QPrinter::PdfFormat);
 }
 
-bool WheelPrinter::drucken(QWidget* parent, const WheelScene& scene) {
+bool WheelPrinter::print(QWidget* parent, const WheelScene& scene) {
   druck_profil_lesen(profil_, e_);
-  drucker_waehlen();
+  choose_printer();
   WheelPrintDialog dlg(e_, *printer_, parent);
-  if (ausfuehren(dlg) != QDialog::Accepted) return false;  // "Schließen"
+  if (run_dialog(dlg) != QDialog::Accepted) return false;  // "Schließen"
   druck_profil_schreiben(profil_, e_);
   if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
-    const QString datei = pdf_datei ? pdf_datei(parent) : QString();
+    const QString datei = pdf_file ? pdf_file(parent) : QString();
     if (datei.isEmpty()) return false;
     printer_->setOutputFileName(datei);
   }
   printer_->setResolution(kDruckAufloesung);
   if (!drucken_auf(*printer_, scene, e_)) {
-    if (meldung) meldung(parent, QString::fromUtf8(kDruckFehler));
+    if (message) message(parent, QString::fromUtf8(kPrintError));
     return false;
   }
   return true;
 }
 
-bool WheelPrinter::drucken(QWidget* parent, const views::CTarvicView& view) {
-  return drucken(parent, view.scene());
+bool WheelPrinter::print(QWidget* parent, const views::CTarvicView& view) {
+  return print(parent, view.scene());
 }
 
-void WheelPrinter::seitenansicht(QWidget* parent, const WheelScene& scene) {
+void WheelPrinter::preview(QWidget* parent, const WheelScene& scene) {
   druck_profil_lesen(profil_, e_);
-  drucker_waehlen();
+  choose_printer();
   QPrintPreviewDialog d(printer_.get(), parent);
   d.setWindowTitle(QStringLiteral("Seitenansicht"));
   QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
                    [&](QPrinter* pr) { drucken_auf(*pr, scene, e_); });
-  ausfuehren(d);
+  run_dialog(d);
 }
 
-void WheelPrinter::seitenansicht(QWidget* parent, const views::CTarvicView& view) {
-  seitenansicht(parent, view.scene());
+void WheelPrinter::preview(QWidget* parent, const views::CTarvicView& view) {
+  preview(parent, view.scene());
 }
 
-bool WheelPrinter::druckereinrichtung(QWidget* parent) {
+bool WheelPrinter::page_setup(QWidget* parent) {
   QPageSetupDialog d(printer_.get(), parent);
   d.setWindowTitle(QStringLiteral("Druckereinrichtung"));
-  return ausfuehren(d) == QDialog::Accepted;
+  return run_dialog(d) == QDialog::Accepted;
 }
 
 }  // namespace dialoge

@@ -53,27 +53,27 @@ class WheelPrinter {
 
   // "Drucken": profile, dialog "Grafik-Druck", then the print. False when closed with
   // "Schließen" or when printing failed (a message names the failure).
-  bool drucken(QWidget* parent, const views::WheelScene& scene);
-  bool drucken(QWidget* parent, const views::CTarvicView& view);
+  bool print(QWidget* parent, const views::WheelScene& scene);
+  bool print(QWidget* parent, const views::CTarvicView& view);
   // "Seitenansicht": the print preview of the page with the profile's values.
-  void seitenansicht(QWidget* parent, const views::WheelScene& scene);
-  void seitenansicht(QWidget* parent, const views::CTarvicView& view);
+  void preview(QWidget* parent, const views::WheelScene& scene);
+  void preview(QWidget* parent, const views::CTarvicView& view);
   // "Druckereinrichtung": paper size, orientation and margins of the printer.
-  bool druckereinrichtung(QWidget* parent);
+  bool page_setup(QWidget* parent);
 
   QPrinter& printer() { return *printer_; }
-  views::DruckEinstellungen& einstellungen() { return e_; }
+  views::DruckEinstellungen& settings() { return e_; }
 
   // Runs a dialog modally (tests answer it instead); returns its result code.
-  std::function<int(QDialog&)> ausfuehren = [](QDialog& d) { return d.exec(); };
+  std::function<int(QDialog&)> run_dialog = [](QDialog& d) { return d.exec(); };
   // The PDF file to write when no printer is installed; empty: no print.
-  std::function<QString(QWidget*)> pdf_datei;
-  std::function<void(QWidget*, const QString&)> meldung;
+  std::function<QString(QWidget*)> pdf_file;
+  std::function<void(QWidget*, const QString&)> message;
 
-  static const char* const kDruckFehler;
+  static const char* const kPrintError;
 
  private:
-  void drucker_waehlen();
+  void choose_printer();
 
   QSettings& profil_;
   std::unique_ptr<QPrinter> printer_;

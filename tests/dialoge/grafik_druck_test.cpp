@@ -99,7 +99,7 @@ class GrafikDruckTest : public QObject {
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
     QString titel;
-    d.ausfuehren = [&](QDialog& dlg) {
+    d.run_dialog = [&](QDialog& dlg) {
       titel = dlg.windowTitle();
       dlg.findChild<QCheckBox*>("elemente_drucken")->setChecked(true);
       dlg.findChild<QRadioButton*>("auflistung")->setChecked(true);
@@ -107,7 +107,7 @@ class GrafikDruckTest : public QObject {
       QTest::mouseClick(dlg.findChild<QPushButton*>("drucken"), Qt::LeftButton);
       return dlg.result();
     };
-    QVERIFY(d.drucken(nullptr, scene(false)));
+    QVERIFY(d.print(nullptr, scene(false)));
     QCOMPARE(titel, QStringLiteral("Grafik-Druck"));
     QCOMPARE(profil.value("Drucken/Grafik-Elemente").toInt(), 22);
     QCOMPARE(profil.value("Drucken/NameCopyright").toInt(), 0);
@@ -124,15 +124,15 @@ class GrafikDruckTest : public QObject {
     const QString pdf = datei("nie.pdf");
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
-    d.ausfuehren = [](QDialog& dlg) {
+    d.run_dialog = [](QDialog& dlg) {
       dlg.findChild<QCheckBox*>("aspekte_drucken")->setChecked(false);
       QTest::mouseClick(dlg.findChild<QPushButton*>("schliessen"), Qt::LeftButton);
       return dlg.result();
     };
-    QVERIFY(!d.drucken(nullptr, scene(true)));
+    QVERIFY(!d.print(nullptr, scene(true)));
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(profil.value("Drucken/Grafik-Elemente").toInt(), 17);
-    QVERIFY(d.einstellungen().schalter.aspects);  // the switches of the profile, untouched
+    QVERIFY(d.settings().schalter.aspects);  // the switches of the profile, untouched
   }
 
   void no_file_chosen_for_a_pdf_print_is_no_print() {
@@ -140,12 +140,12 @@ class GrafikDruckTest : public QObject {
     dialoge::WheelPrinter d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(QString());
-    d.pdf_datei = [](QWidget*) { return QString(); };
-    d.ausfuehren = [](QDialog& dlg) {
+    d.pdf_file = [](QWidget*) { return QString(); };
+    d.run_dialog = [](QDialog& dlg) {
       dlg.accept();
       return dlg.result();
     };
-    QVERIFY(!d.drucken(nullptr, scene(false)));
+    QVERIFY(!d.print(nullptr, scene(false)));
   }
 
   void portrait_page_frames_and_footer() {
@@ -183,7 +183,7 @@ class GrafikDruckTest : public QObject {
     dialoge::WheelPrinter d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     bool gezeichnet = false;
-    d.ausfuehren = [&](QDialog& dlg) {
+    d.run_dialog = [&](QDialog& dlg) {
       auto* v = qobject_cast<QPrintPreviewDialog*>(&dlg);
       if (!v) return 0;
       QObject::connect(v, &QPrintPreviewDialog::paintRequested, v,
@@ -193,7 +193,7 @@ class GrafikDruckTest : public QObject {
       dlg.reject();
       return dlg.result();
     };
-    d.seitenansicht(nullptr, scene(true));
+    d.preview(nullptr, scene(true));
     QVERIFY(gezeichnet);
   }
 };

@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
   scene.bp = &bp;
   scene.orbs = &orbs;
   scene.user_name = "Erika Muster";
-  drucker.ausfuehren = [&](QDialog& d) {
+  drucker.run_dialog = [&](QDialog& d) {
     if (auto* v = qobject_cast<QPrintPreviewDialog*>(&d)) {
       v->resize(900, 1000);
       save(*v, "seitenansicht.png");
@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
     }
     return int(QDialog::Rejected);
   };
-  drucker.drucken(nullptr, scene);
-  drucker.seitenansicht(nullptr, scene);
+  drucker.print(nullptr, scene);
+  drucker.preview(nullptr, scene);
   return ok ? 0 : 1;
 }
