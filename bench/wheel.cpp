@@ -43,6 +43,9 @@ void BM_WheelInsideWithAspects(benchmark::State& state) {
   for (auto _ : state) {
     img.fill(Qt::white);
     QPainter p(&img);
+    // The view finds the aspects before each paint.
+    const views::SceneAspects aspects = views::find_aspects(scene);
+    scene.aspects = &aspects;
     views::WheelPainter wp(scene, scratch);
     benchmark::DoNotOptimize(wp.paint(p, QRectF(0, 0, 1600, 1200), 96, 96));
   }

@@ -247,6 +247,9 @@ int render(RenderOptions& o, const CLI::App& sub, const SecondChartArgs& second_
   buffer.open(QIODevice::WriteOnly);
   bool drawn = true;
   bool encoded = true;
+  // The printed page's scene differs only in its paper switches: the aspects are the same.
+  const views::SceneAspects aspects = views::find_aspects(scene);
+  scene.aspects = &aspects;
   if (format == OutputFormat::Pdf) {
     QPdfWriter pdf(&buffer);
     pdf.setResolution(300);

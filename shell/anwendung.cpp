@@ -19,13 +19,16 @@
 #include "shell/eingabe_seiten.h"
 #include "shell/hauptfenster.h"
 #include "storage/document.h"
+#include "settings/orb_datei.h"
+#include "settings/settings_file.h"
+#include "settings/start_dateien.h"
+#include "views/qt_text.h"
 
 namespace shell {
-namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
+using views::to_qstring;
+using views::to_std_string;
+namespace {
 
 std::string mit_text(const char* muster, const std::string& text) {
   std::string m(muster);
@@ -105,9 +108,8 @@ document::SameName gleicher_name_fragen(const chart::horoskop& neu) {
   box.setText(QStringLiteral("In der Datenbank ist bereits \"%1\" (%2) mit anderen %4 "
                              "gespeichert.\n\nSoll der gespeicherte Eintrag ersetzt oder \"%1\" "
                              "(%3) als neue Person gespeichert werden?")
-                  .arg(QString::fromStdString(neu.daten.Name),
-                       QString::fromStdString(neu.Bezeichnung).trimmed(),
-                       QString::fromStdString(neu.daten.Datum).trimmed(), daten));
+                  .arg(to_qstring(neu.daten.Name), to_qstring(neu.Bezeichnung).trimmed(),
+                       to_qstring(neu.daten.Datum).trimmed(), daten));
   auto* ersetzen = box.addButton(QStringLiteral("Ersetzen"), QMessageBox::DestructiveRole);
   auto* neue = box.addButton(QStringLiteral("Als neue Person speichern"), QMessageBox::AcceptRole);
   auto* abbrechen = box.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
@@ -180,14 +182,14 @@ std::optional<chart::horoskop> QtDialoge::input_sheet(const chart::horoskop& h,
         for (std::size_t i = 0; i < ws->chart_count(); ++i) {
           const chart::horoskop& c = ws->chart_at(i);
           if (c.calc_typ == chart::typ::Radix && c.VR_ID != 0)
-            radixe.push_back({c.VR_ID, q(c.daten.Name + ", " + c.daten.Datum)});
+            radixe.push_back({c.VR_ID, to_qstring(c.daten.Name + ", " + c.daten.Datum)});
         }
       std::function<std::optional<Mitglied>()> aus_db;
       if (app_.radix_aus_datenbank)
         aus_db = [this]() -> std::optional<Mitglied> {
           const auto c = app_.radix_aus_datenbank();
           if (!c || c->VR_ID == 0) return std::nullopt;
-          return Mitglied{c->VR_ID, q(c->daten.Name + ", " + c->daten.Datum)};
+          return Mitglied{c->VR_ID, to_qstring(c->daten.Name + ", " + c->daten.Datum)};
         };
       EingabeComposite dlg(h, anfrage.calc_typ, std::move(radixe), std::move(aus_db), &app_.orte,
                            eltern, [this](const std::string& m) { app_.melden(m); });
@@ -242,11 +244,11 @@ Anwendung::~Anwendung() {
 }
 
 void Anwendung::melden(const std::string& text) const {
-  if (meldungen_.meldung) meldungen_.meldung(q(text));
+  if (meldungen_.meldung) meldungen_.meldung(to_qstring(text));
 }
 
 bool Anwendung::fragen(const std::string& text) const {
-  return meldungen_.frage ? meldungen_.frage(q(text)) : false;
+  return meldungen_.frage ? meldungen_.frage(to_qstring(text)) : false;
 }
 
 std::string Anwendung::programm_datei(const char* name) const {
@@ -410,7 +412,7 @@ bool Anwendung::starten(const QStringList& argumente) {
   bool offen = !pfad.isEmpty() && dokument_oeffnen(pfad, true);
   if (!offen && !zuletzt_.isEmpty() && QFileInfo::exists(zuletzt_.first()))
     offen = dokument_oeffnen(zuletzt_.first(), true);
-  if (!offen) offen = dokument_oeffnen(q(programm_datei("standard.tvc")), false);
+  if (!offen) offen = dokument_oeffnen(to_qstring(programm_datei("standard.tvc")), false);
   if (!offen) neues_dokument();
   return true;
 }
@@ -432,7 +434,7 @@ void Anwendung::beenden() {
 
 QString Dokument::titel() const {
   if (!pfad.isEmpty()) return QFileInfo(pfad).completeBaseName();
-  if (ws && !ws->title().empty()) return q(ws->title());
+  if (ws && !ws->title().empty()) return to_qstring(ws->title());
   return QStringLiteral("Unbenannt");
 }
 
@@ -498,7 +500,7 @@ bool Anwendung::dokument_oeffnen(const QString& pfad, bool melden_bei_fehler) {
     }
   }
   std::string fehler;
-  auto dok = storage::dokument_oeffnen(std::filesystem::path(pfad.toStdString()), &fehler);
+  auto dok = storage::dokument_oeffnen(std::filesystem::path(to_std_string(pfad)), &fehler);
   if (!dok) {
     if (melden_bei_fehler && QFileInfo::exists(pfad)) melden(fehler);
     return false;
@@ -536,8 +538,8 @@ bool Anwendung::dokument_speichern(Dokument& d, const QString& pfad) {
   dok.such_parameter = ws->search_parameters;
   dok.horoskope = ws->copy_charts();
   dok.ereignisse = ws->events();
-  if (!storage::dokument_speichern(std::filesystem::path(pfad.toStdString()), dok)) {
-    melden(mit_text(kDateiFehler, pfad.toStdString()));
+  if (!storage::dokument_speichern(std::filesystem::path(to_std_string(pfad)), dok)) {
+    melden(mit_text(kDateiFehler, to_std_string(pfad)));
     return false;
   }
   d.pfad = QFileInfo(pfad).absoluteFilePath();

@@ -27,29 +27,25 @@
 #include "astro/typed_input.h"
 #include "places/laender.h"
 #include "settings/programm_para.h"
+#include "settings/programm_para.h"
+#include "views/qt_text.h"
 
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
-
-constexpr int kTextBreite = 50;
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-std::string s(const QString& t) {
-  return t.toStdString();
-}
 
 astro::Today heute() {
   const QDate d = QDate::currentDate();
   return {d.day(), d.month(), d.year()};
 }
 
-std::string geschnitten(const QString& text, int n) {
-  return s(text.left(n));
-}
-
 }  // namespace
+
+std::string field_text(const QString& text) {
+  return to_std_string(text.left(kFieldWidth));
+}
 
 std::string feld_meldung(Feld f) {
   const std::string datum = "ein Datum zwischen 01.01." + std::to_string(astro::kMinYear) +
@@ -83,7 +79,7 @@ void feld_fehler(QWidget* eltern, const std::function<void(const std::string&)>&
   if (meldung)
     meldung(text);
   else
-    QMessageBox::warning(eltern, QStringLiteral("Tarvic"), q(text));
+    QMessageBox::warning(eltern, QStringLiteral("Tarvic"), to_qstring(text));
   if (feld == nullptr) return;
   feld->setFocus(Qt::OtherFocusReason);
   auto* c = qobject_cast<QComboBox*>(feld);
@@ -92,7 +88,7 @@ void feld_fehler(QWidget* eltern, const std::function<void(const std::string&)>&
 
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char)) {
   QObject::connect(feld, &QLineEdit::textEdited, feld, [feld, accepts](const QString& text) {
-    const QString neu = q(astro::filter_typed(s(text), accepts));
+    const QString neu = to_qstring(astro::filter_typed(to_std_string(text), accepts));
     if (neu != text) {
       const int pos = feld->cursorPosition();
       feld->setText(neu);
@@ -118,7 +114,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   name_ = new QComboBox;
   name_->setEditable(true);
   name_->setObjectName(QStringLiteral("name"));
-  name_->lineEdit()->setMaxLength(kTextBreite);
+  name_->lineEdit()->setMaxLength(kFieldWidth);
   name_->setInsertPolicy(QComboBox::NoInsert);
   name_->setMinimumWidth(260);
   zeile("Name:", name_);
@@ -172,7 +168,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   ort_ = new QComboBox;
   ort_->setEditable(true);
   ort_->setObjectName(QStringLiteral("ort"));
-  ort_->lineEdit()->setMaxLength(kTextBreite);
+  ort_->lineEdit()->setMaxLength(kFieldWidth);
   ort_->setInsertPolicy(QComboBox::NoInsert);
   zeile("Ort:", ort_);
 
@@ -199,10 +195,10 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
 
   text1_ = new QLineEdit;
   text1_->setObjectName(QStringLiteral("text1"));
-  text1_->setMaxLength(kTextBreite);
+  text1_->setMaxLength(kFieldWidth);
   text2_ = new QLineEdit;
   text2_->setObjectName(QStringLiteral("text2"));
-  text2_->setMaxLength(kTextBreite);
+  text2_->setMaxLength(kFieldWidth);
   zeile("Text1:", text1_);
   zeile("Text2:", text2_);
 
@@ -214,7 +210,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   db->setObjectName(QStringLiteral("datenbank"));
   db->setEnabled(static_cast<bool>(umfeld_.datenbank));
   connect(db, &QPushButton::clicked, this, [this] {
-    const auto gewaehlt = umfeld_.datenbank(geschnitten(name_->currentText(), kTextBreite));
+    const auto gewaehlt = umfeld_.datenbank(field_text(name_->currentText()));
     if (!gewaehlt) return;
     chart::grund_daten d = daten();
     storage::eingabe_uebernehmen(*gewaehlt, d);
@@ -274,7 +270,7 @@ void EingabeDaten::namen_fuellen() {
   name_->clear();
   if (umfeld_.eingaben != nullptr)
     for (const auto& [id, anzeige] : umfeld_.eingaben->anzeige())
-      name_->addItem(q(anzeige), QVariant::fromValue<qulonglong>(id));
+      name_->addItem(to_qstring(anzeige), QVariant::fromValue<qulonglong>(id));
   name_->model()->sort(0);
   name_->setCurrentIndex(-1);
   name_->setEditText(text);
@@ -285,7 +281,7 @@ void EingabeDaten::orte_fuellen() {
   ort_->clear();
   if (umfeld_.orte != nullptr)
     for (const auto& [id, anzeige] : umfeld_.orte->anzeige())
-      ort_->addItem(q(anzeige), QVariant::fromValue<qulonglong>(id));
+      ort_->addItem(to_qstring(anzeige), QVariant::fromValue<qulonglong>(id));
   ort_->model()->sort(0);
   ort_->setCurrentIndex(-1);
   ort_->setEditText(text);
@@ -293,7 +289,7 @@ void EingabeDaten::orte_fuellen() {
 
 void EingabeDaten::fuellen(const chart::grund_daten& d) {
   d_ = d;
-  name_->setEditText(q(d.Name));
+  name_->setEditText(to_qstring(d.Name));
   namen_fuellen();
   if (d.Geschlecht >= 0 && d.Geschlecht <= 2) {
     geschlecht_->button(d.Geschlecht)->setChecked(true);
@@ -302,33 +298,33 @@ void EingabeDaten::fuellen(const chart::grund_daten& d) {
     for (auto* b : geschlecht_->buttons()) b->setChecked(false);
     geschlecht_->setExclusive(true);
   }
-  datum_->setText(q(d.Datum));
+  datum_->setText(to_qstring(d.Datum));
   gregorianisch_wert_ = d.Gregorianisch != 0;
   datum_ersetzt_ = false;
   if (!d.Datum.empty()) datum_pruefen();
   zeit_wert_ = d.Zeit;
-  zeit_->setText(q(astro::time_field_text(d.Zeit)));
+  zeit_->setText(to_qstring(astro::time_field_text(d.Zeit)));
   const storage::zone_anzeige z = storage::zone_zeigen(d.Zeit_Diff);
   zone_wert_ = z.betrag;
-  zone_->setText(q(astro::time_field_text(z.betrag)));
+  zone_->setText(to_qstring(astro::time_field_text(z.betrag)));
   (z.west ? west_ : ost_)->setChecked(true);
-  ort_->setEditText(q(d.geo.Ort));
+  ort_->setEditText(to_qstring(d.geo.Ort));
   orte_fuellen();
-  land_->setText(q(d.geo.Land));
+  land_->setText(to_qstring(d.geo.Land));
   laenge_wert_ = d.geo.Laenge;
   breite_wert_ = d.geo.Breite;
-  laenge_->setText(q(astro::long_lat_field_text(d.geo.Laenge, astro::kLongitudeLimit)));
-  breite_->setText(q(astro::long_lat_field_text(d.geo.Breite, astro::kLatitudeLimit)));
-  text1_->setText(q(d.Text1));
-  text2_->setText(q(d.Text2));
+  laenge_->setText(to_qstring(astro::long_lat_field_text(d.geo.Laenge, astro::kLongitudeLimit)));
+  breite_->setText(to_qstring(astro::long_lat_field_text(d.geo.Breite, astro::kLatitudeLimit)));
+  text1_->setText(to_qstring(d.Text1));
+  text2_->setText(to_qstring(d.Text2));
   atlas_knopf_pruefen();
 }
 
 bool EingabeDaten::feld_pruefen(
     QLineEdit* feld, const std::function<std::optional<std::string>(const std::string&)>& lesen) {
-  const auto text = lesen(s(feld->text()));
+  const auto text = lesen(to_std_string(feld->text()));
   if (text) {
-    if (feld->text() != q(*text)) feld->setText(q(*text));
+    if (feld->text() != to_qstring(*text)) feld->setText(to_qstring(*text));
     return true;
   }
   QApplication::beep();
@@ -349,7 +345,7 @@ bool EingabeDaten::datum_pruefen() {
   if (!ok) {
     const astro::DateField f = astro::today_date_field(heute());
     gregorianisch_wert_ = f.gregorian;
-    datum_->setText(q(f.text));
+    datum_->setText(to_qstring(f.text));
     datum_ersetzt_ = true;
   } else {
     datum_ersetzt_ = false;
@@ -398,7 +394,7 @@ void EingabeDaten::ortszeit() {
   const double zd = astro::packed_from_decimal(-astro::decimal_from_packed(laenge_wert_) / 15.0);
   const storage::zone_anzeige z = storage::zone_zeigen(zd);
   zone_wert_ = z.betrag;
-  zone_->setText(q(astro::time_field_text(z.betrag)));
+  zone_->setText(to_qstring(astro::time_field_text(z.betrag)));
   (z.west ? west_ : ost_)->setChecked(true);
 }
 
@@ -428,13 +424,13 @@ void EingabeDaten::atlas_suchen() {
 void EingabeDaten::land_liste() {
   if (const auto code =
           land_waehlen(this, umfeld_.landliste, umfeld_.atlas.wurzel, umfeld_.meldung))
-    land_->setText(q(*code));
+    land_->setText(to_qstring(*code));
 }
 
 std::optional<std::string> land_waehlen(QWidget* parent, const std::string& landliste,
                                         const std::string& atlas_wurzel,
                                         const std::function<void(const std::string&)>& meldung) {
-  QFile f(q(landliste));
+  QFile f(to_qstring(landliste));
   if (!f.open(QIODevice::ReadOnly)) {
     if (meldung) meldung(places::meldung::kKeinLand);
     return std::nullopt;
@@ -447,9 +443,9 @@ std::optional<std::string> land_waehlen(QWidget* parent, const std::string& land
   auto* tree = new QTreeWidget;
   tree->setHeaderHidden(true);
   for (const auto& region : baum) {
-    auto* top = new QTreeWidgetItem(tree, {q(region.name)});
+    auto* top = new QTreeWidgetItem(tree, {to_qstring(region.name)});
     for (const auto& land : region.laender)
-      new QTreeWidgetItem(top, {q(places::land_eintrag_text(land))});
+      new QTreeWidgetItem(top, {to_qstring(places::land_eintrag_text(land))});
   }
   auto* bb = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
   QObject::connect(bb, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
@@ -464,7 +460,7 @@ std::optional<std::string> land_waehlen(QWidget* parent, const std::string& land
   if (dlg.exec() != QDialog::Accepted || tree->currentItem() == nullptr ||
       tree->currentItem()->parent() == nullptr)
     return std::nullopt;
-  const std::string code = places::land_code_aus_text(s(tree->currentItem()->text(0)));
+  const std::string code = places::land_code_aus_text(to_std_string(tree->currentItem()->text(0)));
   if (code.empty()) return std::nullopt;
   return code;
 }
@@ -472,7 +468,7 @@ std::optional<std::string> land_waehlen(QWidget* parent, const std::string& land
 void EingabeDaten::hier_und_jetzt() {
   chart::grund_daten jetzt =
       umfeld_.hier_und_jetzt_holen ? umfeld_.hier_und_jetzt_holen() : umfeld_.hier_und_jetzt;
-  const std::string name = geschnitten(name_->currentText(), kTextBreite);
+  const std::string name = field_text(name_->currentText());
   chart::grund_daten d = daten();
   d.Name = name.empty() ? std::string("Hier und Jetzt") : name;
   d.Geschlecht = 2;
@@ -489,51 +485,55 @@ void EingabeDaten::hier_und_jetzt() {
 
 chart::grund_daten EingabeDaten::daten() const {
   chart::grund_daten d = d_;
-  d.Name = geschnitten(name_->currentText(), kTextBreite);
+  d.Name = field_text(name_->currentText());
   d.Geschlecht = static_cast<std::int16_t>(geschlecht_->checkedId());
   // Each value is the field's text when it reads, else the last value it accepted.
-  const std::string dt = s(datum_->text());
+  const std::string dt = to_std_string(datum_->text());
   if (const auto f = astro::read_date_field(dt, heute())) {
     d.Datum = f->text;
     d.Gregorianisch = f->gregorian ? 1 : 0;
   } else if (dt.empty()) {
     d.Datum.clear();
   }
-  if (const auto f = astro::read_time_field(s(zeit_->text()), astro::kClockTimeLimit))
+  if (const auto f = astro::read_time_field(to_std_string(zeit_->text()), astro::kClockTimeLimit))
     d.Zeit = f->value;
   else
     d.Zeit = zeit_wert_;
   double zone = zone_wert_;
-  if (const auto f = astro::read_time_field(s(zone_->text()), astro::kZoneLimit)) zone = f->value;
+  if (const auto f = astro::read_time_field(to_std_string(zone_->text()), astro::kZoneLimit))
+    zone = f->value;
   d.Zeit_Diff = storage::zone_uebernehmen(zone, west_->isChecked());
-  d.geo.Ort = geschnitten(ort_->currentText(), kTextBreite);
-  d.geo.Land = s(land_->text().left(3).toUpper());
-  if (const auto f = astro::read_long_lat_field(s(laenge_->text()), astro::kLongitudeLimit))
+  d.geo.Ort = field_text(ort_->currentText());
+  d.geo.Land = to_std_string(land_->text().left(3).toUpper());
+  if (const auto f =
+          astro::read_long_lat_field(to_std_string(laenge_->text()), astro::kLongitudeLimit))
     d.geo.Laenge = f->value;
   else
     d.geo.Laenge = laenge_wert_;
-  if (const auto f = astro::read_long_lat_field(s(breite_->text()), astro::kLatitudeLimit))
+  if (const auto f =
+          astro::read_long_lat_field(to_std_string(breite_->text()), astro::kLatitudeLimit))
     d.geo.Breite = f->value;
   else
     d.geo.Breite = breite_wert_;
-  d.Text1 = geschnitten(text1_->text(), kTextBreite);
-  d.Text2 = geschnitten(text2_->text(), kTextBreite);
+  d.Text1 = field_text(text1_->text());
+  d.Text2 = field_text(text2_->text());
   return d;
 }
 
 std::optional<std::pair<QWidget*, Feld>> EingabeDaten::erster_fehler() const {
   if (name_->currentText().trimmed().isEmpty()) return std::pair{name_, Feld::Name};
-  if (datum_ersetzt_ || !astro::read_date_field(s(datum_->text()), heute()))
+  if (datum_ersetzt_ || !astro::read_date_field(to_std_string(datum_->text()), heute()))
     return std::pair{datum_, Feld::Datum};
   const std::pair<QLineEdit*, Feld> zeiten[] = {{zeit_, Feld::Zeit}, {zone_, Feld::Zone}};
   for (const auto& [e, f] : zeiten)
-    if (!astro::read_time_field(s(e->text()),
+    if (!astro::read_time_field(to_std_string(e->text()),
                                 f == Feld::Zeit ? astro::kClockTimeLimit : astro::kZoneLimit))
       return std::pair{e, f};
   const std::pair<QLineEdit*, Feld> orte[] = {{laenge_, Feld::Laenge}, {breite_, Feld::Breite}};
   for (const auto& [e, f] : orte)
-    if (!astro::read_long_lat_field(
-            s(e->text()), f == Feld::Laenge ? astro::kLongitudeLimit : astro::kLatitudeLimit))
+    if (!astro::read_long_lat_field(to_std_string(e->text()), f == Feld::Laenge
+                                                                  ? astro::kLongitudeLimit
+                                                                  : astro::kLatitudeLimit))
       return std::pair{e, f};
   return std::nullopt;
 }
@@ -577,7 +577,8 @@ std::optional<std::size_t> AtlasDialoge::ort_waehlen(
   if (treffer.size() == 1) return 0;
   QStringList namen;
   for (const auto& t : treffer)
-    namen << QStringLiteral("%1   %2 %3").arg(q(t.name), q(t.laenge), q(t.breite));
+    namen << QStringLiteral("%1   %2 %3")
+                 .arg(to_qstring(t.name), to_qstring(t.laenge), to_qstring(t.breite));
   bool ok = false;
   const QString wahl = QInputDialog::getItem(parent_, QStringLiteral("TR-Ort auswählen"),
                                              QStringLiteral("Ort:"), namen, 0, false, &ok);

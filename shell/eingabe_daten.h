@@ -21,6 +21,11 @@ class QRadioButton;
 
 namespace shell {
 
+// The text fields of the input sheets hold 50 characters.
+inline constexpr int kFieldWidth = 50;
+// A field's text as it is stored: its first kFieldWidth characters.
+std::string field_text(const QString& text);
+
 // Keeps only the characters a field lets through while typing.
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char));
 

@@ -19,22 +19,17 @@
 #include "astro/bodies.h"
 #include "astro/typed_input.h"
 #include "shell/eingabe_daten.h"
+#include "views/qt_text.h"
 
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
 
-constexpr int kTextBreite = 50;
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
-std::string feld(const QString& text, int n) {
-  return text.left(n).toStdString();
-}
-
 QLabel* ueberschrift(const chart::horoskop& quelle) {
-  auto* l = new QLabel(q(quelle.Bezeichnung) + QLatin1Char(' ') + q(quelle.daten.Name));
+  auto* l =
+      new QLabel(to_qstring(quelle.Bezeichnung) + QLatin1Char(' ') + to_qstring(quelle.daten.Name));
   l->setObjectName(QStringLiteral("quelle"));
   QFont f = l->font();
   f.setBold(true);
@@ -51,7 +46,7 @@ QDialogButtonBox* knopfleiste(QDialog* d) {
 }
 
 QString koerper_name(int i) {
-  return q(std::string(astro::body_names[static_cast<std::size_t>(i)]));
+  return to_qstring(std::string(astro::body_names[static_cast<std::size_t>(i)]));
 }
 
 }  // namespace
@@ -65,10 +60,10 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
   ort_->setObjectName(QStringLiteral("ort"));
   ort_->setEditable(true);
   ort_->setInsertPolicy(QComboBox::NoInsert);
-  ort_->lineEdit()->setMaxLength(kTextBreite);
+  ort_->lineEdit()->setMaxLength(kFieldWidth);
   if (orte_ != nullptr)
     for (const auto& [id, anzeige] : orte_->anzeige())
-      ort_->addItem(q(anzeige), QVariant::fromValue<qulonglong>(id));
+      ort_->addItem(to_qstring(anzeige), QVariant::fromValue<qulonglong>(id));
   ort_->model()->sort(0);
   ort_->setCurrentIndex(-1);
   land_ = new QLineEdit;
@@ -81,10 +76,10 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
   filter_setzen(laenge_, astro::long_lat_field_accepts);
   filter_setzen(breite_, astro::long_lat_field_accepts);
   auto zeigen = [this](const chart::geo_daten& g) {
-    ort_->setEditText(q(g.Ort));
-    land_->setText(q(g.Land));
-    laenge_->setText(q(astro::long_lat_field_text(g.Laenge, astro::kLongitudeLimit)));
-    breite_->setText(q(astro::long_lat_field_text(g.Breite, astro::kLatitudeLimit)));
+    ort_->setEditText(to_qstring(g.Ort));
+    land_->setText(to_qstring(g.Land));
+    laenge_->setText(to_qstring(astro::long_lat_field_text(g.Laenge, astro::kLongitudeLimit)));
+    breite_->setText(to_qstring(astro::long_lat_field_text(g.Breite, astro::kLatitudeLimit)));
   };
   zeigen(d_);
   connect(ort_, qOverload<int>(&QComboBox::activated), this, [this, zeigen](int i) {
@@ -104,13 +99,13 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
 bool OrtFelder::pruefen(const Meldung& meldung) {
   for (auto [e, grenze] :
        {std::pair{laenge_, astro::kLongitudeLimit}, std::pair{breite_, astro::kLatitudeLimit}}) {
-    const auto r = astro::read_long_lat_field(e->text().toStdString(), grenze);
+    const auto r = astro::read_long_lat_field(to_std_string(e->text()), grenze);
     if (!r) {
       feld_fehler(window(), meldung, e,
                   feld_meldung(grenze == astro::kLongitudeLimit ? Feld::Laenge : Feld::Breite));
       return false;
     }
-    e->setText(q(r->text));
+    e->setText(to_qstring(r->text));
     (grenze == astro::kLongitudeLimit ? d_.Laenge : d_.Breite) = r->value;
   }
   return true;
@@ -118,8 +113,8 @@ bool OrtFelder::pruefen(const Meldung& meldung) {
 
 chart::geo_daten OrtFelder::ort() const {
   chart::geo_daten g = d_;
-  g.Ort = feld(ort_->currentText().trimmed(), kTextBreite);
-  g.Land = feld(land_->text().trimmed(), 3);
+  g.Ort = field_text(ort_->currentText().trimmed());
+  g.Land = to_std_string(land_->text().trimmed().left(3));
   return g;
 }
 
@@ -194,7 +189,7 @@ EingabeSolarLunar::EingabeSolarLunar(const chart::horoskop& quelle, const chart:
     datum_ = new QLineEdit;
     datum_->setObjectName(QStringLiteral("datum"));
     filter_setzen(datum_, astro::date_field_accepts);
-    datum_->setText(q(vorgabe.daten.Datum));
+    datum_->setText(to_qstring(vorgabe.daten.Datum));
     f->addRow(QStringLiteral("vor dem"), datum_);
     f->addRow(QStringLiteral("Anzahl Lunare:"), anzahl_);
   } else {
@@ -215,12 +210,12 @@ void EingabeSolarLunar::accept() {
   if (lunar_) {
     const QDate d = QDate::currentDate();
     const auto r =
-        astro::read_date_field(datum_->text().toStdString(), {d.day(), d.month(), d.year()});
+        astro::read_date_field(to_std_string(datum_->text()), {d.day(), d.month(), d.year()});
     if (!r) {
       feld_fehler(this, meldung_, datum_, feld_meldung(Feld::VorDem));
       return;
     }
-    datum_->setText(q(r->text));
+    datum_->setText(to_qstring(r->text));
     h_.daten.Datum = r->text;
     h_.daten.Gregorianisch = r->gregorian ? 1 : 0;
   } else {
@@ -246,9 +241,9 @@ EingabeComposite::EingabeComposite(const chart::horoskop& vorgabe, int calc_typ,
   auto* l = new QVBoxLayout(this);
   auto* f = new QFormLayout;
   auto zeile = [&](const char* name, const char* label, const std::string& text) {
-    auto* e = new QLineEdit(q(text));
+    auto* e = new QLineEdit(to_qstring(text));
     e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(kTextBreite);
+    e->setMaxLength(kFieldWidth);
     f->addRow(QString::fromUtf8(label), e);
     return e;
   };
@@ -318,9 +313,9 @@ void EingabeComposite::hinzufuegen(const Mitglied& m) {
 void EingabeComposite::accept() {
   // An empty name is allowed: the chart is then named after its members.
   if (!ort_->pruefen(meldung_)) return;
-  h_.daten.Name = feld(name_->text().trimmed(), kTextBreite);
-  h_.daten.Text1 = feld(text1_->text(), kTextBreite);
-  h_.daten.Text2 = feld(text2_->text(), kTextBreite);
+  h_.daten.Name = field_text(name_->text().trimmed());
+  h_.daten.Text1 = field_text(text1_->text());
+  h_.daten.Text2 = field_text(text2_->text());
   h_.daten.geo = ort_->ort();
   if (gruppe_) {
     h_.ref_id.fill(0);

@@ -15,15 +15,17 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/tool_window.h"
+#include "views/qt_text.h"
+
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
 
 const QString kX = QStringLiteral("Settings/Ereignis-X");
 const QString kY = QStringLiteral("Settings/Ereignis-Y");
-
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
 
 }  // namespace
 
@@ -32,9 +34,7 @@ ereignis_steuer* ereignis_steuer::oeffnen(QPointer<ereignis_steuer>& offen, docu
   // A new event made here reaches an open control through the workspace's notice.
   if (!ws.open_event_control()) return nullptr;
   if (offen) {
-    offen->show();
-    offen->raise();
-    offen->activateWindow();
+    bring_to_front(offen);
     return offen;
   }
   auto* s = new ereignis_steuer(ws, owner, profil, std::move(rr));
@@ -133,7 +133,7 @@ ereignis_steuer::ereignis_steuer(document::Workspace& ws, QWidget* owner, QSetti
 void ereignis_steuer::methoden_fuellen() {
   for (const int t : document::ereignis_methoden) {
     const std::string_view name = chart::chart_type_names[static_cast<std::size_t>(t)];
-    methode_->addItem(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    methode_->addItem(to_qstring(name));
   }
   methode_->setCurrentIndex(static_cast<int>(document::method_of_type(ws_.ereignis_typ())));
 }
@@ -148,7 +148,8 @@ void ereignis_steuer::fuellen(const chart::ereignis* auswahl) {
   std::vector<std::size_t> ordnung(liste.size());
   for (std::size_t i = 0; i < ordnung.size(); ++i) ordnung[i] = i;
   std::stable_sort(ordnung.begin(), ordnung.end(), [&](std::size_t a, std::size_t b) {
-    return QString::localeAwareCompare(q(liste[a].daten.Name), q(liste[b].daten.Name)) < 0;
+    return QString::localeAwareCompare(to_qstring(liste[a].daten.Name),
+                                       to_qstring(liste[b].daten.Name)) < 0;
   });
   const QSignalBlocker sperre(auswahl_);
   auswahl_->clear();
@@ -156,7 +157,8 @@ void ereignis_steuer::fuellen(const chart::ereignis* auswahl) {
   for (const std::size_t i : ordnung) {
     if (auswahl != nullptr && liste[i].daten.Name == auswahl->daten.Name)
       gewaehlt = auswahl_->count();
-    auswahl_->addItem(q(liste[i].daten.Name), QVariant::fromValue(static_cast<qulonglong>(i)));
+    auswahl_->addItem(to_qstring(liste[i].daten.Name),
+                      QVariant::fromValue(static_cast<qulonglong>(i)));
   }
   auswahl_->setCurrentIndex(gewaehlt);
 }
@@ -165,7 +167,8 @@ std::optional<std::size_t> ereignis_steuer::aktuelles() const {
   if (auswahl_->currentIndex() < 0) return std::nullopt;
   const auto i = static_cast<std::size_t>(auswahl_->currentData().toULongLong());
   // The item must still name the event at its position (the list may have changed since).
-  if (i >= ws_.events().size() || q(ws_.events()[i].daten.Name) != auswahl_->currentText())
+  if (i >= ws_.events().size() ||
+      to_qstring(ws_.events()[i].daten.Name) != auswahl_->currentText())
     return std::nullopt;
   return i;
 }

@@ -32,227 +32,53 @@
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
 #include "shell/dialoge/asp_orb_dlg.h"
+#include "shell/dialoge/darstellung.h"
 #include "shell/dialoge/datbank_sichern.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/eingabe_daten.h"
 #include "views/darstellung.h"
 #include "views/geometry/layout.h"
+#include "settings/settings_file.h"
+#include "settings/start_dateien.h"
+#include "views/qt_text.h"
 #include "views/tarvic_view.h"
 
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
 
-QString q(const std::string& s) {
-  return QString::fromStdString(s);
-}
-
 QString eintrag_text(const chart::horoskop& h) {
-  return q(h.Bezeichnung) + q(h.daten.Name);
+  return to_qstring(h.Bezeichnung) + to_qstring(h.daten.Name);
 }
 
-// "%d,%d,%d,%d" (left, top, right, bottom); nothing unless it yields four numbers.
-std::optional<QRect> position_lesen(QSettings& p, const QString& key) {
-  const QString text = p.value(QStringLiteral("Settings/") + key).toString();
-  int l = 0, t = 0, r = 0, b = 0;
-  if (std::sscanf(text.toLatin1().constData(), "%d,%d,%d,%d", &l, &t, &r, &b) != 4)
-    return std::nullopt;
-  if (r <= l || b <= t) return std::nullopt;
-  return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
-}
+using C = Command;
 
-void position_schreiben(QSettings& p, const QString& name, const QRect& g, int zustand) {
-  if (g.left() >= 0 && g.top() >= 0)
-    p.setValue(QStringLiteral("Settings/%1WindowPos").arg(name), QStringLiteral("%1,%2,%3,%4")
-                                                                     .arg(g.left())
-                                                                     .arg(g.top())
-                                                                     .arg(g.right() + 1)
-                                                                     .arg(g.bottom() + 1));
-  p.setValue(QStringLiteral("Settings/%1WindowState").arg(name), zustand);
-}
-
-int zustand_von(const QWidget* w) {
-  if (w->isMaximized()) return 3;
-  if (w->isMinimized()) return 2;
-  return 1;
-}
-
-// Title suffix and profile name of each view kind.
-const char* art_name(int art) {
-  switch (art) {
-    case kDaten:
-      return "Daten";
-    case kListen:
-      return "Listen";
-    case kDeutung:
-      return "Deutung";
-    default:
-      return "Grafik";
-  }
-}
+// The menu layouts; Separator is a line.
+constexpr C kSep = C::Separator;
+constexpr C kToolBar[] = {
+    C::New,  C::Open,  C::Save,      C::Print,        kSep, C::NewFirstRadix, C::NewSecondRadix,
+    C::Undo, C::Wheel, C::ChartData, C::ListOverview, kSep, C::About};
+constexpr C kViews[] = {C::ToolBar, C::SelectionBar, C::StatusBar,       kSep,
+                        C::Wheel,   C::ChartData,    C::PlanetPositions, C::Elements,
+                        C::Aspects, C::HalfSums,     C::HalfSumTree,     C::ListOverview};
+constexpr C kAspectFilter[] = {C::AllAspects,   C::NoAspects,      C::MainAspects,
+                               C::MinorAspects, C::TensionAspects, C::HarmonicAspects,
+                               C::QAspects};
+constexpr C kPanels[] = {C::PanelPositions,    C::PanelElementCount, C::PanelElementList,
+                         C::PanelAspects,      C::PanelHalfSumTree,  C::PanelElementCount2,
+                         C::PanelElementList2, C::PanelHalfSumTree2};
+constexpr C kModes[] = {C::ModeFirst, C::ModeSecond, C::ModeInside, C::ModeSide, C::ModeReversed};
+constexpr C kClocks[] = {C::Clock5, C::Clock15, C::Clock60};
+constexpr C kDerived[3][5] = {{C::Derived11Personar, C::Derived11Solar, C::Derived11Lunar,
+                               C::Derived11Composite, C::Derived11Combine},
+                              {C::Derived12Personar, C::Derived12Solar, C::Derived12Lunar,
+                               C::Derived12Composite, C::Derived12Combine},
+                              {C::Derived22Personar, C::Derived22Solar, C::Derived22Lunar,
+                               C::Derived22Composite, C::Derived22Combine}};
 
 }  // namespace
-
-int kontextmenu_von(int art, QSize groesse, QPoint p) {
-  const int w = groesse.width(), h = groesse.height();
-  if (art != kGrafik) {
-    if (p.y() < h / 4) return art == kDaten ? 120 : 124;
-    return 124;
-  }
-  if (p.x() < w / 3 && p.y() < h / 3) return 120;
-  int streifen = w - std::min(w, h);
-  if (streifen <= 0) streifen = w / 6;
-  return p.x() < streifen ? 125 : 119;
-}
-
-// ----- wheel view
-
-GrafikAnsicht::GrafikAnsicht(Anwendung& app, int art, QWidget* parent)
-    : QWidget(parent), app_(app), art_(art) {
-  setMinimumSize(200, 150);
-  if (art_ != kGrafik) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    return;
-  }
-  rad_ = new views::CTarvicView(this);
-  auto* l = new QVBoxLayout(this);
-  l->setContentsMargins(0, 0, 0, 0);
-  l->addWidget(rad_);
-  // The wheel takes the fields over right before each pass, so it never draws a chart the
-  // window has already let go.
-  rad_->installEventFilter(this);
-  connect(rad_, &views::CTarvicView::status_text, this, &GrafikAnsicht::statustext);
-  connect(rad_, &views::CTarvicView::panel_changed, this, [this](int c) {
-    panel = c;
-    emit seitenfeld_gewechselt(c);
-  });
-}
-
-bool GrafikAnsicht::eventFilter(QObject* o, QEvent* e) {
-  if (o == rad_ && e->type() == QEvent::Paint) uebernehmen();
-  return QWidget::eventFilter(o, e);
-}
-
-void GrafikAnsicht::contextMenuEvent(QContextMenuEvent* e) {
-  emit kontextmenu(kontextmenu_von(art_, size(), e->pos()), e->globalPos());
-  e->accept();
-}
-
-void GrafikAnsicht::uebernehmen() {
-  if (rad_ == nullptr) return;
-  using M = views::CTarvicView::Mode;
-  const bool side = nebeneinander;
-  switch (modus) {
-    case Modus::Erstes:
-      rad_->set_charts(erstes, erstes);
-      rad_->set_mode(M::Single);
-      break;
-    case Modus::Zweites:
-      rad_->set_charts(zweites, zweites);
-      rad_->set_mode(M::Single);
-      break;
-    case Modus::Ineinander:
-      rad_->set_charts(erstes, zweites);
-      rad_->set_mode(M::Inside);
-      break;
-    case Modus::Nebeneinander:
-      rad_->set_charts(erstes, zweites);
-      rad_->set_mode(M::Side);
-      break;
-    case Modus::Umgekehrt:
-      rad_->set_charts(side ? zweites : erstes, side ? erstes : zweites);
-      rad_->set_mode(side ? M::Side : M::Reversed);
-      break;
-  }
-  rad_->set_context(&app_.bild, &app_.orben, chart::selected_bodies(app_.programm.body_switches()));
-  rad_->set_user_name(app_.programm.benutzer_name);
-  rad_->set_panel(panel);
-}
-
-void GrafikAnsicht::zeichnen() {
-  update();
-  // The wheel is a child of its own: it needs its own pass.
-  if (rad_ != nullptr) rad_->update();
-}
-
-void GrafikAnsicht::fuer_druck() {
-  uebernehmen();
-}
-
-bool GrafikAnsicht::befehl(int id) {
-  if (rad_ == nullptr) return false;
-  uebernehmen();
-  if (!rad_->command(id)) return false;
-  panel = rad_->panel();
-  return true;
-}
-
-bool GrafikAnsicht::markiert(int id) const {
-  // The panel from the field: the wheel takes it over only at its next pass.
-  if (rad_ == nullptr) return false;
-  return rad_->filter().checked(id) || (panel >= 0 && views::panel_command_id(panel) == id);
-}
-
-const chart::horoskop* GrafikAnsicht::a() const {
-  switch (modus) {
-    case Modus::Zweites:
-      return zweites;
-    case Modus::Umgekehrt:
-      return zweites;
-    default:
-      return erstes;
-  }
-}
-
-const chart::horoskop* GrafikAnsicht::b() const {
-  switch (modus) {
-    case Modus::Erstes:
-      return erstes;
-    case Modus::Zweites:
-      return zweites;
-    case Modus::Umgekehrt:
-      return erstes;
-    default:
-      return zweites;
-  }
-}
-
-void GrafikAnsicht::paintEvent(QPaintEvent*) {
-  if (art_ != kGrafik) {
-    // The data tables, lists and interpretation texts are not part of the program yet.
-    QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.setPen(Qt::gray);
-    p.drawText(rect(), Qt::AlignCenter,
-               QStringLiteral("Diese Ansicht ist in dieser Version noch nicht enthalten."));
-    return;
-  }
-}
-
-// ----- child window
-
-KindFenster::KindFenster(Anwendung& app, GrafikAnsicht* ansicht) : app_(app), ansicht_(ansicht) {
-  setWidget(ansicht);
-  setAttribute(Qt::WA_DeleteOnClose);
-}
-
-void KindFenster::titel_setzen(const QString& dokument) {
-  setWindowTitle(dokument + QStringLiteral(" - ") + QLatin1String(art_name(art())));
-}
-
-void KindFenster::closeEvent(QCloseEvent* e) {
-  // The last window of a document closes the document, after the save question.
-  Hauptfenster* h = app_.hauptfenster();
-  Dokument* d = ansicht_->dok;
-  const bool letztes = h != nullptr && d != nullptr && h->fenster_von(d).size() == 1;
-  if (letztes && !h->wird_geschlossen() && !app_.schliessen_erlaubt(*d)) {
-    e->ignore();
-    return;
-  }
-  position_schreiben(app_.profil(), QLatin1String(art_name(art())),
-                     normalGeometry().isValid() ? normalGeometry() : geometry(), zustand_von(this));
-  QMdiSubWindow::closeEvent(e);
-  if (letztes) h->dokument_geschlossen(d);
-}
 
 // ----- main window
 
@@ -300,217 +126,52 @@ Hauptfenster::~Hauptfenster() {
   // with the base class, and the area activates the rest as each goes: this window is no
   // longer there to follow.
   disconnect(mdi_, nullptr, this, nullptr);
-  for (KindFenster* k : kinder()) {
+  for (ChartWindow* k : kinder()) {
     disconnect(k, nullptr, this, nullptr);
-    disconnect(k->ansicht(), nullptr, this, nullptr);
+    disconnect(k->view(), nullptr, this, nullptr);
   }
 }
 
-QAction* Hauptfenster::neu(int id, const char* label, std::function<void()> ziel) {
-  auto* a = new QAction(QString::fromUtf8(label), this);
-  a->setObjectName(QStringLiteral("id%1").arg(id));
-  a->setData(id);
-  if (ziel) {
-    connect(a, &QAction::triggered, this, [ziel = std::move(ziel)] { ziel(); });
-  } else {
-    a->setEnabled(false);  // its dialog or view is not part of the program yet
-    a->setProperty("fehlt", true);
+void Hauptfenster::aktionen_bauen() {
+  for (const CommandRow& row : command_table()) {
+    auto* a = new QAction(QString::fromUtf8(row.text), this);
+    a->setObjectName(QStringLiteral("id%1").arg(number(row.id)));
+    a->setData(number(row.id));
+    if (row.handler != nullptr) {
+      connect(a, &QAction::triggered, this,
+              [this, handler = row.handler, id = row.id] { handler(*this, id); });
+    } else {
+      a->setEnabled(false);  // its dialog or view is not part of the program yet
+    }
+    a->setCheckable(row.check != Check::None);
+    if (row.check == Check::Toggle) a->setChecked(true);
+    if (row.shortcut != QKeySequence::UnknownKey) a->setShortcut(row.shortcut);
+    if (row.icon) a->setIcon(style()->standardIcon(*row.icon));
+    aktionen_[row.id] = a;
   }
-  aktionen_[id] = a;
-  return a;
 }
 
-QAction* Hauptfenster::aktion(int id) const {
+QAction* Hauptfenster::aktion(Command id) const {
   const auto it = aktionen_.find(id);
   return it == aktionen_.end() ? nullptr : it->second;
 }
 
-void Hauptfenster::menus_bauen() {
-  auto ws = [this] { return app_.arbeitsbereich(); };
-  auto nach = [this](bool) { auffrischen(); };
-  // Application and frame.
-  neu(57600, "&Neu", [this] { app_.neues_dokument(); });
-  neu(57601, "Ö&ffnen...", [this] { oeffnen(); });
-  neu(57603, "&Speichern", [this] { app_.speichern(false); });
-  neu(57604, "Speichern &unter...", [this] { app_.speichern(true); });
-  neu(57606, "Drucker&einrichtung...", [this] { drucker_.druckereinrichtung(this); });
-  // Printing the wheel of the active chart window.
-  auto rad_drucken = [this](bool vorschau) {
-    KindFenster* k = aktives_kind();
-    if (k == nullptr || k->ansicht()->rad() == nullptr) return;
-    k->ansicht()->fuer_druck();
-    if (vorschau)
-      drucker_.seitenansicht(this, *k->ansicht()->rad());
-    else
-      drucker_.drucken(this, *k->ansicht()->rad());
-  };
-  neu(57607, "&Drucken...", [=] { rad_drucken(false); });
-  neu(57609, "Seitenansic&ht", [=] { rad_drucken(true); });
-  neu(57665, "&Beenden", [this] { close(); });
-  neu(57664, "Inf&o über Vireon...", [this] { info(); });
-  // Document.
-  neu(32780, "Allgemeine Einstellungen", [this] { einstellungen(); });
-  neu(32781, "Aspekte und Orben", [this] { orben(); });
-  neu(32782, "Darstellung und Farben", [this] { darstellung(); });
-  neu(32783, "Ändern 1. Horoskop", [=, this] { nach(ws()->edit(0)); });
-  neu(32791, "Ändern 2. Horoskop", [=, this] { nach(ws()->edit(1)); });
-  neu(32784, "Horoskop korrigieren");
-  neu(32785, "Konstellation suchen");
-  neu(32834, "Neues Ereignis eingeben", [=, this] { nach(ws()->new_event()); });
-  neu(32935, "Neues Ereignis aus Datenbank", [=, this] { nach(ws()->event_from_database()); });
-  // The document's event items act on the event selected in its open event control.
-  auto steuer = [this] {
-    Dokument* d = app_.aktives_dokument();
-    return d != nullptr ? d->steuer.data() : nullptr;
-  };
-  neu(32961, "aktuelles Ereignis löschen", [=, this] {
-    if (ereignis_steuer* e = steuer()) nach(e->aktuelles_loeschen());
-  });
-  neu(32962, "aktuelles Ereignis ändern", [=, this] {
-    if (ereignis_steuer* e = steuer()) nach(e->aktuelles_aendern());
-  });
-  neu(32937, "&Ereignissteuerung", [this] {
-    Dokument* d = app_.aktives_dokument();
-    if (d == nullptr) return;
-    ereignis_steuer::oeffnen(d->steuer, *d->ws, this, app_.profil(), steuer_rueckrufe(d));
-    zustand_auffrischen();
-  });
-  neu(32975, "&Hier und Jetzt", [=, this] { nach(ws()->here_and_now()); });
-  neu(32847, "Koch Häuser", [=, this] {
-    ws()->toggle_house_system(0);
-    auffrischen();
-  });
-  neu(32848, "Placidus Häuser", [=, this] {
-    ws()->toggle_house_system(1);
-    auffrischen();
-  });
-  neu(32849, "30 Grad Häuser", [=, this] {
-    ws()->toggle_house_system(2);
-    auffrischen();
-  });
-  for (int id : {32847, 32848, 32849}) aktion(id)->setCheckable(true);
-  neu(32880, "&Neues 1. Radix eingeben", [=, this] { nach(ws()->new_radix(0)); });
-  neu(32881, "Neues 2. Radix eingeben", [=, this] { nach(ws()->new_radix(1)); });
-  neu(32920, "Neues 1. Horoskop aus &Datenbank", [=, this] { nach(ws()->from_database(0)); });
-  neu(32919, "Neues 2. Horoskop aus Datenbank", [=, this] { nach(ws()->from_database(1)); });
-  // Personar, Solar, Lunar, Composite, Kombin (types 1..5) for the three source/target pairs.
-  const char* weitere[] = {"Personar", "Solar", "Lunar", "Composite", "Kombin"};
-  const std::pair<int, int> paare[] = {{0, 0}, {0, 1}, {1, 1}};
-  for (int g = 0; g < 3; ++g)
-    for (int k = 0; k < 5; ++k)
-      neu(32938 + g * 5 + k, weitere[k],
-          [=, this] { nach(ws()->new_chart(k + 1, paare[g].first, paare[g].second)); });
-  neu(32957, "Composite aus 1 und 2  -> 1",
-      [=, this] { nach(ws()->new_chart(chart::typ::Composite, 0, 0)); });
-  neu(32958, "Kombin aus 1 und 2  -> 1",
-      [=, this] { nach(ws()->new_chart(chart::typ::Combine, 0, 0)); });
-  neu(32959, "Composite aus 1 und 2  -> 2",
-      [=, this] { nach(ws()->new_chart(chart::typ::Composite, 0, 1)); });
-  neu(32960, "Kombin aus 1 und 2  -> 2",
-      [=, this] { nach(ws()->new_chart(chart::typ::Combine, 0, 1)); });
-  neu(32954, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->move_to_front(0)); });
-  neu(32955, "aktuelles Horoskop auf 1. Stelle", [=, this] { nach(ws()->move_to_front(1)); });
-  neu(32964, "aktuelles Horoskop aus Liste löschen",
-      [=, this] { nach(ws()->delete_from_list(0)); });
-  neu(32965, "aktuelles Horoskop aus Liste löschen",
-      [=, this] { nach(ws()->delete_from_list(1)); });
-  neu(57643, "&Rückgängig", [=, this] { nach(ws()->undo()); });
-  neu(32966, "Daten und Einstellungen &sichern", [this] { sichern(); });
-  neu(32867, "Datenbank Vers.3 &importieren", [this] {
-    document::Workspace* w = app_.arbeitsbereich();
-    if (w == nullptr) return;
-    dialoge::v3_importieren(this, app_.db, w->calc_context(),
-                            static_cast<std::uint8_t>(w->house_system()), meldung());
-  });
-  neu(32976, "AAF Import", [this] { aaf_import(); });
-  neu(32989, "AAF E&xport", [this] {
-    document::Workspace* w = app_.arbeitsbereich();
-    if (w != nullptr && w->first() != nullptr)
-      dialoge::aaf_exportieren(this, *w->first(), "program");
-  });
-  neu(32990, "AAF Export");
-  // Frame.
-  neu(32821, "Horoskop &Grafik", [this] { grafik_oeffnen(); });
-  // The data, lists and interpretation views are placeholders until their contents exist.
-  const std::pair<int, const char*> daten[] = {
-      {32931, "Horoskop-Daten"}, {32823, "&Planetenpositionen"}, {32833, "&Elemente"},
-      {32824, "&Aspekte"},       {32825, "&Halbsummen"},         {32827, "Halbsummen&baum"}};
-  for (const auto& [id, text] : daten) neu(id, text, [this] { ansicht_oeffnen(kDaten); });
-  neu(32932, "&Liste - Übersicht", [this] { ansicht_oeffnen(kListen); });
-  neu(32974, "&Listen");
-  neu(32977, "Radix Interpretation");
-  neu(32978, "Jahresvorschau");
-  neu(32979, "Partner Deutung");
-  neu(32988, "Textprogramm einrichten");
-  neu(32983, "alle 5 Sekunden", [this] { uhr_starten(5); });
-  neu(32984, "alle 15 Sekunden", [this] { uhr_starten(15); });
-  neu(32985, "jede Minute", [this] { uhr_starten(60); });
-  neu(32987, "Uhr  AUS", [this] { uhr_aus(); });
-  for (int id : {32983, 32984, 32985}) aktion(id)->setCheckable(true);
-  auto* wahl = neu(32927, "Aus&wahlleiste",
-                   [this] { auswahlleiste_->setVisible(aktion(32927)->isChecked()); });
-  wahl->setCheckable(true);
-  wahl->setChecked(true);
-  auto* sym = neu(59392, "&Symbolleiste",
-                  [this] { symbolleiste_->setVisible(aktion(59392)->isChecked()); });
-  sym->setCheckable(true);
-  sym->setChecked(true);
-  auto* status =
-      neu(59393, "S&tatusleiste", [this] { statusBar()->setVisible(aktion(59393)->isChecked()); });
-  status->setCheckable(true);
-  status->setChecked(true);
-  // Child: chart modes.
-  neu(32786, "&1. Horoskop", [this] { modus_setzen(Modus::Erstes); });
-  neu(32787, "&2. Horoskop", [this] { modus_setzen(Modus::Zweites); });
-  neu(32788, "1. und 2. &ineinander", [this] { modus_setzen(Modus::Ineinander); });
-  neu(32789, "1. und 2. &nebeneinander", [this] { modus_setzen(Modus::Nebeneinander); });
-  neu(32790, "1. und 2. &umgekehrt", [this] { modus_setzen(Modus::Umgekehrt); });
-  for (int id = 32786; id <= 32790; ++id) aktion(id)->setCheckable(true);
-  neu(32832, "Horoskop verschieben", [this] { verschieben_oeffnen(); });
-  // Wheel: aspects drawn and side panels.
-  // The wheel's own commands go to the active wheel.
-  auto rad_befehl = [this](int id) {
-    return [this, id] {
-      if (KindFenster* k = aktives_kind(); k != nullptr && k->ansicht()->befehl(id))
-        zustand_auffrischen();
-    };
-  };
-  const std::pair<int, const char*> filter[] = {{32872, "alle Aspekte zeichnen"},
-                                                {32850, "keine Aspekte zeichnen"},
-                                                {32851, "nur Hauptwinkel (Con - Sxt)"},
-                                                {32854, "nur Nebenwinkel"},
-                                                {32852, "nur Spannungswinkel"},
-                                                {32853, "nur harmonische Winkel"},
-                                                {32855, "nur Q-Winkel"}};
-  for (const auto& [id, text] : filter) neu(id, text, rad_befehl(id))->setCheckable(true);
-  const std::pair<int, const char*> panels[] = {
-      {32856, "Planetenpositionen"},    {32857, "Elemente Auszählung"},
-      {32861, "Elemente Auflistung"},   {32858, "Aspekte"},
-      {32859, "Halbsummenbaum"},        {32863, "Elemente 2 Auszählung"},
-      {32864, "Elemente 2 Auflistung"}, {32865, "Halbsummenbaum 2 -> 1"}};
-  for (const auto& [id, text] : panels) neu(id, text, rad_befehl(id))->setCheckable(true);
-  // Windows.
-  neu(57648, "&Neues Fenster", [this] {
-    if (KindFenster* alt = aktives_kind()) fenster_erzeugen(alt->ansicht()->dok, alt->art(), alt);
-  });
-  neu(57650, "Über&lappend", [this] { mdi_->cascadeSubWindows(); });
-  neu(57651, "&Nebeneinander", [this] { mdi_->tileSubWindows(); });
+void Hauptfenster::hinzufuegen(QWidget* ziel, std::span<const Command> ids) {
+  for (Command id : ids) {
+    if (id == Command::Separator) {
+      if (auto* m = qobject_cast<QMenu*>(ziel))
+        m->addSeparator();
+      else if (auto* t = qobject_cast<QToolBar*>(ziel))
+        t->addSeparator();
+    } else {
+      ziel->addAction(aktion(id));
+    }
+  }
+}
 
-  aktion(57600)->setIcon(style()->standardIcon(QStyle::SP_FileIcon));
-  aktion(57601)->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-  aktion(57603)->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
-  aktion(57664)->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
-  aktion(57600)->setShortcut(QKeySequence::New);
-  aktion(57601)->setShortcut(QKeySequence::Open);
-  aktion(57603)->setShortcut(QKeySequence::Save);
-  aktion(57607)->setShortcut(QKeySequence::Print);
-  aktion(57607)->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-  aktion(57643)->setShortcut(QKeySequence::Undo);
-  for (int id : {57600, 57601, 57603, 57607}) symbolleiste_->addAction(aktion(id));
-  symbolleiste_->addSeparator();
-  for (int id : {32880, 32881, 57643, 32821, 32931, 32932}) symbolleiste_->addAction(aktion(id));
-  symbolleiste_->addSeparator();
-  symbolleiste_->addAction(aktion(57664));
+void Hauptfenster::menus_bauen() {
+  aktionen_bauen();
+  hinzufuegen(symbolleiste_, kToolBar);
   symbolleiste_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   auswahlleiste_->addWidget(auswahl_[0]);
   auswahlleiste_->addSeparator();
@@ -522,81 +183,76 @@ void Hauptfenster::menus_bauen() {
 void Hauptfenster::menu_128() {
   menuBar()->clear();
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-  datei->addAction(aktion(57600));
-  datei->addAction(aktion(57601));
-  datei->addSeparator();
-  datei->addAction(aktion(57606));
-  datei->addSeparator();
+  hinzufuegen(datei, {C::New, C::Open, kSep, C::PrintSetup, kSep});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
-  datei->addSeparator();
-  datei->addAction(aktion(57665));
-  QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-  ansicht->addAction(aktion(59392));
-  ansicht->addAction(aktion(59393));
-  menuBar()->addMenu(QStringLiteral("&?"))->addAction(aktion(57664));
+  hinzufuegen(datei, {kSep, C::Exit});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&Ansicht")), {C::ToolBar, C::StatusBar});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
   ohne_dokument_menu_ = true;
   zuletzt_auffrischen();
 }
 
 // Menus 129 (wheel), 130 (data), 131 (lists) and 132 (interpretation).
-void Hauptfenster::menu_fuer(int art) {
+void Hauptfenster::menu_fuer(ViewKind art) {
   menuBar()->clear();
   menu_art_ = art;
-  auto add = [this](QMenu* m, std::initializer_list<int> ids) {
-    for (int id : ids) {
-      if (id == 0)
-        m->addSeparator();
-      else
-        m->addAction(aktion(id));
-    }
-  };
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-  add(datei, {57600, 57601, 57603, 57604, 0, 32966, 32867, 32976, 32989, 0});
-  if (art == kGrafik) add(datei, {57607, 57609});
-  add(datei, {57606, 0});
+  hinzufuegen(datei, {C::New, C::Open, C::Save, C::SaveAs, kSep, C::Backup, C::ImportVersion3,
+                      C::AafImport, C::AafExport, kSep});
+  if (art == ViewKind::Wheel) hinzufuegen(datei, {C::Print, C::PrintPreview});
+  hinzufuegen(datei, {C::PrintSetup, kSep});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
-  add(datei, {0, 57665});
-  const std::initializer_list<int> ansichten = {59392, 32927, 59393, 0,     32821, 32931,
-                                                32823, 32833, 32824, 32825, 32827, 32932};
-  if (art == kListen || art == kDeutung) {
-    if (art == kListen) {
-      menuBar()->addAction(aktion(32974));
-      add(menuBar()->addMenu(QStringLiteral("&Optionen")), {32780, 32781, 0, 32990});
+  hinzufuegen(datei, {kSep, C::Exit});
+  if (art == ViewKind::Lists || art == ViewKind::Interpretation) {
+    if (art == ViewKind::Lists) {
+      menuBar()->addAction(aktion(C::Lists));
+      hinzufuegen(menuBar()->addMenu(QStringLiteral("&Optionen")),
+                  {C::GeneralSettings, C::AspectsAndOrbs, kSep, C::AafListExport});
     }
-    add(menuBar()->addMenu(QStringLiteral("&Ansicht")), ansichten);
-    add(menuBar()->addMenu(QStringLiteral("&Fenster")), {57648, 57650, 57651});
-    add(menuBar()->addMenu(QStringLiteral("&?")), {57664});
+    hinzufuegen(menuBar()->addMenu(QStringLiteral("&Ansicht")), kViews);
+    hinzufuegen(menuBar()->addMenu(QStringLiteral("&Fenster")),
+                {C::NewWindow, C::Cascade, C::Tile});
+    hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
     ohne_dokument_menu_ = false;
     zuletzt_auffrischen();
     return;
   }
   QMenu* bearbeiten = menuBar()->addMenu(QStringLiteral("&Bearbeiten"));
-  add(bearbeiten, {57643, 0, 32783, 32791, 0});
-  add(bearbeiten->addMenu(QStringLiteral("1. Horoskop")), {32954, 32964});
-  add(bearbeiten->addMenu(QStringLiteral("2. Horoskop")), {32955, 32965});
-  add(bearbeiten, {0, 32847, 32848, 32849, 0, 32784, 32785, 32832});
+  hinzufuegen(bearbeiten, {C::Undo, kSep, C::ChangeFirst, C::ChangeSecond, kSep});
+  hinzufuegen(bearbeiten->addMenu(QStringLiteral("1. Horoskop")), {C::FirstToTop, C::RemoveFirst});
+  hinzufuegen(bearbeiten->addMenu(QStringLiteral("2. Horoskop")),
+              {C::SecondToTop, C::RemoveSecond});
+  hinzufuegen(bearbeiten, {kSep, C::KochHouses, C::PlacidusHouses, C::ThirtyDegreeHouses, kSep,
+                           C::CorrectChart, C::SearchConstellation, C::ShiftChart});
   QMenu* mehr = menuBar()->addMenu(QStringLiteral("&Mehr"));
-  add(mehr, {32880, 32881, 0, 32920, 32919, 0});
+  hinzufuegen(mehr, {C::NewFirstRadix, C::NewSecondRadix, kSep, C::FirstFromDatabase,
+                     C::SecondFromDatabase, kSep});
   const char* gruppen[] = {"Weiteres für 1. Horoskop -> 1", "Weiteres für 1. Horoskop -> 2",
                            "Weiteres für 2. Horoskop -> 2"};
-  for (int g = 0; g < 3; ++g) {
-    QMenu* sub = mehr->addMenu(QString::fromUtf8(gruppen[g]));
-    for (int k = 0; k < 5; ++k) sub->addAction(aktion(32938 + g * 5 + k));
-  }
-  add(mehr, {0, 32957, 32958, 32959, 32960});
-  add(menuBar()->addMenu(QStringLiteral("Texte")), {32977, 32978, 32979, 0, 32988});
-  add(menuBar()->addMenu(QStringLiteral("&Ereignis")),
-      {32834, 32935, 32962, 32961, 0, 32937, 32975});
+  for (int g = 0; g < 3; ++g)
+    hinzufuegen(mehr->addMenu(QString::fromUtf8(gruppen[g])), kDerived[g]);
+  hinzufuegen(mehr, {kSep, C::CompositeToFirst, C::CombineToFirst, C::CompositeToSecond,
+                     C::CombineToSecond});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("Texte")),
+              {C::RadixInterpretation, C::YearPreview, C::PartnerInterpretation, kSep,
+               C::TextProgramSetup});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&Ereignis")),
+              {C::NewEvent, C::EventFromDatabase, C::ChangeCurrentEvent, C::DeleteCurrentEvent,
+               kSep, C::EventControl, C::HereAndNow});
   QMenu* optionen = menuBar()->addMenu(QStringLiteral("&Optionen"));
-  add(optionen, {32780, 32781, 32782, 0, 32872, 32850, 32851, 32854, 32852, 32853, 32855, 0});
-  add(optionen->addMenu(QStringLiteral("Seitenfeld")),
-      {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865});
-  add(menuBar()->addMenu(QStringLiteral("&Uhr")), {32983, 32984, 32985, 32987});
+  hinzufuegen(optionen, {C::GeneralSettings, C::AspectsAndOrbs, C::DisplayAndColours, kSep});
+  hinzufuegen(optionen, kAspectFilter);
+  hinzufuegen(optionen, {kSep});
+  hinzufuegen(optionen->addMenu(QStringLiteral("Seitenfeld")), kPanels);
+  QMenu* uhr = menuBar()->addMenu(QStringLiteral("&Uhr"));
+  hinzufuegen(uhr, kClocks);
+  hinzufuegen(uhr, {C::ClockOff});
   QMenu* ansicht = menuBar()->addMenu(QStringLiteral("&Ansicht"));
-  add(ansicht, ansichten);
-  add(ansicht, {0, 32786, 32787, 32788, 32789, 32790});
-  add(menuBar()->addMenu(QStringLiteral("&Fenster")), {57648, 57650, 57651});
-  add(menuBar()->addMenu(QStringLiteral("&?")), {57664});
+  hinzufuegen(ansicht, kViews);
+  hinzufuegen(ansicht, {kSep});
+  hinzufuegen(ansicht, kModes);
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&Fenster")), {C::NewWindow, C::Cascade, C::Tile});
+  hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
   ohne_dokument_menu_ = false;
   zuletzt_auffrischen();
 }
@@ -616,14 +272,14 @@ void Hauptfenster::zuletzt_auffrischen() {
 
 void Hauptfenster::zeigen() {
   QSettings& p = app_.profil();
-  const auto pos = position_lesen(p, QStringLiteral("MainWindowPos"));
+  const auto pos = read_placement(p, QStringLiteral("MainWindowPos"));
   if (pos)
     setGeometry(*pos);
   else
     resize(1100, 780);
   const bool tools = p.value(QStringLiteral("Settings/Symbolleiste"), 1).toInt() != 0;
   symbolleiste_->setVisible(tools);
-  aktion(59392)->setChecked(tools);
+  aktion(C::ToolBar)->setChecked(tools);
   zustand_auffrischen();  // without a document its commands are off
   show();
   if (p.value(QStringLiteral("Settings/MainWindowState"), 3).toInt() == 3 && pos) showMaximized();
@@ -636,9 +292,9 @@ void Hauptfenster::closeEvent(QCloseEvent* e) {
   }
   geschlossen_ = true;
   QSettings& p = app_.profil();
-  position_schreiben(p, QStringLiteral("Main"), normalGeometry(), zustand_von(this));
+  write_placement(p, QStringLiteral("Main"), normalGeometry(), show_state(this));
   p.setValue(QStringLiteral("Settings/Symbolleiste"), symbolleiste_->isVisible() ? 1 : 0);
-  for (KindFenster* k : kinder()) k->close();
+  for (ChartWindow* k : kinder()) k->close();
   e->accept();
 }
 
@@ -663,62 +319,63 @@ void Hauptfenster::dropEvent(QDropEvent* e) {
   app_.dokument_oeffnen(pfad, true);
 }
 
-QList<KindFenster*> Hauptfenster::kinder() const {
-  QList<KindFenster*> l;
+QList<ChartWindow*> Hauptfenster::kinder() const {
+  QList<ChartWindow*> l;
   for (QMdiSubWindow* w : mdi_->subWindowList())
-    if (auto* k = qobject_cast<KindFenster*>(w)) l << k;
+    if (auto* k = qobject_cast<ChartWindow*>(w)) l << k;
   return l;
 }
 
-KindFenster* Hauptfenster::aktives_kind() const {
+ChartWindow* Hauptfenster::aktives_kind() const {
   // The current window stays current while a tool window has the focus.
-  if (auto* k = qobject_cast<KindFenster*>(mdi_->currentSubWindow())) return k;
+  if (auto* k = qobject_cast<ChartWindow*>(mdi_->currentSubWindow())) return k;
   const auto l = kinder();
   return l.isEmpty() ? nullptr : l.first();
 }
 
-KindFenster* Hauptfenster::ansicht_oeffnen(int art) {
+ChartWindow* Hauptfenster::ansicht_oeffnen(ViewKind art) {
   Dokument* d = app_.aktives_dokument();
   if (d == nullptr) return nullptr;
-  if (art == kListen) uhr_aus();
-  KindFenster* aktiv = aktives_kind();
-  for (KindFenster* k : kinder()) {
-    if (k->art() != art || k->ansicht()->dok != d) continue;
+  if (art == ViewKind::Lists) uhr_aus();
+  ChartWindow* aktiv = aktives_kind();
+  for (ChartWindow* k : kinder()) {
+    if (k->kind() != art || k->view()->document != d) continue;
     // The data view takes over the chart mode of the window it was opened from.
-    if (aktiv != nullptr && aktiv != k && art == kDaten)
-      k->ansicht()->modus = aktiv->ansicht()->modus;
+    if (aktiv != nullptr && aktiv != k && art == ViewKind::Data)
+      k->view()->mode = aktiv->view()->mode;
     mdi_->setActiveSubWindow(k);
-    k->ansicht()->zeichnen();
+    k->view()->redraw();
     return k;
   }
-  return fenster_erzeugen(d, art, aktiv != nullptr && aktiv->ansicht()->dok == d ? aktiv : nullptr);
+  return fenster_erzeugen(d, art,
+                          aktiv != nullptr && aktiv->view()->document == d ? aktiv : nullptr);
 }
 
-KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* vorlage) {
+ChartWindow* Hauptfenster::fenster_erzeugen(Dokument* d, ViewKind art, ChartWindow* vorlage) {
   document::Workspace* ws = d->ws.get();
-  GrafikAnsicht* v = ansicht_neu(art);
-  v->dok = d;
+  ChartView* v = ansicht_neu(art);
+  v->document = d;
   if (vorlage != nullptr) {
-    v->erstes = vorlage->ansicht()->erstes;
-    v->zweites = vorlage->ansicht()->zweites;
-    v->modus = vorlage->ansicht()->modus;
+    v->first = vorlage->view()->first;
+    v->second = vorlage->view()->second;
+    v->mode = vorlage->view()->mode;
   } else {
-    v->erstes = ws->first();
-    v->zweites = ws->second();
+    v->first = ws->first();
+    v->second = ws->second();
   }
   v->panel = static_cast<int>(static_cast<std::int32_t>(ws->side_panel));
   if (v->panel < -1 || v->panel > 7) v->panel = -1;
-  auto* k = new KindFenster(app_, v);
+  auto* k = new ChartWindow(app_, v);
   mdi_->addSubWindow(k);
-  k->titel_setzen(d->titel());
+  k->set_title(d->titel());
   connect(k, &QObject::destroyed, this, [this] {
     QTimer::singleShot(0, this, [this] {
       if (kinder().isEmpty() && !ohne_dokument_menu_) menu_128();
     });
   });
   QSettings& p = app_.profil();
-  const QString name = QLatin1String(art_name(art));
-  const auto pos = position_lesen(p, name + QStringLiteral("WindowPos"));
+  const QString name = QLatin1String(view_kind_name(art));
+  const auto pos = read_placement(p, name + QStringLiteral("WindowPos"));
   if (pos)
     k->setGeometry(*pos);
   else
@@ -732,46 +389,46 @@ KindFenster* Hauptfenster::fenster_erzeugen(Dokument* d, int art, KindFenster* v
   return k;
 }
 
-GrafikAnsicht* Hauptfenster::ansicht_neu(int art) {
-  auto* v = new GrafikAnsicht(app_, art);
-  connect(v, &GrafikAnsicht::kontextmenu, this, [this](int menu, QPoint wo) {
+ChartView* Hauptfenster::ansicht_neu(ViewKind art) {
+  auto* v = new ChartView(app_, art);
+  connect(v, &ChartView::popup_requested, this, [this](Popup menu, QPoint wo) {
     QMenu* m = kontextmenu_bauen(menu);
     m->exec(wo);
     m->deleteLater();
   });
-  connect(v, &GrafikAnsicht::statustext, this, [this](const QString& t) {
+  connect(v, &ChartView::status_text, this, [this](const QString& t) {
     if (t.isEmpty())
       statusBar()->showMessage(QStringLiteral("Bereit"));
     else
       statusBar()->showMessage(t);
   });
   // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
-  connect(v, &GrafikAnsicht::seitenfeld_gewechselt, this, [this, v](int c) {
-    if (KindFenster* k = aktives_kind(); k == nullptr || k->ansicht() != v) return;
-    if (v->dok != nullptr) v->dok->ws->side_panel = static_cast<std::uint32_t>(c);
+  connect(v, &ChartView::panel_changed, this, [this, v](int c) {
+    if (ChartWindow* k = aktives_kind(); k == nullptr || k->view() != v) return;
+    if (v->document != nullptr) v->document->ws->side_panel = static_cast<std::uint32_t>(c);
     zustand_auffrischen();
   });
   return v;
 }
 
 void Hauptfenster::dokument_neu(Dokument* d) {
-  fenster_erzeugen(d, kGrafik, nullptr);
+  fenster_erzeugen(d, ViewKind::Wheel, nullptr);
   auffrischen();
 }
 
 void Hauptfenster::dokument_zeigen(Dokument* d) {
-  for (KindFenster* k : kinder()) {
-    if (k->ansicht()->dok != d) continue;
+  for (ChartWindow* k : kinder()) {
+    if (k->view()->document != d) continue;
     mdi_->setActiveSubWindow(k);
     return;
   }
   dokument_neu(d);
 }
 
-QList<KindFenster*> Hauptfenster::fenster_von(const Dokument* d) const {
-  QList<KindFenster*> l;
-  for (KindFenster* k : kinder())
-    if (k->ansicht()->dok == d) l << k;
+QList<ChartWindow*> Hauptfenster::fenster_von(const Dokument* d) const {
+  QList<ChartWindow*> l;
+  for (ChartWindow* k : kinder())
+    if (k->view()->document == d) l << k;
   return l;
 }
 
@@ -780,19 +437,19 @@ void Hauptfenster::dokument_geschlossen(Dokument* d) {
   // Both tool windows work on the document's workspace: they go first.
   if (d->steuer) d->steuer->close();
   delete d->steuer.data();
-  for (KindFenster* k : fenster_von(d)) {
-    if (k->ansicht()->schieber) k->ansicht()->schieber->close();
-    delete k->ansicht()->schieber.data();
+  for (ChartWindow* k : fenster_von(d)) {
+    if (k->view()->shifter) k->view()->shifter->close();
+    delete k->view()->shifter.data();
   }
-  for (KindFenster* k : fenster_von(d)) {
-    k->ansicht()->dok = nullptr;
-    k->ansicht()->erstes = k->ansicht()->zweites = nullptr;
+  for (ChartWindow* k : fenster_von(d)) {
+    k->view()->document = nullptr;
+    k->view()->first = k->view()->second = nullptr;
   }
   app_.schliessen(d);
   // Another document's window becomes active, or none is left.
-  KindFenster* naechstes = nullptr;
-  for (KindFenster* k : kinder())
-    if (k->ansicht()->dok != nullptr && k->isVisible()) naechstes = k;
+  ChartWindow* naechstes = nullptr;
+  for (ChartWindow* k : kinder())
+    if (k->view()->document != nullptr && k->isVisible()) naechstes = k;
   if (naechstes != nullptr) {
     mdi_->setActiveSubWindow(naechstes);
     kind_aktiviert(naechstes);
@@ -808,47 +465,47 @@ void Hauptfenster::dokument_geschlossen(Dokument* d) {
 void Hauptfenster::titel_auffrischen() {
   const QString t = app_.dokument_offen() ? app_.dokument_titel() : QString();
   setWindowTitle(t.isEmpty() ? QStringLiteral("Tarvic") : t + QStringLiteral(" - Tarvic"));
-  for (KindFenster* k : kinder())
-    if (k->ansicht()->dok != nullptr) k->titel_setzen(k->ansicht()->dok->titel());
+  for (ChartWindow* k : kinder())
+    if (k->view()->document != nullptr) k->set_title(k->view()->document->titel());
 }
 
 void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
-  auto* k = qobject_cast<KindFenster*>(w);
-  if (k == nullptr || k->ansicht()->dok == nullptr) return;
-  app_.aktivieren(k->ansicht()->dok);
+  auto* k = qobject_cast<ChartWindow*>(w);
+  if (k == nullptr || k->view()->document == nullptr) return;
+  app_.aktivieren(k->view()->document);
   document::Workspace* ws = app_.arbeitsbereich();
   // The document takes over the pair of the window that became active.
   auto gilt = [ws](chart::horoskop* h) { return h != nullptr && ws->position(h).has_value(); };
-  GrafikAnsicht* v = k->ansicht();
-  if (!gilt(v->erstes)) v->erstes = ws->first();
-  if (!gilt(v->zweites)) v->zweites = ws->second();
-  ws->set_current(v->erstes, v->zweites);
-  if (menu_art_ != k->art() || ohne_dokument_menu_) menu_fuer(k->art());
+  ChartView* v = k->view();
+  if (!gilt(v->first)) v->first = ws->first();
+  if (!gilt(v->second)) v->second = ws->second();
+  ws->set_current(v->first, v->second);
+  if (menu_art_ != k->kind() || ohne_dokument_menu_) menu_fuer(k->kind());
   titel_auffrischen();
   auswahl_fuellen();
   zustand_auffrischen();
 }
 
 void Hauptfenster::auffrischen() {
-  KindFenster* aktiv = aktives_kind();
+  ChartWindow* aktiv = aktives_kind();
   // The active window follows its document; the others keep their charts while these are
   // still in their document's list (event charts of the document are kept as they are).
-  for (KindFenster* k : kinder()) {
-    GrafikAnsicht* v = k->ansicht();
-    if (v->dok == nullptr) continue;
-    document::Workspace* ws = v->dok->ws.get();
+  for (ChartWindow* k : kinder()) {
+    ChartView* v = k->view();
+    if (v->document == nullptr) continue;
+    document::Workspace* ws = v->document->ws.get();
     auto gilt = [ws](chart::horoskop* h) {
       return h != nullptr &&
              (ws->position(h).has_value() || h == ws->event_chart(0) || h == ws->event_chart(1));
     };
     if (k == aktiv) {
-      v->erstes = ws->first();
-      v->zweites = ws->second();
+      v->first = ws->first();
+      v->second = ws->second();
     } else {
-      if (!gilt(v->erstes)) v->erstes = ws->first();
-      if (!gilt(v->zweites)) v->zweites = ws->second();
+      if (!gilt(v->first)) v->first = ws->first();
+      if (!gilt(v->second)) v->second = ws->second();
     }
-    v->zeichnen();
+    v->redraw();
   }
   titel_auffrischen();
   auswahl_fuellen();
@@ -857,13 +514,13 @@ void Hauptfenster::auffrischen() {
 
 void Hauptfenster::auswahl_fuellen() {
   document::Workspace* ws = app_.arbeitsbereich();
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   for (int i = 0; i < 2; ++i) {
     QComboBox* c = auswahl_[i];
     c->clear();
     if (ws == nullptr) continue;
     for (std::size_t n = 0; n < ws->chart_count(); ++n) c->addItem(eintrag_text(ws->chart_at(n)));
-    chart::horoskop* h = k != nullptr ? (i == 0 ? k->ansicht()->erstes : k->ansicht()->zweites)
+    chart::horoskop* h = k != nullptr ? (i == 0 ? k->view()->first : k->view()->second)
                                       : (i == 0 ? ws->first() : ws->second());
     const auto p = ws->position(h);
     c->setCurrentIndex(p ? static_cast<int>(*p) : -1);
@@ -872,87 +529,123 @@ void Hauptfenster::auswahl_fuellen() {
 
 void Hauptfenster::auswahl(int welche, int index) {
   document::Workspace* ws = app_.arbeitsbereich();
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   if (ws == nullptr || index < 0 || static_cast<std::size_t>(index) >= ws->chart_count()) return;
   chart::horoskop* h = &ws->chart_at(static_cast<std::size_t>(index));
   chart::horoskop* e = welche == 0 ? h : ws->first();
   chart::horoskop* z = welche == 1 ? h : ws->second();
   if (k != nullptr) {
-    e = welche == 0 ? h : k->ansicht()->erstes;
-    z = welche == 1 ? h : k->ansicht()->zweites;
-    k->ansicht()->erstes = e;
-    k->ansicht()->zweites = z;
-    k->ansicht()->zeichnen();
+    e = welche == 0 ? h : k->view()->first;
+    z = welche == 1 ? h : k->view()->second;
+    k->view()->first = e;
+    k->view()->second = z;
+    k->view()->redraw();
   }
   ws->set_current(e, z);
   zustand_auffrischen();
 }
 
-void Hauptfenster::modus_setzen(Modus m) {
-  KindFenster* k = aktives_kind();
+void Hauptfenster::modus_setzen(ChartMode m) {
+  ChartWindow* k = aktives_kind();
   if (k == nullptr) return;
-  GrafikAnsicht* v = k->ansicht();
-  if (m == Modus::Nebeneinander) v->nebeneinander = true;
-  if (m == Modus::Erstes || m == Modus::Zweites || m == Modus::Ineinander) v->nebeneinander = false;
-  v->modus = m;
-  v->zeichnen();
+  ChartView* v = k->view();
+  if (m == ChartMode::Side) v->side_by_side = true;
+  if (m == ChartMode::First || m == ChartMode::Second || m == ChartMode::Inside)
+    v->side_by_side = false;
+  v->mode = m;
+  v->redraw();
   zustand_auffrischen();
 }
 
-void Hauptfenster::zustand_auffrischen() {
+CommandState Hauptfenster::befehl_zustand() const {
+  CommandState s;
   document::Workspace* ws = app_.arbeitsbereich();
-  const bool dok = ws != nullptr && app_.dokument_offen();
-  // Commands whose target exists follow the document's state.
-  auto setzen = [this](int id, bool an) {
-    if (QAction* a = aktion(id); a != nullptr && !a->property("fehlt").toBool()) a->setEnabled(an);
-  };
-  const bool erstes = dok && ws->first_edit() != nullptr && ws->first_edit()->calc_typ >= 0;
-  const bool zweites = dok && ws->second_edit() != nullptr && ws->second_edit()->calc_typ >= 0;
-  setzen(32783, erstes);
-  setzen(32791, zweites);
-  setzen(32954, dok && ws->first() != nullptr);
-  setzen(32964, dok && ws->first() != nullptr);
-  setzen(32955, dok && ws->second() != nullptr);
-  setzen(32965, dok && ws->second() != nullptr);
-  for (int id : {57603, 57604, 32880, 32881, 32834, 32975, 32847, 32848, 32849, 32821, 57648,
-                 32931, 32823, 32833, 32824, 32825, 32827, 32932, 32983, 32984, 32985, 32987})
-    setzen(id, dok);
-  for (int g = 0; g < 3; ++g) {
-    const bool erlaubt = dok && ws->derived_allowed(g == 2 ? 1 : 0);
-    for (int k = 0; k < 5; ++k) setzen(32938 + g * 5 + k, erlaubt);
-  }
-  const bool paar = dok && ws->first() != nullptr && ws->second() != nullptr;
-  for (int id = 32957; id <= 32960; ++id) setzen(id, paar);
+  s.document = ws != nullptr && app_.dokument_offen();
+  ChartWindow* aktiv = aktives_kind();
+  s.view = aktiv != nullptr ? aktiv->view() : nullptr;
+  if (!s.document) return s;
+  s.first_editable = ws->first_edit() != nullptr && ws->first_edit()->calc_typ >= 0;
+  s.second_editable = ws->second_edit() != nullptr && ws->second_edit()->calc_typ >= 0;
+  s.has_first = ws->first() != nullptr;
+  s.has_second = ws->second() != nullptr;
+  s.derive_from_first = ws->derived_allowed(0);
+  s.derive_from_second = ws->derived_allowed(1);
   // The control is gone once closed, even before its object is.
-  const bool steuer =
-      dok && app_.aktives_dokument()->steuer && app_.aktives_dokument()->steuer->isVisible();
-  setzen(32961, steuer);
-  setzen(32962, steuer);
-  for (int id : {32935, 32937, 32920, 32919, 32832, 32867, 32976, 32780, 32781, 32782, 32966})
-    setzen(id, dok);
-  const bool rad = aktives_kind() != nullptr && aktives_kind()->ansicht()->rad() != nullptr;
-  setzen(57607, dok && rad);
-  setzen(57609, dok && rad);
-  setzen(32989, dok && ws->first() != nullptr);
-  const bool undo = dok && ws->can_undo();
-  setzen(57643, undo);
-  aktion(57643)->setText(undo ? q(ws->undo_text()) : QStringLiteral("&Rückgängig"));
-  for (int i = 0; i < 3; ++i) aktion(32847 + i)->setChecked(dok && ws->house_system() == i);
-  KindFenster* aktiv = aktives_kind();
-  for (int id = 32786; id <= 32790; ++id) setzen(id, aktiv != nullptr);
-  if (KindFenster* k = aktiv) {
-    const int m = static_cast<int>(k->ansicht()->modus);
-    for (int i = 0; i < 5; ++i) aktion(32786 + i)->setChecked(i == m);
-    for (int id : {32872, 32850, 32851, 32854, 32852, 32853, 32855, 32856, 32857, 32861, 32858,
-                   32859, 32863, 32864, 32865}) {
-      aktion(id)->setEnabled(k->ansicht()->rad() != nullptr);
-      aktion(id)->setChecked(k->ansicht()->markiert(id));
-    }
-  } else {
-    for (int id : {32872, 32850, 32851, 32854, 32852, 32853, 32855, 32856, 32857, 32861, 32858,
-                   32859, 32863, 32864, 32865, 32832})
-      aktion(id)->setEnabled(false);
+  const Dokument* d = app_.aktives_dokument();
+  s.event_control = d->steuer && d->steuer->isVisible();
+  s.undo = ws->can_undo();
+  s.house_system = ws->house_system();
+  return s;
+}
+
+void Hauptfenster::zustand_auffrischen() {
+  const CommandState s = befehl_zustand();
+  for (const CommandRow& row : command_table()) {
+    QAction* a = aktion(row.id);
+    // Commands whose target exists follow the document's state.
+    if (row.handler != nullptr && row.enabled != nullptr) a->setEnabled(row.enabled(s));
+    if (row.check != Check::Rule) continue;
+    if (const std::optional<bool> an = row.checked(s, row.id)) a->setChecked(*an);
   }
+  aktion(C::Undo)->setText(s.undo ? to_qstring(ws()->undo_text())
+                                  : QStringLiteral("&Rückgängig"));
+}
+
+// ----- command handlers
+
+document::Workspace* Hauptfenster::ws() const {
+  return app_.arbeitsbereich();
+}
+
+void Hauptfenster::nach(bool) {
+  auffrischen();
+}
+
+// Printing the wheel of the active chart window.
+void Hauptfenster::rad_drucken(bool vorschau) {
+  ChartWindow* k = aktives_kind();
+  if (k == nullptr || k->view()->wheel() == nullptr) return;
+  k->view()->prepare_print();
+  if (vorschau)
+    drucker_.preview(this, *k->view()->wheel());
+  else
+    drucker_.print(this, *k->view()->wheel());
+}
+
+// The wheel's own commands go to the active wheel.
+void Hauptfenster::rad_befehl(Command id) {
+  if (ChartWindow* k = aktives_kind(); k != nullptr && k->view()->command(id))
+    zustand_auffrischen();
+}
+
+// The document's event items act on the event selected in its open event control.
+void Hauptfenster::ereignis_befehl(bool (ereignis_steuer::*was)()) {
+  Dokument* d = app_.aktives_dokument();
+  if (d != nullptr && d->steuer) nach((d->steuer.data()->*was)());
+}
+
+void Hauptfenster::ereignissteuerung() {
+  Dokument* d = app_.aktives_dokument();
+  if (d == nullptr) return;
+  ereignis_steuer::oeffnen(d->steuer, *d->ws, this, app_.profil(), steuer_rueckrufe(d));
+  zustand_auffrischen();
+}
+
+void Hauptfenster::neues_fenster() {
+  if (ChartWindow* alt = aktives_kind()) fenster_erzeugen(alt->view()->document, alt->kind(), alt);
+}
+
+void Hauptfenster::v3_import() {
+  document::Workspace* w = app_.arbeitsbereich();
+  if (w == nullptr) return;
+  dialoge::v3_importieren(this, app_.db, w->calc_context(), static_cast<std::uint8_t>(w->house_system()),
+                          meldung());
+}
+
+void Hauptfenster::aaf_export() {
+  document::Workspace* w = app_.arbeitsbereich();
+  if (w != nullptr && w->first() != nullptr)
+    dialoge::aaf_exportieren(this, *w->first(), "program");
 }
 
 // ----- dialogs and tool windows
@@ -985,27 +678,27 @@ void Hauptfenster::einstellungen() {
 }
 
 void Hauptfenster::darstellung() {
-  KindFenster* k = aktives_kind();
-  views::DarstellungsUmfeld u;
-  u.beispiel = k != nullptr ? k->ansicht()->a() : nullptr;
+  ChartWindow* k = aktives_kind();
+  dialoge::DisplaySheetContext u;
+  u.beispiel = k != nullptr ? k->view()->a() : nullptr;
   u.selected = chart::selected_bodies(app_.programm.body_switches());
   u.orbs = &app_.orben;
   u.datei = base::path_from_stored(std::string(kProgrammVerzeichnis) + "bild_par.ini");
   u.uebernommen = [this] {
-    for (KindFenster* f : kinder()) f->ansicht()->zeichnen();
+    for (ChartWindow* f : kinder()) f->view()->redraw();
   };
-  int seite = k != nullptr ? k->ansicht()->darstellung_seite : 0;
-  views::darstellung_und_farben(this, app_.bild, std::move(u), &seite);
-  if (k != nullptr) k->ansicht()->darstellung_seite = seite;
+  int seite = k != nullptr ? k->view()->display_page : 0;
+  dialoge::edit_display_settings(this, app_.bild, std::move(u), &seite);
+  if (k != nullptr) k->view()->display_page = seite;
 }
 
 void Hauptfenster::orben() {
-  KindFenster* k = aktives_kind();
-  int tab = k != nullptr ? k->ansicht()->orb_tab : 0;
+  ChartWindow* k = aktives_kind();
+  int tab = k != nullptr ? k->view()->orb_page : 0;
   const bool ok = dialoge::orben_bearbeiten(
-      this, app_.orben, tab,
-      base::path_from_stored(std::string(kProgrammVerzeichnis) + "orb_par.ini"), meldung());
-  if (k != nullptr) k->ansicht()->orb_tab = tab;
+      this, app_.orben, tab, base::path_from_stored(std::string(kProgrammVerzeichnis) + "orb_par.ini"),
+      meldung());
+  if (k != nullptr) k->view()->orb_page = tab;
   if (ok) auffrischen();
 }
 
@@ -1043,10 +736,10 @@ SteuerRueckrufe Hauptfenster::steuer_rueckrufe(Dokument* d) {
   SteuerRueckrufe rr;
   // The document's windows give their event charts back for the charts they came from.
   rr.auffrischen = [this, d] {
-    for (KindFenster* k : fenster_von(d)) {
-      GrafikAnsicht* v = k->ansicht();
-      v->erstes = d->ws->base(v->erstes);
-      v->zweites = d->ws->base(v->zweites);
+    for (ChartWindow* k : fenster_von(d)) {
+      ChartView* v = k->view();
+      v->first = d->ws->base(v->first);
+      v->second = d->ws->base(v->second);
     }
     auffrischen();
     // The closing control is still on screen here; the event items follow once it is gone.
@@ -1061,52 +754,50 @@ void Hauptfenster::ereignis_zeigen(Dokument* d, const chart::ereignis& e) {
 }
 
 void Hauptfenster::verschieben_auffrischen() {
-  for (KindFenster* k : kinder())
-    if (k->ansicht()->schieber) k->ansicht()->schieber->auffrischen();
+  for (ChartWindow* k : kinder())
+    if (k->view()->shifter) k->view()->shifter->auffrischen();
 }
 
 void Hauptfenster::verschieben_oeffnen() {
-  KindFenster* k = aktives_kind();
-  if (k == nullptr || k->ansicht()->dok == nullptr) return;
-  GrafikAnsicht* v = k->ansicht();
-  document::Workspace& w = *v->dok->ws;
-  QPointer<GrafikAnsicht> ansicht(v);
+  ChartWindow* k = aktives_kind();
+  if (k == nullptr || k->view()->document == nullptr) return;
+  ChartView* v = k->view();
+  document::Workspace& w = *v->document->ws;
+  QPointer<ChartView> ansicht(v);
   VerschiebenRueckrufe rr;
-  rr.meldung = [this](const QString& m) { app_.melden(m.toStdString()); };
+  rr.meldung = [this](const QString& m) { app_.melden(to_std_string(m)); };
   rr.auffrischen = [this] { auffrischen(); };
   rr.vorher = [ansicht, &w] {
-    if (ansicht) w.set_current(ansicht->erstes, ansicht->zweites);
+    if (ansicht) w.set_current(ansicht->first, ansicht->second);
   };
   rr.geschlossen = [ansicht](const verschieben_stand& s) {
-    if (ansicht) ansicht->stand = s;
+    if (ansicht) ansicht->shift_state = s;
   };
-  verschieben::oeffnen(v->schieber, w, k, v->stand, std::move(rr));
+  verschieben::oeffnen(v->shifter, w, k, v->shift_state, std::move(rr));
 }
 
-QMenu* Hauptfenster::kontextmenu_bauen(int menu) {
+QMenu* Hauptfenster::kontextmenu_bauen(Popup menu) {
   auto* m = new QMenu(this);
-  m->setObjectName(QStringLiteral("kontext%1").arg(menu));
-  std::vector<int> ids;
+  m->setObjectName(QStringLiteral("kontext%1").arg(static_cast<int>(menu)));
   switch (menu) {
-    case 120:
-      ids = {57603, 0, 32847, 32848, 32849, 0, 32783, 32791, 0, 32785, 32832, 32784, 0, 32780};
+    case Popup::Chart:
+      hinzufuegen(m, {C::Save, kSep, C::KochHouses, C::PlacidusHouses, C::ThirtyDegreeHouses, kSep,
+                      C::ChangeFirst, C::ChangeSecond, kSep, C::SearchConstellation, C::ShiftChart,
+                      C::CorrectChart, kSep, C::GeneralSettings});
       break;
-    case 125:
-      ids = {32856, 32857, 32861, 32858, 32859, 32863, 32864, 32865, 0, 32781};
+    case Popup::SidePanel:
+      hinzufuegen(m, kPanels);
+      hinzufuegen(m, {kSep, C::AspectsAndOrbs});
       break;
-    case 119:
-      ids = {32872, 32850, 32851, 32854, 32852, 32853, 32855, 0,
-             32823, 32833, 32824, 32825, 32827, 0,     32782};
+    case Popup::Drawing:
+      hinzufuegen(m, kAspectFilter);
+      hinzufuegen(m, {kSep, C::PlanetPositions, C::Elements, C::Aspects, C::HalfSums,
+                      C::HalfSumTree, kSep, C::DisplayAndColours});
       break;
-    default:
-      ids = {32821, 32823, 32833, 32824, 32825, 32827, 32932};
+    case Popup::ViewSwitch:
+      hinzufuegen(m, {C::Wheel, C::PlanetPositions, C::Elements, C::Aspects, C::HalfSums,
+                      C::HalfSumTree, C::ListOverview});
       break;
-  }
-  for (int id : ids) {
-    if (id == 0)
-      m->addSeparator();
-    else
-      m->addAction(aktion(id));
   }
   return m;
 }
@@ -1115,15 +806,15 @@ void Hauptfenster::uhr_starten(int sekunden) {
   uhr_sekunden_ = sekunden;
   uhr_397_->start(sekunden * 1000);
   for (int i = 0; i < 3; ++i)
-    aktion(32983 + i)->setChecked((sekunden == 5 ? 0 : sekunden == 15 ? 1 : 2) == i);
+    aktion(kClocks[i])->setChecked((sekunden == 5 ? 0 : sekunden == 15 ? 1 : 2) == i);
 }
 
 void Hauptfenster::uhr_aus() {
   uhr_397_->stop();
   uhr_horoskop_ = nullptr;
   uhr_dokument_ = nullptr;
-  for (int i = 0; i < 3; ++i) aktion(32983 + i)->setChecked(false);
-  if (KindFenster* k = aktives_kind()) k->ansicht()->zeichnen();
+  for (C id : kClocks) aktion(id)->setChecked(false);
+  if (ChartWindow* k = aktives_kind()) k->view()->redraw();
 }
 
 bool Hauptfenster::uhr_laeuft() const {
@@ -1132,19 +823,18 @@ bool Hauptfenster::uhr_laeuft() const {
 
 void Hauptfenster::uhr_tick() {
   document::Workspace* ws = app_.arbeitsbereich();
-  KindFenster* k = aktives_kind();
+  ChartWindow* k = aktives_kind();
   if (ws == nullptr || !app_.dokument_offen()) return;
   if (uhr_horoskop_ != nullptr) {
     // Only while the clock chart is still shown in the active window.
-    const bool gezeigt =
-        k != nullptr && ws->position(uhr_horoskop_).has_value() &&
-        (k->ansicht()->erstes == uhr_horoskop_ || k->ansicht()->zweites == uhr_horoskop_);
+    const bool gezeigt = k != nullptr && ws->position(uhr_horoskop_).has_value() &&
+                         (k->view()->first == uhr_horoskop_ || k->view()->second == uhr_horoskop_);
     if (!gezeigt) {
       uhr_aus();
       return;
     }
     ws->set_clock_chart(uhr_horoskop_);
-    k->ansicht()->zeichnen();
+    k->view()->redraw();
     return;
   }
   uhr_horoskop_ = ws->set_clock_chart(nullptr);

@@ -3,18 +3,17 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QMdiSubWindow>
 #include <QPoint>
-#include <QPointer>
-#include <QSize>
-#include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <map>
+#include <span>
 
-#include "analysis/scratch.h"
 #include "chart/horoskop.h"
+#include "shell/chart_view.h"
+#include "shell/chart_window.h"
+#include "shell/commands.h"
 #include "shell/ereignis_steuer.h"
-#include "shell/verschieben.h"
 
 class QAction;
 class QComboBox;
@@ -24,87 +23,12 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
-#include "views/grafik_druck.h"
+#include "shell/dialoge/grafik_druck.h"
 
 namespace shell {
 
 class Anwendung;
 struct Dokument;
-
-// Which charts a chart window shows.
-enum class Modus { Erstes, Zweites, Ineinander, Nebeneinander, Umgekehrt };
-
-// The four view kinds of a document (the numbers of their menus).
-inline constexpr int kGrafik = 129, kDaten = 130, kListen = 131, kDeutung = 132;
-
-// The popup menu of a right click in a view of kind `art` whose client area has `groesse`:
-// 120 chart, 125 side panels, 119 drawing (wheel), 124 view switch.
-int kontextmenu_von(int art, QSize groesse, QPoint p);
-
-// A view of a document: the window's own pair of current charts and its chart mode. The wheel
-// view (kind 129) draws them; the data, lists and interpretation views are placeholders.
-class GrafikAnsicht : public QWidget {
-  Q_OBJECT
- public:
-  explicit GrafikAnsicht(Anwendung& app, int art = kGrafik, QWidget* parent = nullptr);
-  int art() const { return art_; }
-  Dokument* dok = nullptr;  // none once the document is closed
-  // The window's shifting window and what it kept of the last one.
-  QPointer<verschieben> schieber;
-  verschieben_stand stand;
-  int orb_tab = 0;            // the method shown first in "Aspekte und Orben"
-  int darstellung_seite = 0;  // and the page of "Darstellung und Farben"
-  // Draws anew after the fields changed.
-  void zeichnen();
-  // Hands the fields to the wheel before it is printed.
-  void fuer_druck();
-  chart::horoskop* erstes = nullptr;
-  chart::horoskop* zweites = nullptr;
-  Modus modus = Modus::Erstes;
-  bool nebeneinander = false;
-  int panel = -1;
-  // The charts drawn inside (A) and outside (B).
-  const chart::horoskop* a() const;
-  const chart::horoskop* b() const;
-  // The wheel's commands (aspect filter, side panels); false when id is none of them.
-  bool befehl(int id);
-  bool markiert(int id) const;
-  views::CTarvicView* rad() const { return rad_; }
-
- signals:
-  void statustext(const QString& text);
-  void seitenfeld_gewechselt(int choice);
-  void kontextmenu(int menu, QPoint global);
-
- protected:
-  void paintEvent(QPaintEvent*) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
-  void contextMenuEvent(QContextMenuEvent* e) override;
-
- private:
-  // Hands the fields to the wheel.
-  void uebernehmen();
-  Anwendung& app_;
-  int art_;
-  views::CTarvicView* rad_ = nullptr;
-};
-
-// A child window of one view kind; it keeps the placement of its kind in the profile.
-class KindFenster : public QMdiSubWindow {
-  Q_OBJECT
- public:
-  KindFenster(Anwendung& app, GrafikAnsicht* ansicht);
-  GrafikAnsicht* ansicht() const { return ansicht_; }
-  void titel_setzen(const QString& dokument);
-  int art() const { return ansicht_->art(); }
-
- protected:
-  void closeEvent(QCloseEvent* e) override;
-
- private:
-  Anwendung& app_;
-  GrafikAnsicht* ansicht_;
-};
 
 class Hauptfenster : public QMainWindow {
   Q_OBJECT
@@ -120,7 +44,7 @@ class Hauptfenster : public QMainWindow {
   void dokument_neu(Dokument* d);
   void dokument_zeigen(Dokument* d);
   void dokument_geschlossen(Dokument* d);
-  QList<KindFenster*> fenster_von(const Dokument* d) const;
+  QList<ChartWindow*> fenster_von(const Dokument* d) const;
   // The event control of a document: opened or refilled with the event selected.
   void ereignis_zeigen(Dokument* d, const chart::ereignis& e);
   void verschieben_auffrischen();
@@ -128,14 +52,14 @@ class Hauptfenster : public QMainWindow {
   void titel_auffrischen();
   void zuletzt_auffrischen();
 
-  QAction* aktion(int id) const;
-  KindFenster* aktives_kind() const;
-  QList<KindFenster*> kinder() const;
+  QAction* aktion(Command id) const;
+  ChartWindow* aktives_kind() const;
+  QList<ChartWindow*> kinder() const;
   // "Horoskop &Grafik": activates the wheel window or opens one; likewise the other kinds.
-  KindFenster* grafik_oeffnen() { return ansicht_oeffnen(kGrafik); }
-  KindFenster* ansicht_oeffnen(int art);
+  ChartWindow* grafik_oeffnen() { return ansicht_oeffnen(ViewKind::Wheel); }
+  ChartWindow* ansicht_oeffnen(ViewKind art);
   // The active chart window's popup menu, as it would open.
-  QMenu* kontextmenu_bauen(int menu);
+  QMenu* kontextmenu_bauen(Popup menu);
 
   // The clock: a tick every 5, 15 or 60 seconds makes or updates the clock chart.
   void uhr_starten(int sekunden);
@@ -151,16 +75,34 @@ class Hauptfenster : public QMainWindow {
   void dropEvent(QDropEvent* e) override;
 
  private:
-  QAction* neu(int id, const char* label, std::function<void()> ziel = {});
+  // The command handlers and rules reach into the window.
+  friend std::span<const CommandRow> command_table();
+  friend struct CommandHandlers;
+
+  void aktionen_bauen();
   void menus_bauen();
   void menu_128();
-  void menu_fuer(int art);
+  void menu_fuer(ViewKind art);
+  void hinzufuegen(QWidget* ziel, std::span<const Command> ids);
+  void hinzufuegen(QWidget* ziel, std::initializer_list<Command> ids) {
+    hinzufuegen(ziel, std::span<const Command>(ids.begin(), ids.size()));
+  }
+  CommandState befehl_zustand() const;
   void zustand_auffrischen();
+  void rad_drucken(bool vorschau);
+  void rad_befehl(Command id);
+  void ereignis_befehl(bool (ereignis_steuer::*was)());
+  void ereignissteuerung();
+  void nach(bool geaendert);
+  document::Workspace* ws() const;
+  void neues_fenster();
+  void v3_import();
+  void aaf_export();
   void auswahl_fuellen();
   void kind_aktiviert(QMdiSubWindow* w);
-  void modus_setzen(Modus m);
-  GrafikAnsicht* ansicht_neu(int art);
-  KindFenster* fenster_erzeugen(Dokument* d, int art, KindFenster* vorlage);
+  void modus_setzen(ChartMode m);
+  ChartView* ansicht_neu(ViewKind art);
+  ChartWindow* fenster_erzeugen(Dokument* d, ViewKind art, ChartWindow* vorlage);
   SteuerRueckrufe steuer_rueckrufe(Dokument* d);
   std::function<void(const std::string&)> meldung();
   void einstellungen();
@@ -169,7 +111,6 @@ class Hauptfenster : public QMainWindow {
   void sichern();
   void aaf_import();
   void verschieben_oeffnen();
-  void dialoge_verbinden();
   void auswahl(int welche, int index);
   void oeffnen();
   void info();
@@ -185,13 +126,13 @@ class Hauptfenster : public QMainWindow {
   int uhr_sekunden_ = 0;
   chart::horoskop* uhr_horoskop_ = nullptr;
   Dokument* uhr_dokument_ = nullptr;
-  int menu_art_ = 0;
+  std::optional<ViewKind> menu_art_;
   QMenu* zuletzt_menu_ = nullptr;
-  std::map<int, QAction*> aktionen_;
+  std::map<Command, QAction*> aktionen_;
   bool ohne_dokument_menu_ = false;
   bool menus_gebaut_ = false;
   bool geschlossen_ = false;  // the save question was answered
-  views::GrafikDrucker drucker_;
+  dialoge::WheelPrinter drucker_;
 };
 
 }  // namespace shell

@@ -11,6 +11,7 @@
 
 #include "base/installation.h"
 #include "shell/anwendung.h"
+#include "views/qt_text.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -32,7 +33,7 @@ int main(int argc, char** argv) {
   argumente.clear();
   if (!dokument.isEmpty()) argumente << QFileInfo(dokument).absoluteFilePath();
   const std::filesystem::path installation = base::installation_folder();
-  if (!QDir::setCurrent(QString::fromStdString(installation.string()))) {
+  if (!QDir::setCurrent(views::to_qstring(installation.string()))) {
     std::fprintf(stderr, "Tarvic: Das Programmverzeichnis %s ist nicht erreichbar.\n",
                  installation.c_str());
     return 1;

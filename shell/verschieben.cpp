@@ -11,7 +11,13 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/tool_window.h"
+#include "views/qt_text.h"
+
 namespace shell {
+
+using views::to_qstring;
+using views::to_std_string;
 namespace {
 
 constexpr int kZiffern = 5;  // a 16-bit number
@@ -22,7 +28,7 @@ QString bereich_meldung(int max) {
 
 QString knopf_text(const chart::horoskop* h, const QString& ohne) {
   if (h == nullptr) return ohne;
-  return QString::fromStdString(h->Bezeichnung + h->daten.Name);
+  return to_qstring(h->Bezeichnung + h->daten.Name);
 }
 
 // Clears a button of an exclusive group (Qt keeps one checked otherwise).
@@ -91,9 +97,7 @@ verschieben* verschieben::oeffnen(QPointer<verschieben>& offen, document::Worksp
                                   QWidget* owner, const verschieben_stand& stand,
                                   VerschiebenRueckrufe rr) {
   if (offen) {
-    offen->show();
-    offen->raise();
-    offen->activateWindow();
+    bring_to_front(offen);
     return offen;
   }
   auto* v = new verschieben(ws, owner, stand, std::move(rr));

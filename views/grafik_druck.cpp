@@ -1,42 +1,14 @@
 #include "views/grafik_druck.h"
 
-#include <QCheckBox>
-#include <QDialogButtonBox>
-#include <QFileDialog>
-#include <QFontComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPageSetupDialog>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinterInfo>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QVBoxLayout>
 #include <algorithm>
-
-#include "views/tarvic_view.h"
 
 namespace views {
 
 namespace {
 
-constexpr int kDruckAufloesung = 300;  // dots per inch of the print; pen widths are in dots
-
 QString schluessel(const char* name) {
   return QStringLiteral("Drucken/") + QLatin1String(name);
-}
-
-QString drucker_name(const QPrinter& p) {
-  if (p.outputFormat() == QPrinter::PdfFormat)
-    return p.outputFileName().isEmpty() ? QStringLiteral("PDF-Datei")
-                                        : QStringLiteral("PDF-Datei: ") + p.outputFileName();
-  return p.printerName().isEmpty() ? QStringLiteral("(kein Drucker)") : p.printerName();
 }
 
 }  // namespace
@@ -75,6 +47,8 @@ bool seite_zeichnen(QPainter& p, const QRectF& page, double dpi_x, double dpi_y,
   scene.print = e.schalter;
   scene.name_copyright = e.name_copyright;
   scene.graphic_font = e.schrift;
+  const SceneAspects aspects = find_aspects(scene);
+  scene.aspects = &aspects;
   analysis::Scratch scratch;
   WheelPainter wp(scene, scratch);
   return wp.paint(p, druck_bereich(page, e.bild_groesse), dpi_x, dpi_y).drawn;
@@ -87,191 +61,6 @@ bool drucken_auf(QPrinter& printer, const WheelScene& scene, const DruckEinstell
   const bool ok = seite_zeichnen(p, page, printer.logicalDpiX(), printer.logicalDpiY(), scene, e);
   p.end();
   return ok;
-}
-
-// ----- "Grafik-Druck"
-
-Grafik_Druck_Dlg::Grafik_Druck_Dlg(DruckEinstellungen& e, QPrinter& printer, QWidget* parent)
-    : QDialog(parent), e_(e), printer_(printer) {
-  setObjectName(QStringLiteral("Grafik_Druck_Dlg"));
-  setWindowTitle(QStringLiteral("Grafik-Druck"));
-
-  auto* drucker_box = new QGroupBox(QStringLiteral("Drucker"), this);
-  auto* dl = new QHBoxLayout(drucker_box);
-  drucker_ = new QLabel(drucker_box);
-  drucker_->setObjectName(QStringLiteral("drucker"));
-  drucker_->setFrameShape(QFrame::StyledPanel);
-  drucker_->setMinimumWidth(220);
-  auto* auswahl = new QPushButton(QStringLiteral("Drucker Auswahl"), drucker_box);
-  auswahl->setObjectName(QStringLiteral("drucker_auswahl"));
-  auswahl->setAutoDefault(false);
-  connect(auswahl, &QPushButton::clicked, this, [this] {
-    QPrintDialog d(&printer_, this);
-    d.setWindowTitle(QStringLiteral("Drucker Auswahl"));
-    if (d.exec() == QDialog::Accepted) drucker_zeigen();
-  });
-  dl->addWidget(drucker_, 1);
-  dl->addWidget(auswahl);
-  drucker_zeigen();
-
-  auto* bild_box = new QGroupBox(QStringLiteral("Grafik"), this);
-  auto* bl = new QGridLayout(bild_box);
-  schrift_ = new QFontComboBox(bild_box);
-  schrift_->setObjectName(QStringLiteral("schriftart"));
-  schrift_->setCurrentFont(QFont(e_.schrift));
-  groesse_ = new QSpinBox(bild_box);
-  groesse_->setObjectName(QStringLiteral("groesse"));
-  groesse_->setRange(50, 100);
-  groesse_->setSuffix(QStringLiteral(" %"));
-  groesse_->setValue(std::clamp(e_.bild_groesse, 50, 100));
-  bl->addWidget(new QLabel(QStringLiteral("Schriftart"), bild_box), 0, 0);
-  bl->addWidget(schrift_, 0, 1, 1, 2);
-  bl->addWidget(new QLabel(QStringLiteral("Größe"), bild_box), 1, 0);
-  bl->addWidget(groesse_, 1, 1);
-  bl->addWidget(new QLabel(QStringLiteral("95% empfohlen"), bild_box), 1, 2);
-
-  auto* inhalt = new QGroupBox(QStringLiteral("Inhalt"), this);
-  auto* il = new QVBoxLayout(inhalt);
-  aspekte_ = new QCheckBox(QStringLiteral("Aspekte drucken"), inhalt);
-  aspekte_->setObjectName(QStringLiteral("aspekte_drucken"));
-  aspekte_->setChecked(e_.schalter.aspects);
-  elemente_ = new QCheckBox(QStringLiteral("Elemente drucken"), inhalt);
-  elemente_->setObjectName(QStringLiteral("elemente_drucken"));
-  elemente_->setChecked(e_.schalter.elements_on());
-  auszaehlung_ = new QRadioButton(QStringLiteral("Elemente Auszählung (MEA)"), inhalt);
-  auszaehlung_->setObjectName(QStringLiteral("auszaehlung"));
-  auflistung_ = new QRadioButton(QStringLiteral("Elemente Auflistung"), inhalt);
-  auflistung_->setObjectName(QStringLiteral("auflistung"));
-  (e_.schalter.listing() ? auflistung_ : auszaehlung_)->setChecked(true);
-  connect(elemente_, &QCheckBox::toggled, this, [this] { elemente_schalten(); });
-  elemente_schalten();
-  schwarz_weiss_ = new QCheckBox(QStringLiteral("Schwarz-Weiß Drucken (auch Daten)"), inhalt);
-  schwarz_weiss_->setObjectName(QStringLiteral("schwarz_weiss"));
-  schwarz_weiss_->setChecked(e_.schwarz_weiss);
-  name_ = new QCheckBox(QStringLiteral("Ihr Name und Copyright"), inhalt);
-  name_->setObjectName(QStringLiteral("name_copyright"));
-  name_->setChecked(e_.name_copyright);
-  il->addWidget(aspekte_);
-  il->addWidget(elemente_);
-  auto* radio = new QVBoxLayout;
-  radio->setContentsMargins(24, 0, 0, 0);
-  radio->addWidget(auszaehlung_);
-  radio->addWidget(auflistung_);
-  il->addLayout(radio);
-  il->addWidget(schwarz_weiss_);
-  il->addWidget(name_);
-
-  auto* knoepfe = new QDialogButtonBox(this);
-  auto* drucken = knoepfe->addButton(QStringLiteral("Drucken"), QDialogButtonBox::AcceptRole);
-  drucken->setObjectName(QStringLiteral("drucken"));
-  drucken->setDefault(true);
-  auto* schliessen = knoepfe->addButton(QStringLiteral("Schließen"), QDialogButtonBox::RejectRole);
-  schliessen->setObjectName(QStringLiteral("schliessen"));
-  connect(drucken, &QPushButton::clicked, this, &QDialog::accept);
-  connect(schliessen, &QPushButton::clicked, this, &QDialog::reject);
-
-  auto* l = new QVBoxLayout(this);
-  l->addWidget(drucker_box);
-  l->addWidget(bild_box);
-  l->addWidget(inhalt);
-  l->addStretch(1);
-  l->addWidget(knoepfe);
-}
-
-void Grafik_Druck_Dlg::drucker_zeigen() {
-  drucker_->setText(drucker_name(printer_));
-}
-
-void Grafik_Druck_Dlg::elemente_schalten() {
-  auszaehlung_->setEnabled(elemente_->isChecked());
-  auflistung_->setEnabled(elemente_->isChecked());
-}
-
-void Grafik_Druck_Dlg::done(int r) {
-  if (r == QDialog::Accepted) {
-    e_.schrift = schrift_->currentFont().family();
-    e_.bild_groesse = groesse_->value();
-    e_.schalter.aspects = aspekte_->isChecked();
-    e_.schalter.element_code =
-        (elemente_->isChecked() ? 5 : 1) + (auflistung_->isChecked() ? 1 : 0);
-    e_.schwarz_weiss = schwarz_weiss_->isChecked();
-    e_.name_copyright = name_->isChecked();
-    if (printer_.outputFormat() == QPrinter::NativeFormat) e_.drucker = printer_.printerName();
-  }
-  QDialog::done(r);
-}
-
-// ----- the commands
-
-const char* const GrafikDrucker::kDruckFehler =
-    "Der Druck konnte nicht ausgeführt werden.\n\nBitte prüfen Sie den Drucker.";
-
-GrafikDrucker::GrafikDrucker(QSettings& profil)
-    : profil_(profil), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  printer_->setResolution(kDruckAufloesung);
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setPageOrientation(QPageLayout::Portrait);
-  printer_->setDocName(QStringLiteral("Horoskop"));
-  printer_->setCreator(QStringLiteral("Vireon Tarvic"));
-  pdf_datei = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Drucken in Datei"), QString(),
-                                        QStringLiteral("PDF-Dateien (*.pdf)"));
-  };
-  meldung = [](QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QStringLiteral("Tarvic"), text);
-  };
-}
-
-void GrafikDrucker::drucker_waehlen() {
-  if (printer_->outputFormat() == QPrinter::PdfFormat) return;  // chosen as a file
-  if (!e_.drucker.isEmpty()) {
-    const QPrinterInfo info = QPrinterInfo::printerInfo(e_.drucker);
-    if (!info.isNull()) printer_->setPrinterName(e_.drucker);
-  }
-  if (QPrinterInfo::availablePrinters().isEmpty()) printer_->setOutputFormat(QPrinter::PdfFormat);
-}
-
-bool GrafikDrucker::drucken(QWidget* parent, const WheelScene& scene) {
-  druck_profil_lesen(profil_, e_);
-  drucker_waehlen();
-  Grafik_Druck_Dlg dlg(e_, *printer_, parent);
-  if (ausfuehren(dlg) != QDialog::Accepted) return false;  // "Schließen"
-  druck_profil_schreiben(profil_, e_);
-  if (printer_->outputFormat() == QPrinter::PdfFormat && printer_->outputFileName().isEmpty()) {
-    const QString datei = pdf_datei ? pdf_datei(parent) : QString();
-    if (datei.isEmpty()) return false;
-    printer_->setOutputFileName(datei);
-  }
-  printer_->setResolution(kDruckAufloesung);
-  if (!drucken_auf(*printer_, scene, e_)) {
-    if (meldung) meldung(parent, QString::fromUtf8(kDruckFehler));
-    return false;
-  }
-  return true;
-}
-
-bool GrafikDrucker::drucken(QWidget* parent, const CTarvicView& view) {
-  return drucken(parent, view.scene());
-}
-
-void GrafikDrucker::seitenansicht(QWidget* parent, const WheelScene& scene) {
-  druck_profil_lesen(profil_, e_);
-  drucker_waehlen();
-  QPrintPreviewDialog d(printer_.get(), parent);
-  d.setWindowTitle(QStringLiteral("Seitenansicht"));
-  QObject::connect(&d, &QPrintPreviewDialog::paintRequested, &d,
-                   [&](QPrinter* pr) { drucken_auf(*pr, scene, e_); });
-  ausfuehren(d);
-}
-
-void GrafikDrucker::seitenansicht(QWidget* parent, const CTarvicView& view) {
-  seitenansicht(parent, view.scene());
-}
-
-bool GrafikDrucker::druckereinrichtung(QWidget* parent) {
-  QPageSetupDialog d(printer_.get(), parent);
-  d.setWindowTitle(QStringLiteral("Druckereinrichtung"));
-  return ausfuehren(d) == QDialog::Accepted;
 }
 
 }  // namespace views

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "views/geometry/symbols.h"
+#include "views/qt_text.h"
 
 namespace views {
 
@@ -23,8 +24,7 @@ QFont reference_font(const QStringList& families) {
 
 QStringList families_of(int set) {
   QStringList out;
-  for (std::string_view n : symbol_families(set))
-    out << QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+  for (std::string_view n : symbol_families(set)) out << to_qstring(n);
   return out;
 }
 
@@ -60,7 +60,7 @@ const QPainterPath& SymbolBook::glyph(std::uint8_t code, int set) {
     path = isis();
   } else {
     const std::string_view g = glyph_of_code(code);
-    const QString text = QString::fromUtf8(g.data(), static_cast<qsizetype>(g.size()));
+    const QString text = to_qstring(g);
     const QFont f =
         is_letters(code)
             ? reference_font({QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")})

@@ -9,6 +9,7 @@
 #include "astro/textforms.h"
 #include "views/geometry/layout.h"
 #include "views/geometry/wheel_geometry.h"
+#include "views/qt_text.h"
 
 namespace views {
 namespace {
@@ -81,26 +82,26 @@ bool CTarvicView::checked(int id) const {
   return panel_ >= 0 && panel_command_id(panel_) == id;
 }
 
-const chart::horoskop* CTarvicView::a() const {
-  switch (mode_) {
-    case Mode::Single:
-      return first_;
+CTarvicView::DrawnCharts CTarvicView::drawn(Mode m, const chart::horoskop* first,
+                                            const chart::horoskop* second) {
+  switch (m) {
+    case Mode::First:
+      return {first, first};
+    case Mode::Second:
+      return {second, second};
     case Mode::Reversed:
-      return second_;
+      return {second, first};
     default:
-      return first_;
+      return {first, second};
   }
 }
 
+const chart::horoskop* CTarvicView::a() const {
+  return drawn(mode_, first_, second_).a;
+}
+
 const chart::horoskop* CTarvicView::b() const {
-  switch (mode_) {
-    case Mode::Single:
-      return first_;
-    case Mode::Reversed:
-      return first_;
-    default:
-      return second_;
-  }
+  return drawn(mode_, first_, second_).b;
 }
 
 void CTarvicView::paintEvent(QPaintEvent*) {
@@ -113,6 +114,8 @@ void CTarvicView::paintEvent(QPaintEvent*) {
   if (A == nullptr || B == nullptr) return;
   WheelScene scene = this->scene();
   scene.book = &book_;
+  const SceneAspects aspects = find_aspects(scene);
+  scene.aspects = &aspects;
   // Logical units: Qt scales the painter by the device pixel ratio, so outlines and text stay
   // sharp on high-resolution screens.
   WheelPainter wp(scene, scratch_);
@@ -163,8 +166,8 @@ QString CTarvicView::hit_text(Hit h) const {
   const auto sign = static_cast<std::size_t>(std::clamp(pos.sign, 0, 11));
   // Retrograde bodies keep the positions table's mark.
   const bool retro = i < 16 && c->daymot[i] < 0.0;
-  return QString::fromUtf8(std::string(astro::body_names[i]) + pos.text + " " +
-                           std::string(astro::sign_names[sign]) + (retro ? " r" : ""));
+  return to_qstring(std::string(astro::body_names[i]) + pos.text + " " +
+                    std::string(astro::sign_names[sign]) + (retro ? " r" : ""));
 }
 
 void CTarvicView::hover(QPointF p) {

@@ -21,9 +21,15 @@ namespace views {
 class CTarvicView : public QWidget {
   Q_OBJECT
  public:
-  // Single: the first chart alone; Inside: first inside, second outside; Side: both wheels
-  // side by side; Reversed: second inside, first outside.
-  enum class Mode { Single, Inside, Side, Reversed };
+  // First, Second: that chart alone; Inside: first inside, second outside; Side: both wheels
+  // side by side; Reversed: second inside, first outside. The order of the chart-mode menu.
+  enum class Mode { First, Second, Inside, Side, Reversed };
+
+  struct DrawnCharts {
+    const chart::horoskop* a = nullptr;  // inside, or the left wheel
+    const chart::horoskop* b = nullptr;  // outside, or the right wheel; a for one chart
+  };
+  static DrawnCharts drawn(Mode m, const chart::horoskop* first, const chart::horoskop* second);
 
   explicit CTarvicView(QWidget* parent = nullptr);
 
@@ -83,7 +89,7 @@ class CTarvicView : public QWidget {
 
   const chart::horoskop* first_ = nullptr;
   const chart::horoskop* second_ = nullptr;
-  Mode mode_ = Mode::Single;
+  Mode mode_ = Mode::First;
   const storage::bildschirm_para* bp_ = nullptr;
   const analysis::orb_tables_t* orbs_ = nullptr;
   std::vector<int> selected_;

@@ -12,16 +12,14 @@
 #include "astro/angles.h"
 #include "views/geometry/symbols.h"
 #include "views/geometry/wheel_geometry.h"
+#include "views/geometry/wheel_rings.h"
+#include "views/qt_text.h"
 
 namespace views {
 
 namespace {
 
 constexpr std::uint8_t kAspectSet = 1;  // aspects always from "Terrava 2b"
-
-QString qs(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 Qt::PenStyle pen_style(int stil, double width) {
   if (width > 1.0) return Qt::SolidLine;  // wider lines are drawn solid
@@ -49,14 +47,25 @@ std::string two(unsigned v) {
 
 struct WheelPainter::Part {
   PartLayout lay;
-  double ky = 1.0;  // vertical device units per logical unit
+  std::size_t wheel = 0;  // index into wheel_pairs and the scene's aspects
+  double ky = 1.0;        // vertical device units per logical unit
   QFont normal, small;
   QPointF dev(Pt q) const { return {lay.cx + q.x, lay.cy - q.y * ky}; }
   QPointF dev_polar(double r, double theta) const { return dev(polar(r, theta)); }
 };
 
+SceneAspects find_aspects(const WheelScene& scene) {
+  if (scene.A == nullptr || scene.B == nullptr || scene.orbs == nullptr) return {};
+  return find_scene_aspects(*scene.A, *scene.B, scene.side_by_side, scene.selected,
+                            analysis::OrbSetup{*scene.orbs, scene.params.orb_rule});
+}
+
 WheelPainter::WheelPainter(const WheelScene& scene, analysis::Scratch& scratch)
     : s_(scene), book_(scene.book ? scene.book : &own_book_), scratch_(scratch) {}
+
+const WheelAspects& WheelPainter::aspects_of(const Part& part) const {
+  return s_.aspects->wheels[part.wheel];
+}
 
 QColor WheelPainter::colour(std::uint32_t c) const {
   if (s_.printing && s_.black_white) return Qt::black;
@@ -72,8 +81,7 @@ double WheelPainter::line_width() const {
 QFont WheelPainter::symbol_font(int set, double size) {
   QFont f;
   QStringList fam;
-  for (std::string_view n : symbol_families(set))
-    fam << QString::fromUtf8(n.data(), static_cast<qsizetype>(n.size()));
+  for (std::string_view n : symbol_families(set)) fam << to_qstring(n);
   f.setFamilies(fam);
   f.setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
   f.setStyleStrategy(QFont::PreferAntialias);
@@ -100,7 +108,7 @@ void WheelPainter::draw_symbol(QPainter& p, std::uint8_t code, QPointF c, double
 PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, double dpi_y) {
   PaintResult res;
   res.panel = s_.panel;
-  if (!s_.A || !s_.B || s_.A->calc_done == 0 || !s_.bp || !s_.orbs) return res;
+  if (!s_.A || !s_.B || s_.A->calc_done == 0 || !s_.bp || !s_.orbs || !s_.aspects) return res;
   dpi_x_ = dpi_x;
   dpi_y_ = dpi_y;
   p.setRenderHint(QPainter::Antialiasing, true);
@@ -119,15 +127,17 @@ PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, d
   portrait_page_ = s_.printing && is_portrait(ps.area, dpi_x, dpi_y);
   const auto parts = layout_pass(ps);
   res.panel = effective_panel(s_.panel, one);
+  const auto pairs = wheel_pairs(*s_.A, *s_.B, s_.side_by_side);
   for (std::size_t k = 0; k < parts.size(); ++k) {
     Part part;
     part.lay = parts[k];
+    part.wheel = k;
     part.ky = dpi_y / dpi_x;
     const QString face = s_.printing ? s_.graphic_font : QStringLiteral("MS Sans Serif");
     part.normal = text_font(face, part.lay.L);
     part.small = text_font(face, 0.75 * part.lay.L);
-    const chart::horoskop& a = side && k == 1 ? *s_.B : *s_.A;
-    const chart::horoskop& b = side ? a : *s_.B;
+    const chart::horoskop& a = *pairs[k].a;
+    const chart::horoskop& b = *pairs[k].b;
     PaintResult second;
     draw_wheel(p, part, a, b, concentric, k == 0 ? &res : &second);
     if (side && k == 1) {
@@ -147,7 +157,7 @@ PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, d
     const QFont small = text_font(s_.graphic_font, 0.75 * lay.L);
     p.setFont(small);
     p.setPen(colour(0));
-    const QString text = QStringLiteral("Erstellt von: ") + qs(s_.user_name) +
+    const QString text = QStringLiteral("Erstellt von: ") + to_qstring(s_.user_name) +
                          QStringLiteral("  Vireon Tarvic © Vireon");
     const QFontMetricsF fm(small);
     p.drawText(QPointF(area.x() + (area.width() - fm.horizontalAdvance(text)) / 2.0,
@@ -175,48 +185,33 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
   p.setPen(pen);
   p.setBrush(Qt::NoBrush);
   auto circle = [&](double rad) { p.drawEllipse(part.dev({0, 0}), rad, rad * part.ky); };
-  auto radial = [&](double theta, double r0, double r1) {
-    p.drawLine(part.dev_polar(r0, theta), part.dev_polar(r1, theta));
+  auto radial = [&](const Radial& l) {
+    p.drawLine(part.dev_polar(l.r0, l.theta), part.dev_polar(l.r1, l.theta));
   };
+  auto line = [&](const Segment& l) { p.drawLine(part.dev(l.a), part.dev(l.b)); };
+  const bool stubs = aspects_on && on_circle;
 
   // Zodiac ring.
-  circle(r.P / 15.0);
-  circle(0.5 * r.P);
-  circle(r.zod_in);
-  circle(r.zod_out);
-  if (bp.dekanatskreis) circle(0.982 * r.zod_out);
-  if (concentric || bp.aussenkreis) circle(r.house_out);
-  if (concentric && r.outer_edge != r.house_out) circle(r.outer_edge);
-  if (aspects_on && bp.aspekt_kreis && on_circle) circle(r.aspect + 0.1 * r.P);
-  const int every = bp.ein_grad ? 1 : 5;
-  for (int i = 0; i < 360; i += every) {
-    const double th = i + rho;
-    const double lenIn = i % 30 == 0   ? r.zod_out / r.zod_in
-                         : i % 10 == 0 ? 1.035
-                         : i % 5 == 0  ? 1.025
-                                       : 1.015;
-    radial(th, r.zod_in, r.zod_in * lenIn);
-    if (bp.dekanatskreis && i % 10 == 0) radial(th, r.zod_out, 0.982 * r.zod_out);
-    if (bp.grade_aussen) {
-      radial(th, r.zod_out, r.zod_out * (i % 10 == 0 ? 1.025 : i % 5 == 0 ? 1.018 : 1.01));
-    }
-    if (concentric && r.outer_edge != r.house_out) {
-      radial(th, r.outer_edge, r.outer_edge * (i % 10 == 0 ? 0.97 : 0.985));
-    }
-  }
+  RingSwitches rs;
+  rs.concentric = concentric;
+  rs.decans = bp.dekanatskreis != 0;
+  rs.outer_circle = bp.aussenkreis != 0;
+  rs.one_degree = bp.ein_grad != 0;
+  rs.degrees_outside = bp.grade_aussen != 0;
+  rs.aspect_circle = aspects_on && bp.aspekt_kreis && on_circle;
+  for (double rad : ring_circles(r, rs)) circle(rad);
+  for (const Radial& tick : degree_ticks(r, rho, rs)) radial(tick);
+  const double sign_radius = sign_symbol_radius(r, rs.decans);
   for (int i = 15; i < 360; i += 30) {
     const int sign = (i - 15) / 30;
     const double th = astro::norm360(i + rho);
-    double rs = 0.502 * (r.zod_in + r.zod_out);
-    // Outlines are centred on their point, so the band middle serves rotated signs too.
-    if (bp.dekanatskreis) rs *= 0.985;
     const QColor c = colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]);
     if (bp.tkz_drehen) {
       const double wf = std::clamp(bp.tkz_breite / 100.0, 0.5, 1.5);
-      draw_symbol(p, sign_code(sign), part.dev_polar(rs, th), r.Z, c, bp.tkz_satz, 90.0 - th, true,
-                  wf);
+      draw_symbol(p, sign_code(sign), part.dev_polar(sign_radius, th), r.Z, c, bp.tkz_satz,
+                  90.0 - th, true, wf);
     } else {
-      draw_symbol(p, sign_code(sign), part.dev_polar(rs, th), r.Z, c, bp.tkz_satz);
+      draw_symbol(p, sign_code(sign), part.dev_polar(sign_radius, th), r.Z, c, bp.tkz_satz);
     }
   }
 
@@ -226,24 +221,18 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
         1.0, s_.printing ? bp.hauslinie_drucker : static_cast<double>(bp.hauslinie_bildschirm));
     QPen cusp_pen(colour(bp.hauslinie_farbe), hw);
     QPen axis_pen(colour(bp.achsen_farbe), hw * 1.6);
-    double rn = outer ? 0.5 * (r.outer_edge + r.house_out) : 0.505 * (r.zod_out + r.house_out);
-    if (bp.ziffern_gedreht) rn *= 0.965;
+    const double rn = house_number_radius(r, outer, bp.ziffern_gedreht != 0);
     const bool thirty = h.hausflg == 2;
-    const double g = concentric ? 0.26 * r.P : 0.15 * r.P;
     auto axis = [&](double lon, bool label, int body) {
       const double th = lon + rho;
       p.setPen(axis_pen);
-      const double from = outer ? r.R : (bp.hauptachsen_aussen ? r.zod_out : 0.5 * r.P);
-      const double to = r.house_out;
-      radial(th, from, to);
+      radial(axis_line(r, th, outer, bp.hauptachsen_aussen != 0));
       if (!label) return;
-      // Arrow head at the outer end.
-      const double a = 0.6 * r.H;
-      const double tip = outer ? r.R : r.house_out;
+      const auto head = axis_arrow(r, th, outer);
       QPainterPath arrow;
-      arrow.moveTo(part.dev_polar(tip, th));
-      arrow.lineTo(part.dev_polar(tip - a, th + astro::kRadToDeg * (0.3 * a / tip)));
-      arrow.lineTo(part.dev_polar(tip - a, th - astro::kRadToDeg * (0.3 * a / tip)));
+      arrow.moveTo(part.dev(head[0]));
+      arrow.lineTo(part.dev(head[1]));
+      arrow.lineTo(part.dev(head[2]));
       arrow.closeSubpath();
       p.setBrush(colour(bp.achsen_farbe));
       p.drawPath(arrow);
@@ -252,9 +241,9 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
       draw_symbol(p, body_code(body, bp.symbol_varianten), at, r.H, colour(bp.ziffern_farbe),
                   bp.planeten_satz);
       if (store && !outer) store->places_a[static_cast<std::size_t>(body)] = at;
-      if (aspects_on && on_circle && !outer) {
+      if (stubs && !outer) {
         p.setPen(axis_pen);
-        radial(th, r.aspect, r.aspect + g);
+        radial({th, r.aspect, r.aspect + aspect_stub_length(r, concentric)});
       }
     };
     for (int k = 1; k <= 12; ++k) {
@@ -265,15 +254,15 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
         axis(cusp, k == 1 || k == 10, k == 1 ? 23 : 24);
       } else {
         p.setPen(cusp_pen);
-        radial(th, outer ? r.outer_edge : r.zod_out, r.house_out);
+        radial(cusp_line(r, th, outer));
       }
       const double next = h.haus[static_cast<std::size_t>(k == 12 ? 1 : k + 1)];
-      const double mid = cusp + astro::norm360(next - cusp) / 1.9 + rho;
+      const double mid = house_number_angle(cusp, next, rho);
       const std::string text = std::to_string(k) + ". ";
-      QFont f = text_font(qs(bp.hausziffern_font), r.H * 0.8);
+      QFont f = text_font(to_qstring(bp.hausziffern_font), r.H * 0.8);
       p.setFont(f);
       p.setPen(colour(bp.ziffern_farbe));
-      const QString t = qs(text);
+      const QString t = to_qstring(text);
       const double w = QFontMetricsF(f).horizontalAdvance(t);
       p.save();
       p.translate(part.dev_polar(rn, mid));
@@ -298,40 +287,20 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
   auto ring = [&](const chart::horoskop& h, bool outer) {
     const std::size_t n = spread_count(h, N);
     const auto placed = spread_chart(h, s_.selected, n, r, rho, outer, bp.hauptachsen_aussen != 0);
-    const double r0 = outer ? r.outer_edge : r.zod_in;
-    const double t = outer ? -r.P / 10.0 : r.P / 10.0;
-    const double g = concentric ? 0.26 * r.P : 0.15 * r.P;
     for (std::size_t k = 0; k < placed.size(); ++k) {
       if (!placed[k].present) continue;
       const int body = s_.selected[k];
-      const double lon = h.lon[static_cast<std::size_t>(body)];
-      const double th = lon + rho;
+      const double th = h.lon[static_cast<std::size_t>(body)] + rho;
       const QColor c = colour(body_colour(bp, body));
       QPen bpen(c, lw);
       bpen.setCapStyle(Qt::RoundCap);
       p.setPen(bpen);
-      radial(th, r0 + t, r0 - t);
-      // Connector towards the spread symbol.
-      double kk = outer ? 1.4 : (placed[k].ring ? 2.7 : 2.0);
-      if (concentric || bp.aspekte_innen) kk *= 0.7;
-      const Pt start = polar(r0 - t, th);
-      const double dx = placed[k].at.x - start.x;
-      const double dy = placed[k].at.y - start.y;
-      const double len = std::hypot(dx, dy);
-      if (len > 0) {
-        const double l = std::min(len, kk * r.P / 10.0);
-        p.drawLine(part.dev(start), part.dev({start.x + dx / len * l, start.y + dy / len * l}));
-      }
-      if (aspects_on && on_circle && !outer) {
-        radial(th, r.aspect, r.aspect + g);
-        if (!concentric) {
-          const Pt e = polar(r.aspect + g, th);
-          const double ex = placed[k].at.x - e.x;
-          const double ey = placed[k].at.y - e.y;
-          const double el = std::hypot(ex, ey);
-          if (el > 0) p.drawLine(part.dev(e), part.dev({e.x + ex / el * g, e.y + ey / el * g}));
-        }
-      }
+      const BodyStrokes strokes =
+          body_strokes(r, th, placed[k], outer, concentric, bp.aspekte_innen != 0, stubs);
+      radial(strokes.tick);
+      if (strokes.connector) line(*strokes.connector);
+      if (strokes.stub) radial(*strokes.stub);
+      if (strokes.stub_connector) line(*strokes.stub_connector);
       const QPointF at = part.dev(placed[k].at);
       draw_symbol(p, body_code(body, bp.symbol_varianten), at, r.P, c, bp.planeten_satz);
       if (store && body >= 0 && body < 25) {
@@ -353,14 +322,14 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
 
   // Aspect lines.
   if (!aspects_on) return;
-  const analysis::OrbSetup os{*s_.orbs, s_.params.orb_rule};
-  const int method = analysis::asp_compute(scratch_, os, s_.selected, A, B);
+  const WheelAspects& found = aspects_of(part);
+  const int method = found.method;
   AspectInput in;
   in.A = &A;
   in.B = &B;
   in.concentric = concentric;
   in.selected = s_.selected;
-  in.matrix = &scratch_.asp_matrix;
+  in.matrix = &found.matrix;
   in.orbs = &(*s_.orbs)[static_cast<std::size_t>(std::clamp(method, 0, 7))];
   in.bp = &bp;
   in.filter = s_.filter;
@@ -401,14 +370,12 @@ void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horosk
       const double pt = dpi_y_ / 72.0;
       if (first) {
         int s1 = 12;
-        while (s1 > 4 &&
-               QFontMetricsF(text_font(s_.graphic_font, s1 * pt)).horizontalAdvance(qs(lines[0])) >
-                   0.8 * a.w)
+        while (s1 > 4 && QFontMetricsF(text_font(s_.graphic_font, s1 * pt))
+                                 .horizontalAdvance(to_qstring(lines[0])) > 0.8 * a.w)
           --s1;
         int s2 = s1 - 1;
-        while (s2 > 4 &&
-               QFontMetricsF(text_font(s_.graphic_font, s2 * pt)).horizontalAdvance(qs(lines[1])) >
-                   0.95 * a.w)
+        while (s2 > 4 && QFontMetricsF(text_font(s_.graphic_font, s2 * pt))
+                                 .horizontalAdvance(to_qstring(lines[1])) > 0.95 * a.w)
           --s2;
         size1 = s1 * pt;
         size2 = s2 * pt;
@@ -416,10 +383,10 @@ void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horosk
       QFont f1 = text_font(s_.graphic_font, size1);
       f1.setBold(true);
       p.setFont(f1);
-      p.drawText(QPointF(x0, y + size1), qs(lines[0]));
+      p.drawText(QPointF(x0, y + size1), to_qstring(lines[0]));
       y += size1 * 1.3;
       p.setFont(text_font(s_.graphic_font, size2));
-      p.drawText(QPointF(x0 + part.lay.L, y + size2), qs(lines[1]));
+      p.drawText(QPointF(x0 + part.lay.L, y + size2), to_qstring(lines[1]));
       y += size2 * 1.4;
     };
     block(A, concentric ? "Innen: " : "", true);
@@ -434,7 +401,8 @@ void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horosk
       QFont f = part.normal;
       if (k == 0) f.setBold(true);
       p.setFont(f);
-      p.drawText(QRectF(x0, y, a.w, step * 1.2), Qt::AlignLeft | Qt::AlignTop, qs(lines[k]));
+      p.drawText(QRectF(x0, y, a.w, step * 1.2), Qt::AlignLeft | Qt::AlignTop,
+                 to_qstring(lines[k]));
       y += step;
     }
   };
@@ -482,7 +450,7 @@ void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::ho
     const unsigned mi = static_cast<unsigned>((secs / 60) % 60);
     const unsigned se = static_cast<unsigned>(secs % 60);
     p.setPen(colour(0));
-    const QString t1 = qs(" " + two(d) + " ");
+    const QString t1 = to_qstring(" " + two(d) + " ");
     p.drawText(QPointF(tx, ty), t1);
     double xx = tx + fm.horizontalAdvance(t1);
     draw_symbol(p, sign_code(sign), QPointF(xx + 0.5 * L, ty - 0.35 * L), L,
@@ -492,7 +460,7 @@ void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::ho
     p.setFont(part.normal);
     std::string t2 = " " + two(mi) + "' " + two(se) + "\" ";
     if (retro_room) t2 += speed < 0 ? "r" : " ";
-    const QString q2 = qs(t2);
+    const QString q2 = to_qstring(t2);
     p.drawText(QPointF(xx, ty), q2);
     maxr = std::max(maxr, xx + fm.horizontalAdvance(q2));
   };
@@ -508,13 +476,13 @@ void WheelPainter::draw_positions(QPainter& p, const Part& part, const chart::ho
   if (cusps && has_houses(h)) {
     // The label fits the symbol column, so the positions stay in line with the bodies'.
     const double room = 1.05 * L;
-    QFont f = text_font(qs(bp.hausziffern_font), L);
+    QFont f = text_font(to_qstring(bp.hausziffern_font), L);
     while (f.pixelSize() > 4 && QFontMetricsF(f).horizontalAdvance(QStringLiteral("00.")) > room)
       f.setPixelSize(f.pixelSize() - 1);
     for (int c : {2, 3, 11, 12}) {
       p.setFont(f);
       p.setPen(colour(bp.ziffern_farbe));
-      p.drawText(QPointF(x, yy), qs(two(static_cast<unsigned>(c)) + "."));
+      p.drawText(QPointF(x, yy), to_qstring(two(static_cast<unsigned>(c)) + "."));
       p.setFont(part.normal);
       pos_line(h.haus[static_cast<std::size_t>(c)], 0, false, x + 1.1 * L, yy);
       yy += step;
@@ -545,7 +513,7 @@ void WheelPainter::draw_elements(QPainter& p, const Part& part, const chart::hor
     const auto name = analysis::element_names[static_cast<std::size_t>(row)];
     p.setPen(colour(0));
     p.setFont(part.normal);
-    p.drawText(QPointF(x, yy), QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())));
+    p.drawText(QPointF(x, yy), to_qstring(name));
     if (!listing) {
       for (int col = 0; col < 3; ++col)
         p.drawText(QPointF(xt + col * w, yy), QString::number(c.at(row, col)));
@@ -578,8 +546,7 @@ void WheelPainter::draw_grid(QPainter& p, const Part& part, const chart::horosko
                              const chart::horoskop& B, double x0, double y0, double h, double c,
                              bool labels, double* right) {
   const storage::bildschirm_para& bp = *s_.bp;
-  const analysis::OrbSetup os{*s_.orbs, s_.params.orb_rule};
-  analysis::asp_compute(scratch_, os, s_.selected, A, B);
+  const analysis::AspMatrix& matrix = aspects_of(part).matrix;
   const bool one = &A == &B;
   // Symbols never wider than their column, so narrow grids do not run together.
   const double cell = std::min(h, 0.92 * c);
@@ -599,7 +566,7 @@ void WheelPainter::draw_grid(QPainter& p, const Part& part, const chart::horosko
       if (B.body_slot[j] < 0) continue;
       const int bb = s_.selected[j];
       const double xc = first + col * c;
-      const analysis::asp_code code = scratch_.asp_matrix.at(ba, bb);
+      const analysis::asp_code code = matrix.at(ba, bb);
       if (code == 0) {
         p.setPen(colour(0));
         p.drawText(QPointF(xc + c / 5, y), QStringLiteral("-"));
@@ -771,13 +738,13 @@ void WheelPainter::draw_print_block(QPainter& p, const Part& part, const chart::
         const int d = static_cast<int>(in);
         const int m = static_cast<int>((in - d) * 60.0);
         p.setPen(colour(bp.ziffern_farbe));
-        p.drawText(QPointF(cx, y),
-                   qs(two(static_cast<unsigned>(c)) + ". " + two(static_cast<unsigned>(d))));
+        p.drawText(QPointF(cx, y), to_qstring(two(static_cast<unsigned>(c)) + ". " +
+                                              two(static_cast<unsigned>(d))));
         const double w = QFontMetricsF(part.normal).horizontalAdvance(QStringLiteral("00. 00 "));
         draw_symbol(p, sign_code(sign), QPointF(cx + w + 0.4 * L, y - 0.35 * L), L,
                     colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]), bp.tkz_satz);
         p.setPen(colour(0));
-        p.drawText(QPointF(cx + w + L, y), qs(" " + two(static_cast<unsigned>(m)) + "'"));
+        p.drawText(QPointF(cx + w + L, y), to_qstring(" " + two(static_cast<unsigned>(m)) + "'"));
       }
       return y + step;
     };

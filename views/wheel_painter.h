@@ -20,6 +20,7 @@
 #include "settings/bildschirm_para.h"
 #include "views/geometry/aspect_lines.h"
 #include "views/geometry/layout.h"
+#include "views/geometry/wheel_aspects.h"
 #include "views/symbol_book.h"
 
 namespace views {
@@ -43,7 +44,12 @@ struct WheelScene {
   std::string user_name;
   QString graphic_font = QStringLiteral("Arial");
   SymbolBook* book = nullptr;  // glyph outlines kept between passes; own ones when null
+  // The aspects of each wheel, found by the caller (find_aspects); nothing is drawn without.
+  const SceneAspects* aspects = nullptr;
 };
+
+// The aspects of the scene's wheels with its orb tables and rule; empty without charts.
+SceneAspects find_aspects(const WheelScene& scene);
 
 struct PaintResult {
   int panel = -1;  // the choice after the pass (5..7 become 1..3 with one chart)
@@ -81,6 +87,7 @@ class WheelPainter {
                      double x, double y, double right, double step);
   void draw_grid(QPainter& p, const Part& part, const chart::horoskop& A, const chart::horoskop& B,
                  double x0, double y0, double h, double c, bool labels, double* right);
+  const WheelAspects& aspects_of(const Part& part) const;
   void draw_trees(QPainter& p, const Part& part, const chart::horoskop& A,
                   const chart::horoskop& B);
   void draw_print_block(QPainter& p, const Part& part, const chart::horoskop& A,

@@ -16,16 +16,6 @@
 
 namespace dialoge {
 
-namespace {
-
-QPushButton* knopf(const char* text, const char* name) {
-  auto* b = new QPushButton(QString::fromUtf8(text));
-  b->setObjectName(QString::fromUtf8(name));
-  return b;
-}
-
-}  // namespace
-
 // ----- export
 
 aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* parent)
@@ -37,20 +27,16 @@ aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* pa
   abc_ = new QRadioButton(QStringLiteral("Aaf ABC (auch Planetendaten)"));
   abc_->setObjectName(QStringLiteral("abc"));
   ab_->setChecked(true);
-  datei_ = new QLineEdit(q(vorgabe.string()));
+  datei_ = new QLineEdit(to_qstring(vorgabe.string()));
   datei_->setObjectName(QStringLiteral("datei"));
   datei_->setMinimumWidth(320);
-  auto* durchsuchen = knopf("Durchsuchen", "durchsuchen");
+  auto* durchsuchen = named_button("Durchsuchen", "durchsuchen");
   connect(durchsuchen, &QPushButton::clicked, this, [this] {
     const QString f = QFileDialog::getSaveFileName(this, windowTitle(), datei_->text(), {}, nullptr,
                                                    QFileDialog::DontConfirmOverwrite);
     if (!f.isEmpty()) datei_->setText(f);
   });
-  auto* ok = knopf("OK", "ok");
-  ok->setDefault(true);
-  auto* abbrechen = knopf("Abbrechen", "abbrechen");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  const auto [ok, abbrechen] = ok_cancel_buttons(this);
 
   auto* art = new QGroupBox;
   auto* al = new QVBoxLayout(art);
@@ -72,7 +58,7 @@ aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* pa
 
 aaf_ziel aaf_export_dlg::ziel() const {
   aaf_ziel z;
-  z.datei = s(datei_->text().trimmed());
+  z.datei = to_std_string(datei_->text().trimmed());
   z.mit_positionen = abc_->isChecked();
   return z;
 }
@@ -82,9 +68,9 @@ aaf_export2::aaf_export2(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("aaf_export2"));
   auto* text =
       new QLabel(QString::fromUtf8("Datei existiert! \nWählen Sie unter folgenden Möglichkeiten:"));
-  auto* ueber = knopf("Überschreiben", "ueberschreiben");
-  auto* an = knopf("Anfügen", "anfuegen");
-  auto* ab = knopf("Abbrechen", "abbrechen");
+  auto* ueber = named_button("Überschreiben", "ueberschreiben");
+  auto* an = named_button("Anfügen", "anfuegen");
+  auto* ab = named_button("Abbrechen", "abbrechen");
   connect(ueber, &QPushButton::clicked, this, [this] {
     antwort_ = aaf_vorhanden::ueberschreiben;
     accept();
@@ -140,7 +126,7 @@ aaf_datei_lesen::aaf_datei_lesen(Meldung meldung, QWidget* parent)
   pfad_ = new QLineEdit;
   pfad_->setObjectName(QStringLiteral("pfad"));
   pfad_->setMinimumWidth(360);
-  auto* durchsuchen = knopf("Durchsuchen", "durchsuchen");
+  auto* durchsuchen = named_button("Durchsuchen", "durchsuchen");
   connect(durchsuchen, &QPushButton::clicked, this, [this] {
     // The working directory stays as it was.
     const QString alt = QDir::currentPath();
@@ -148,11 +134,7 @@ aaf_datei_lesen::aaf_datei_lesen(Meldung meldung, QWidget* parent)
     QDir::setCurrent(alt);
     if (!f.isEmpty()) pfad_->setText(f);
   });
-  auto* ok = knopf("OK", "ok");
-  ok->setDefault(true);
-  auto* abbrechen = knopf("Abbrechen", "abbrechen");
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(abbrechen, &QPushButton::clicked, this, &QDialog::reject);
+  const auto [ok, abbrechen] = ok_cancel_buttons(this);
   auto* box = new QGroupBox(QStringLiteral("Voller Pfad- und Dateiname:"));
   auto* bl = new QHBoxLayout(box);
   bl->addWidget(pfad_, 1);
@@ -190,10 +172,10 @@ aaf_import_dlg::aaf_import_dlg(std::string datei_bytes, std::uint8_t hausflg,
   name_->setObjectName(QStringLiteral("name"));
   name_->setMinimumWidth(260);
   name_->setStyleSheet(QStringLiteral("font-weight: bold"));
-  auto* imp = knopf("Importieren", "importieren");
-  auto* alle = knopf("Alle Importieren", "alle_importieren");
-  auto* ueber = knopf("Übergehen", "uebergehen");
-  auto* ab = knopf("Abbrechen", "abbrechen");
+  auto* imp = named_button("Importieren", "importieren");
+  auto* alle = named_button("Alle Importieren", "alle_importieren");
+  auto* ueber = named_button("Übergehen", "uebergehen");
+  auto* ab = named_button("Abbrechen", "abbrechen");
   connect(imp, &QPushButton::clicked, this, [this] { importieren(); });
   connect(alle, &QPushButton::clicked, this, [this] { alle_importieren(); });
   connect(ueber, &QPushButton::clicked, this, [this] { uebergehen(); });
@@ -219,7 +201,7 @@ void aaf_import_dlg::naechste() {
     if (isVisible()) accept();
     return;
   }
-  name_->setText(q(person_->daten.Name));
+  name_->setText(to_qstring(person_->daten.Name));
 }
 
 bool aaf_import_dlg::eine_uebernehmen() {

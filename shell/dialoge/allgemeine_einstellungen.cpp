@@ -171,7 +171,7 @@ QWidget* allgemeine_einstellungen::planeten_seite() {
     const int b = kPlanetenZeilen[z];
     const int row = static_cast<int>(z) + 1;
     const bool achse = b > 15;
-    const QString name = q(astro::body_names[static_cast<std::size_t>(b)]);
+    const QString name = to_qstring(astro::body_names[static_cast<std::size_t>(b)]);
     if (!achse) {
       verwendet_[z] = kasten("", QStringLiteral("verwendet%1").arg(b));
       verwendet_[z]->setText(name);
@@ -301,16 +301,16 @@ void allgemeine_einstellungen::zeigen() {
     if (vorlauf_[z]) vorlauf_[z]->setValue(p.hausvorlauf[b]);
   }
 
-  ort_->setText(q(p.standort.Ort));
-  land_->setText(q(p.standort.Land));
+  ort_->setText(to_qstring(p.standort.Ort));
+  land_->setText(to_qstring(p.standort.Land));
   laenge_->setText(gepackt_text(p.standort.Laenge));
   breite_->setText(gepackt_text(p.standort.Breite));
   const storage::zone_anzeige z = storage::zone_zeigen(p.zeit_diff);
   zone_->setText(gepackt_text(z.betrag));
   (z.west ? west_ : ost_)->setChecked(true);
-  name_->setText(q(p.benutzer_name));
-  ephem_->setText(q(p.ephem_pfad));
-  tr_->setText(q(p.atlas_pfad));
+  name_->setText(to_qstring(p.benutzer_name));
+  ephem_->setText(to_qstring(p.ephem_pfad));
+  tr_->setText(to_qstring(p.atlas_pfad));
   hier_jetzt_->setChecked(p.hier_und_jetzt != 0);
   auto_speichern_->setChecked(p.auto_speichern != 0);
 }
@@ -373,14 +373,14 @@ bool allgemeine_einstellungen::uebernehmen() {
   }
   storage::planeten_werte_ergaenzen(p);
 
-  p.standort.Ort = s(ort_->text().trimmed());
-  p.standort.Land = s(land_->text().trimmed());
+  p.standort.Ort = to_std_string(ort_->text().trimmed());
+  p.standort.Land = to_std_string(land_->text().trimmed());
   p.standort.Laenge = laenge;
   p.standort.Breite = breite;
   p.zeit_diff = storage::zone_uebernehmen(std::fabs(zone), west_->isChecked());
-  p.benutzer_name = s(name_->text());
-  p.ephem_pfad = storage::pfad_uebernehmen(s(ephem_->text()));
-  p.atlas_pfad = storage::pfad_uebernehmen(s(tr_->text()));
+  p.benutzer_name = to_std_string(name_->text());
+  p.ephem_pfad = storage::pfad_uebernehmen(to_std_string(ephem_->text()));
+  p.atlas_pfad = storage::pfad_uebernehmen(to_std_string(tr_->text()));
   p.hier_und_jetzt = an(hier_jetzt_);
   p.auto_speichern = an(auto_speichern_);
   zeigen();
@@ -403,11 +403,11 @@ std::optional<QString> allgemeine_einstellungen::waehlen(const QString& titel,
 }
 
 void allgemeine_einstellungen::ephemeriden_durchsuchen() {
-  QString start = q(base::path_from_stored(s(ephem_->text())).string());
+  QString start = to_qstring(base::path_from_stored(to_std_string(ephem_->text())).string());
   while (const std::optional<QString> d =
              waehlen(QString::fromUtf8("Wählen Sie das EPHE Verzeichnis"), start)) {
-    if (astro::EphemerisFiles::is_ephemeris_directory(s(*d))) {
-      ephem_->setText(q(storage::pfad_uebernehmen(s(*d))));
+    if (astro::EphemerisFiles::is_ephemeris_directory(to_std_string(*d))) {
+      ephem_->setText(to_qstring(storage::pfad_uebernehmen(to_std_string(*d))));
       return;
     }
     melden(umfeld_.meldung, this, "Das gewählte Verzeichnis enthält keine Ephemeriden-Dateien.");
@@ -416,11 +416,11 @@ void allgemeine_einstellungen::ephemeriden_durchsuchen() {
 }
 
 void allgemeine_einstellungen::tr_durchsuchen() {
-  QString start = q(base::path_from_stored(s(tr_->text())).string());
+  QString start = to_qstring(base::path_from_stored(to_std_string(tr_->text())).string());
   while (const std::optional<QString> d =
              waehlen(QString::fromUtf8("Wählen Sie das TR Verzeichnis"), start)) {
-    if (places::ist_terrava_verzeichnis(places::atlas_wurzel(s(*d)))) {
-      tr_->setText(q(storage::pfad_uebernehmen(s(*d))));
+    if (places::ist_terrava_verzeichnis(places::atlas_wurzel(to_std_string(*d)))) {
+      tr_->setText(to_qstring(storage::pfad_uebernehmen(to_std_string(*d))));
       return;
     }
     melden(umfeld_.meldung, this, "Das gewählte Verzeichnis enthält keine Terrava-Dateien.");
@@ -430,14 +430,14 @@ void allgemeine_einstellungen::tr_durchsuchen() {
 
 void allgemeine_einstellungen::orts_koordinaten() {
   if (!umfeld_.orts_koordinaten) return;
-  std::string ort = s(ort_->text().trimmed());
-  std::string land = s(land_->text().trimmed());
+  std::string ort = to_std_string(ort_->text().trimmed());
+  std::string land = to_std_string(land_->text().trimmed());
   double laenge = 0, breite = 0;
   double zeit_diff =
       storage::zone_uebernehmen(zahl(zone_->text()).value_or(0.0), west_->isChecked());
   if (!umfeld_.orts_koordinaten(ort, land, laenge, breite, zeit_diff)) return;
-  ort_->setText(q(ort));
-  land_->setText(q(land));
+  ort_->setText(to_qstring(ort));
+  land_->setText(to_qstring(land));
   laenge_->setText(gepackt_text(laenge));
   breite_->setText(gepackt_text(breite));
   const storage::zone_anzeige z = storage::zone_zeigen(zeit_diff);
@@ -447,7 +447,8 @@ void allgemeine_einstellungen::orts_koordinaten() {
 
 void allgemeine_einstellungen::land_liste() {
   if (!umfeld_.land_liste) return;
-  if (const std::optional<std::string> code = umfeld_.land_liste()) land_->setText(q(*code));
+  if (const std::optional<std::string> code = umfeld_.land_liste())
+    land_->setText(to_qstring(*code));
 }
 
 bool einstellungen_bearbeiten(QWidget* parent, storage::programm_para& para, int seite,

@@ -102,7 +102,7 @@ asp_orb_dlg::asp_orb_dlg(analysis::orb_tables_t& tabellen, int tab, Meldung meld
   tabs_ = new QTabBar;
   tabs_->setObjectName(QStringLiteral("methoden"));
   tabs_->setUsesScrollButtons(false);  // all eight labels in full
-  for (std::string_view n : analysis::orb_method_names) tabs_->addTab(q(n));
+  for (std::string_view n : analysis::orb_method_names) tabs_->addTab(to_qstring(n));
 
   auto* gitter = new QGridLayout;
   gitter->setHorizontalSpacing(2);
@@ -110,7 +110,7 @@ asp_orb_dlg::asp_orb_dlg(analysis::orb_tables_t& tabellen, int tab, Meldung meld
   const QFontMetrics fm(font());
   const int zellen_breite = fm.horizontalAdvance(QStringLiteral("-00°00'")) + 14;
   for (std::size_t k = 0; k < kA; ++k) {
-    auto* b = new QPushButton(q(analysis::aspects[k].abbrev));
+    auto* b = new QPushButton(to_qstring(analysis::aspects[k].abbrev));
     b->setObjectName(QStringLiteral("aspekt%1").arg(k));
     b->setCheckable(true);
     b->setFixedWidth(zellen_breite);
@@ -120,8 +120,8 @@ asp_orb_dlg::asp_orb_dlg(analysis::orb_tables_t& tabellen, int tab, Meldung meld
     gitter->addWidget(b, 0, static_cast<int>(k) + 1);
   }
   for (std::size_t z = 0; z < kZ; ++z) {
-    auto* b = new QPushButton(
-        q(analysis::orb_row_names[static_cast<std::size_t>(orb_zeile(static_cast<int>(z)))]));
+    auto* b = new QPushButton(to_qstring(
+        analysis::orb_row_names[static_cast<std::size_t>(orb_zeile(static_cast<int>(z)))]));
     b->setObjectName(QStringLiteral("planet%1").arg(z));
     b->setCheckable(true);
     b->setFocusPolicy(Qt::NoFocus);

@@ -42,15 +42,15 @@ datbank_sichern::datbank_sichern(SichernUmfeld umfeld, QWidget* parent)
   const std::filesystem::path arbeit = umfeld_.arbeitsverzeichnis.empty()
                                            ? std::filesystem::current_path()
                                            : umfeld_.arbeitsverzeichnis;
-  QString ziel = q(storage::sicherung_standard_ziel(arbeit));
+  QString ziel = to_qstring(storage::sicherung_standard_ziel(arbeit));
   if (umfeld_.profil != nullptr) {
     const QString gespeichert = umfeld_.profil->value(QString::fromUtf8(kSchluessel)).toString();
     if (!gespeichert.isEmpty()) ziel = gespeichert;
   }
   ziel_->setText(ziel);
   const storage::datenbank_info info = storage::datenbank_information(umfeld_.datenbank_datei);
-  groesse_->setText(q(info.groesse));
-  geaendert_->setText(q(info.geaendert));
+  groesse_->setText(to_qstring(info.groesse));
+  geaendert_->setText(to_qstring(info.geaendert));
 
   auto* zbox = new QGroupBox(QStringLiteral("Sichern in Verzeichnis:"));
   auto* zl = new QHBoxLayout(zbox);
@@ -106,8 +106,9 @@ void datbank_sichern::durchsuchen() {
 void datbank_sichern::sichern() {
   const QString ziel = ziel_->text().trimmed();
   if (umfeld_.profil != nullptr) umfeld_.profil->setValue(QString::fromUtf8(kSchluessel), ziel);
-  const storage::sicherung_ergebnis r = storage::daten_sichern(
-      umfeld_.programm_verzeichnis, umfeld_.datenbank_datei, s(mit_trenner(ziel)), umfeld_.log);
+  const storage::sicherung_ergebnis r =
+      storage::daten_sichern(umfeld_.programm_verzeichnis, umfeld_.datenbank_datei,
+                             to_std_string(mit_trenner(ziel)), umfeld_.log);
   if (r.kopiert == 0) {
     // Refused or nothing copied: the dialog stays open for another target.
     melden(umfeld_.meldung, this,

@@ -70,7 +70,7 @@ QString db3_import::basis() const {
 }
 
 void db3_import::accept() {
-  if (basis().isEmpty() || !storage::v3_dateien_vorhanden(s(basis()))) {
+  if (basis().isEmpty() || !storage::v3_dateien_vorhanden(to_std_string(basis()))) {
     melden(meldung_, this,
            "Die angegebene Datei existiert nicht oder ist \n\nkeine Vireon Version3 Datenbank "
            "Datei.");
@@ -129,7 +129,7 @@ std::optional<storage::v3_ergebnis> v3_import_ausfuehren(QWidget* parent, const 
   QApplication::processEvents();
   const storage::v3_ergebnis r = storage::v3_importieren(
       quelle, db, ctx, hausflg, [&fenster](const std::string& name, int prozent) {
-        fenster.zeigen(q(name), prozent);
+        fenster.zeigen(to_qstring(name), prozent);
         // The windows repaint and "Abbrechen" can be pressed between records.
         QApplication::processEvents(QEventLoop::AllEvents);
         return fenster.weiter();
@@ -143,7 +143,7 @@ std::optional<storage::v3_ergebnis> v3_importieren(QWidget* parent, storage::dat
                                                    Meldung meldung) {
   db3_import dlg(meldung, parent);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-  auto r = v3_import_ausfuehren(parent, s(dlg.basis()), db, ctx, hausflg);
+  auto r = v3_import_ausfuehren(parent, to_std_string(dlg.basis()), db, ctx, hausflg);
   // Skipped or lost records are never passed over in silence.
   if (r && (!r->fehler.empty() || r->uebersprungen > 0 || r->nicht_gespeichert > 0)) {
     std::string text = "Import beendet: " + std::to_string(r->gespeichert) + " gespeichert, " +

@@ -1,4 +1,4 @@
-// What every dialog of this library shares: text conversions and the message callback.
+// What every dialog of this library shares: the text conversions and the message callback.
 #pragma once
 
 #include <QString>
@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+#include "views/qt_text.h"
+
+class QDialog;
+class QPushButton;
 class QWidget;
 
 namespace dialoge {
@@ -13,14 +17,21 @@ namespace dialoge {
 // A message box; the program shows it, tests record it.
 using Meldung = std::function<void(const std::string&)>;
 
-inline QString q(std::string_view t) {
-  return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
-}
-inline std::string s(const QString& t) {
-  return t.toStdString();
-}
+using views::to_qstring;
+using views::to_std_string;
 
 // Shows the text through the callback, or in a message box of its own when there is none.
 void melden(const Meldung& meldung, QWidget* parent, const std::string& text);
+
+// A push button with its label and object name (the tests find it by the name).
+QPushButton* named_button(const char* text, const char* name);
+
+// "OK" (the default, accepts the dialog) and "Abbrechen" (rejects it), named "ok" and
+// "abbrechen".
+struct OkCancel {
+  QPushButton* ok;
+  QPushButton* cancel;
+};
+OkCancel ok_cancel_buttons(QDialog* dialog);
 
 }  // namespace dialoge

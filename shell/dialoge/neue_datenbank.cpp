@@ -33,7 +33,7 @@ constexpr std::array<int, storage::kTabellenAnzahl> kTypBreite{50, 120, 100, 100
 // The 18 bodies of the selection lists: Sonne .. Vesta, Asc, MC.
 QStringList koerper() {
   QStringList l;
-  for (int b = 0; b < 16; ++b) l << q(astro::body_names[static_cast<std::size_t>(b)]);
+  for (int b = 0; b < 16; ++b) l << to_qstring(astro::body_names[static_cast<std::size_t>(b)]);
   l << QStringLiteral("Asc") << QStringLiteral("MC");
   return l;
 }
@@ -69,7 +69,7 @@ QVariant seiten_modell::data(const QModelIndex& i, int rolle) const {
   if (rolle == Qt::DisplayRole) {
     // An event row names its kind in "Typ".
     if (i.column() == 1 && spalten_ == storage::kEreignisSpalten) return QStringLiteral("Ereignis");
-    return q(storage::listen_text(*k, i.column()));
+    return to_qstring(storage::listen_text(*k, i.column()));
   }
   if (rolle == Qt::UserRole) return static_cast<qulonglong>(k->VR_ID);
   return {};
@@ -77,7 +77,7 @@ QVariant seiten_modell::data(const QModelIndex& i, int rolle) const {
 
 QVariant seiten_modell::headerData(int sektion, Qt::Orientation o, int rolle) const {
   if (o != Qt::Horizontal || rolle != Qt::DisplayRole) return {};
-  return q(storage::listen_kopf(sektion, sektion == sortiert_));
+  return to_qstring(storage::listen_kopf(sektion, sektion == sortiert_));
 }
 
 // ----- the browser
@@ -95,7 +95,7 @@ neue_datenbank::neue_datenbank(BrowserUmfeld umfeld, int tabelle, const QString&
   name_->setMaxLength(static_cast<int>(storage::kBreiteName));
   typ_ = new QComboBox;
   typ_->setObjectName(QStringLiteral("typ"));
-  for (std::string_view n : storage::tabellen_namen) typ_->addItem(q(n));
+  for (std::string_view n : storage::tabellen_namen) typ_->addItem(to_qstring(n));
   typ_->setCurrentIndex(tabelle_);
 
   modell_ = new seiten_modell(this);
@@ -229,13 +229,13 @@ void neue_datenbank::abfrage() {
   abfrage_ok_ = browser_.abfrage(tabelle_, sortierung_, umfeld_.zustand->auswahl_ein, auswahl_,
                                  umfeld_.orben != nullptr ? *umfeld_.orben : leer, umfeld_.regel);
   sortierung_ = browser_.sortierung();
-  anzahl_->setText(q(browser_.anzahl_text()));
+  anzahl_->setText(to_qstring(browser_.anzahl_text()));
   const QSignalBlocker b(rollen_);
   rollen_->setRange(0, static_cast<int>(browser_.anzahl() > 0 ? browser_.anzahl() - 1 : 0));
 }
 
 void neue_datenbank::name_suchen() {
-  oben_ = browser_.name_suchen(s(name_->text()));
+  oben_ = browser_.name_suchen(to_std_string(name_->text()));
   seite_fuellen();
 }
 
@@ -261,7 +261,7 @@ void neue_datenbank::blaettern(std::uint32_t oben) {
 void neue_datenbank::name_getippt(const QString& text) {
   if (!text.isEmpty()) {
     for (int r = 0; r < modell_->rowCount(); ++r) {
-      if (q(modell_->zeile(r)->Name).startsWith(text, Qt::CaseInsensitive)) {
+      if (to_qstring(modell_->zeile(r)->Name).startsWith(text, Qt::CaseInsensitive)) {
         liste_->selectRow(r);
         return;
       }
@@ -311,7 +311,7 @@ void neue_datenbank::loeschen() {
   if (sel.isEmpty()) return;
   const chart::horos_kurz* k = modell_->zeile(sel.first().row());
   if (k == nullptr || !browser_.loeschen(k->VR_ID)) return;
-  anzahl_->setText(q(browser_.anzahl_text()));
+  anzahl_->setText(to_qstring(browser_.anzahl_text()));
   {
     const QSignalBlocker b(rollen_);
     rollen_->setRange(0, static_cast<int>(browser_.anzahl() > 0 ? browser_.anzahl() - 1 : 0));
@@ -369,7 +369,7 @@ datenbank_auswahl::datenbank_auswahl(int nr, std::filesystem::path verzeichnis, 
   QStringList planeten{QStringLiteral("kein Planet")};
   planeten << koerper();
   QStringList orte{QStringLiteral("Aspekt zu")};
-  for (std::string_view z : astro::sign_names) orte << q(z);
+  for (std::string_view z : astro::sign_names) orte << to_qstring(z);
   for (int h = 1; h <= 12; ++h) orte << QString::asprintf("%02d. Haus", h);
   const QStringList joins{QStringLiteral("oder"), QStringLiteral("und")};
 
@@ -417,7 +417,7 @@ datenbank_auswahl::datenbank_auswahl(int nr, std::filesystem::path verzeichnis, 
   auto* box = new QGroupBox(QStringLiteral("Aspektauswahl"));
   auto* ag = new QGridLayout(box);
   for (std::size_t k = 0; k < aspekte_.size(); ++k) {
-    aspekte_[k] = new QCheckBox(q(analysis::aspects[k].name));
+    aspekte_[k] = new QCheckBox(to_qstring(analysis::aspects[k].name));
     aspekte_[k]->setObjectName(QStringLiteral("aspekt%1").arg(k));
     ag->addWidget(aspekte_[k], static_cast<int>(k % 5), static_cast<int>(k / 5));
   }
@@ -469,8 +469,8 @@ void datenbank_auswahl::zeigen() {
   verknuepfung_[0]->setCurrentIndex(a_.verknuepfung1);
   verknuepfung_[1]->setCurrentIndex(a_.verknuepfung2);
   verknuepfung_[2]->setCurrentIndex(a_.verknuepfung3);
-  text1_->setText(q(a_.text1));
-  text2_->setText(q(a_.text2));
+  text1_->setText(to_qstring(a_.text1));
+  text2_->setText(to_qstring(a_.text2));
   for (std::size_t k = 0; k < aspekte_.size(); ++k)
     aspekte_[k]->setChecked((a_.aspekt_maske >> k) & 1);
   freigeben();
@@ -494,8 +494,8 @@ void datenbank_auswahl::accept() {
   a_.verknuepfung1 = verknuepfung_[0]->currentIndex();
   a_.verknuepfung2 = verknuepfung_[1]->currentIndex();
   a_.verknuepfung3 = verknuepfung_[2]->currentIndex();
-  a_.text1 = s(text1_->text());
-  a_.text2 = s(text2_->text());
+  a_.text1 = to_std_string(text1_->text());
+  a_.text2 = to_std_string(text2_->text());
   a_.aspekt_maske = 0;
   for (std::size_t k = 0; k < aspekte_.size(); ++k)
     if (aspekte_[k]->isChecked()) a_.aspekt_maske |= 1 << k;
@@ -510,7 +510,7 @@ void datenbank_auswahl::accept() {
 std::optional<chart::horoskop> horoskop_aus_datenbank(QWidget* parent, const BrowserUmfeld& umfeld,
                                                       int tabelle, const std::string& name) {
   if (umfeld.db == nullptr || !umfeld.db->offen()) return std::nullopt;
-  neue_datenbank dlg(umfeld, tabelle, q(name), parent);
+  neue_datenbank dlg(umfeld, tabelle, to_qstring(name), parent);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   return dlg.ergebnis();
 }
@@ -518,7 +518,7 @@ std::optional<chart::horoskop> horoskop_aus_datenbank(QWidget* parent, const Bro
 std::optional<chart::ereignis> ereignis_aus_datenbank(QWidget* parent, const BrowserUmfeld& umfeld,
                                                       const std::string& name) {
   if (umfeld.db == nullptr || !umfeld.db->offen()) return std::nullopt;
-  neue_datenbank dlg(umfeld, storage::kEreignisTabelle, q(name), parent);
+  neue_datenbank dlg(umfeld, storage::kEreignisTabelle, to_qstring(name), parent);
   if (dlg.exec() != QDialog::Accepted || !dlg.ergebnis()) return std::nullopt;
   const chart::horoskop& h = *dlg.ergebnis();
   if (dlg.tabelle() == storage::kEreignisTabelle) return umfeld.db->ereignis_laden(h.VR_ID);

@@ -18,10 +18,7 @@ using testumgebung::tippen;
 class AtlasTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
-  }
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
 
   void newRadixWithAnAtlasLookUpIsTheFirstChart() {
     Installation inst;

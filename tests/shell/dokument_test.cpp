@@ -23,75 +23,15 @@
 #include "views/tarvic_view.h"
 
 using testumgebung::Aufzeichnung;
+using testumgebung::beantworten;
 using testumgebung::Installation;
+using testumgebung::person_eingeben;
+using testumgebung::Programm;
 using testumgebung::tippen;
 
+using C = shell::Command;
+
 namespace {
-
-// Answers the next modal dialog of type D with `tun` once it is up.
-template <class D>
-void beantworten(std::function<void(D*)> tun) {
-  QTimer::singleShot(0, [tun = std::move(tun)] {
-    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
-    QVERIFY2(d != nullptr, "kein Dialog offen");
-    tun(d);
-  });
-}
-
-// Fills the base-data sheet with a person born in Berlin and confirms it.
-void person_eingeben(const QString& name, const QString& datum, const QString& zeit) {
-  beantworten<shell::EingabeDaten>([=](shell::EingabeDaten* d) {
-    tippen(d->findChild<QComboBox*>(QStringLiteral("name")), name);
-    tippen(d->findChild<QLineEdit*>(QStringLiteral("datum")), datum);
-    tippen(d->findChild<QLineEdit*>(QStringLiteral("zeit")), zeit);
-    tippen(d->findChild<QComboBox*>(QStringLiteral("ort")), QStringLiteral("Berlin"));
-    tippen(d->findChild<QLineEdit*>(QStringLiteral("land")), QStringLiteral("D"));
-    tippen(d->findChild<QLineEdit*>(QStringLiteral("laenge")), QStringLiteral("13o24"));
-    tippen(d->findChild<QLineEdit*>(QStringLiteral("breite")), QStringLiteral("52n31"));
-    tippen(d->findChild<QLineEdit*>(QStringLiteral("zone")), QStringLiteral("1"));
-    d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
-  });
-}
-
-// A started program whose first document begins with a radix typed into the sheet.
-struct Programm {
-  Installation inst;
-  Aufzeichnung a;
-  std::unique_ptr<shell::Anwendung> app;
-
-  explicit Programm(const QStringList& argumente = {}, bool erstes = true) {
-    inst.bild();
-    inst.pparam();
-    inst.orben();
-    inst.datenbank();
-    a.neu = document::NewDocumentChoice::Input;
-    start(argumente, erstes);
-  }
-  void start(const QStringList& argumente, bool erstes) {
-    app = std::make_unique<shell::Anwendung>(a.umfeld());
-    // The clock stands still in the tests.
-    app->uhr_ = [this] {
-      document::LocalTime z;
-      z.year = 2026;
-      z.month = 12;
-      z.day = 15;
-      z.hour = 9;
-      z.minute = minute;
-      return z;
-    };
-    if (erstes)
-      person_eingeben(QStringLiteral("Anna Alt"), QStringLiteral("14.3.1960"),
-                      QStringLiteral("10:30"));
-    QVERIFY(app->starten(argumente));
-  }
-  shell::Hauptfenster* fenster() { return app->hauptfenster(); }
-  document::Workspace* ws() { return app->arbeitsbereich(); }
-  QAction* aktion(int id) { return fenster()->aktion(id); }
-  QComboBox* auswahl(int i) {
-    return fenster()->findChild<QComboBox*>(QStringLiteral("auswahl%1").arg(101 + i));
-  }
-  int minute = 0;
-};
 
 QString name_von(const chart::horoskop* h) {
   return h == nullptr ? QString() : QString::fromStdString(h->daten.Name);
@@ -102,10 +42,7 @@ QString name_von(const chart::horoskop* h) {
 class DokumentTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
-  }
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
 
   void threeChartsSavedClosedAndReopened() {
     QString pfad;
@@ -115,7 +52,7 @@ class DokumentTest : public QObject {
       for (const char* name : {"Bert Bauer", "Clara Chor"}) {
         person_eingeben(QString::fromLatin1(name), QStringLiteral("1.1.1970"),
                         QStringLiteral("12:00"));
-        p.aktion(32880)->trigger();
+        p.aktion(C::NewFirstRadix)->trigger();
       }
       QCOMPARE(p.ws()->chart_count(), std::size_t{3});
       // The second selector on the third chart of the list.
@@ -124,11 +61,11 @@ class DokumentTest : public QObject {
       zwei->setCurrentIndex(2);
       emit zwei->activated(2);
       QCOMPARE(p.ws()->second(), &p.ws()->chart_at(2));
-      QCOMPARE(p.fenster()->kinder().first()->ansicht()->zweites, &p.ws()->chart_at(2));
+      QCOMPARE(p.fenster()->kinder().first()->view()->second, &p.ws()->chart_at(2));
       QVERIFY(p.ws()->modified());
       pfad = QDir::current().filePath(QStringLiteral("drei"));
       p.a.speichern_unter = pfad;
-      p.aktion(57604)->trigger();  // "Speichern unter..." adds the extension
+      p.aktion(C::SaveAs)->trigger();  // "Speichern unter..." adds the extension
       pfad += QStringLiteral(".tvc");
       QVERIFY(QFileInfo::exists(pfad));
       QVERIFY(!p.ws()->modified());
@@ -156,11 +93,11 @@ class DokumentTest : public QObject {
     Programm p;
     shell::Dokument* erstes = p.app->aktives_dokument();
     p.a.speichern_unter = QDir::current().filePath(QStringLiteral("anna.tvc"));
-    p.aktion(57603)->trigger();
+    p.aktion(C::Save)->trigger();
     // "&Neu" makes a second document beside the first.
     person_eingeben(QStringLiteral("Bert Bauer"), QStringLiteral("1.1.1970"),
                     QStringLiteral("12:00"));
-    p.aktion(57600)->trigger();
+    p.aktion(C::New)->trigger();
     QCOMPARE(p.app->dokumente().size(), std::size_t{2});
     shell::Dokument* zweites = p.app->aktives_dokument();
     QVERIFY(zweites != erstes);
@@ -174,7 +111,7 @@ class DokumentTest : public QObject {
     QCOMPARE(name_von(p.ws()->first()), QStringLiteral("Anna Alt"));
     QCOMPARE(p.fenster()->aktives_kind()->windowTitle(), QStringLiteral("anna - Grafik"));
     // The modified second document asks when its last window closes; Abbrechen keeps it.
-    shell::KindFenster* fenster_b = p.fenster()->fenster_von(zweites).first();
+    shell::ChartWindow* fenster_b = p.fenster()->fenster_von(zweites).first();
     p.a.speichern_antwort = shell::Speichern::Abbrechen;
     QVERIFY(!fenster_b->close());
     QCOMPARE(p.a.speichern_fragen, QStringList{QStringLiteral("Bert Bauer")});
@@ -194,12 +131,12 @@ class DokumentTest : public QObject {
   void hereAndNowAppliedAsSolarArcForOneToTwo() {
     Programm p;
     chart::horoskop* radix = p.ws()->first();
-    p.aktion(32975)->trigger();  // "&Hier und Jetzt" opens the event control
+    p.aktion(C::HereAndNow)->trigger();  // "&Hier und Jetzt" opens the event control
     shell::Dokument* d = p.app->aktives_dokument();
     QVERIFY(d->steuer);
     auto* auswahl = d->steuer->findChild<QComboBox*>(QStringLiteral("ereignis_auswahl"));
     QCOMPARE(auswahl->currentText(), QStringLiteral("Hier und Jetzt"));
-    QVERIFY(p.aktion(32961)->isEnabled());
+    QVERIFY(p.aktion(C::DeleteCurrentEvent)->isEnabled());
     auto* methode = d->steuer->findChild<QComboBox*>(QStringLiteral("methode"));
     methode->setCurrentIndex(methode->findText(QStringLiteral("Sonnenbogen")));
     d->steuer->findChild<QPushButton*>(QStringLiteral("fuer_12"))->click();
@@ -207,38 +144,38 @@ class DokumentTest : public QObject {
     QVERIFY(zweites != nullptr && zweites != radix);
     QCOMPARE(zweites->calc_typ, std::int8_t{chart::typ::Sonnenbogen});
     QCOMPARE(p.ws()->first(), radix);
-    QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, zweites);
+    QCOMPARE(p.fenster()->aktives_kind()->view()->second, zweites);
     // Both charts in one wheel, drawn at once on screen.
-    views::CTarvicView* rad = p.fenster()->aktives_kind()->ansicht()->rad();
+    views::CTarvicView* rad = p.fenster()->aktives_kind()->view()->wheel();
     QTRY_VERIFY(rad->last_paint().drawn);
     QCOMPARE(rad->last_paint().places_b[0], QPointF());
-    p.aktion(32788)->trigger();
+    p.aktion(C::ModeInside)->trigger();
     QTRY_VERIFY(rad->last_paint().places_b[0] != QPointF());
     // Closing the control keeps the method and gives the radix back to the window.
     d->steuer->close();
     QCOMPARE(p.ws()->ereignis_typ(), int{chart::typ::Sonnenbogen});
-    QCOMPARE(p.fenster()->aktives_kind()->ansicht()->zweites, radix);
-    QTRY_VERIFY(!p.aktion(32961)->isEnabled());
+    QCOMPARE(p.fenster()->aktives_kind()->view()->second, radix);
+    QTRY_VERIFY(!p.aktion(C::DeleteCurrentEvent)->isEnabled());
   }
 
   void dialogCommandsOpenTheirDialogsAndCancelChangesNothing() {
     Programm p;
     const struct {
-      int id;
+      C id;
       const char* titel;
     } faelle[] = {
-        {32780, "Allgemeine Einstellungen"},
-        {32781, "Aspekte und Orben"},
-        {32782, "Darstellung und Farben"},
-        {32920, "Vireon Datenbank"},
-        {32919, "Vireon Datenbank"},
-        {32935, "Vireon Datenbank"},
-        {32966, "Daten und Einstellungen sichern"},
-        {32867, "Aus Datenbank Version 3 lesen"},
-        {32976, "AAF Datei lesen"},
-        {32989, "Horoskop exportieren"},
-        {57607, "Grafik-Druck"},
-        {57609, "Seitenansicht"},
+        {C::GeneralSettings, "Allgemeine Einstellungen"},
+        {C::AspectsAndOrbs, "Aspekte und Orben"},
+        {C::DisplayAndColours, "Darstellung und Farben"},
+        {C::FirstFromDatabase, "Vireon Datenbank"},
+        {C::SecondFromDatabase, "Vireon Datenbank"},
+        {C::EventFromDatabase, "Vireon Datenbank"},
+        {C::Backup, "Daten und Einstellungen sichern"},
+        {C::ImportVersion3, "Aus Datenbank Version 3 lesen"},
+        {C::AafImport, "AAF Datei lesen"},
+        {C::AafExport, "Horoskop exportieren"},
+        {C::Print, "Grafik-Druck"},
+        {C::PrintPreview, "Seitenansicht"},
     };
     const std::size_t vorher = p.ws()->chart_count();
     const storage::bildschirm_para bild = p.app->bild;
@@ -263,12 +200,12 @@ class DokumentTest : public QObject {
   void tenEditsAndElevenUndos() {
     Programm p;
     chart::horoskop* r = p.ws()->first();
-    QAction* rueck = p.aktion(57643);
+    QAction* rueck = p.aktion(C::Undo);
     QVERIFY(!rueck->isEnabled());
     for (int i = 0; i < 10; ++i) {
       person_eingeben(QStringLiteral("Name %1").arg(i), QStringLiteral("14.3.1960"),
                       QStringLiteral("10:%1").arg(i, 2, 10, QLatin1Char('0')));
-      p.aktion(32783)->trigger();
+      p.aktion(C::ChangeFirst)->trigger();
       QCOMPARE(name_von(r), QStringLiteral("Name %1").arg(i));
       QVERIFY(rueck->isEnabled());
       QCOMPARE(rueck->text(), QStringLiteral("Rückgängig Ändern 1. Horoskop"));
@@ -291,7 +228,7 @@ class DokumentTest : public QObject {
     Programm p;
     const int vorher = p.ws()->house_system();
     QVERIFY(vorher != 0);
-    QAction* koch = p.aktion(32847);
+    QAction* koch = p.aktion(C::KochHouses);
     koch->trigger();
     QVERIFY(koch->isChecked());
     QCOMPARE(p.ws()->first()->hausflg, std::uint8_t{0});
@@ -299,14 +236,14 @@ class DokumentTest : public QObject {
     koch->trigger();  // back to the system of the settings
     QCOMPARE(p.ws()->house_system(), vorher);
     QVERIFY(!koch->isChecked());
-    QVERIFY(p.aktion(32847 + vorher)->isChecked());
+    QVERIFY(p.aktion(vorher == 1 ? C::PlacidusHouses : C::ThirtyDegreeHouses)->isChecked());
     QVERIFY(p.ws()->first()->haus[2] != spitze);
   }
 
   void solarSeriesOfThreeThroughItsPage() {
     Programm p;
     chart::horoskop* radix = p.ws()->first();
-    QAction* solar = p.aktion(32939);  // "Solar" under "Weiteres für 1. Horoskop -> 1"
+    QAction* solar = p.aktion(C::Derived11Solar);  // "Solar" under "Weiteres für 1. Horoskop -> 1"
     QVERIFY(solar->isEnabled());
     QString kopf;
     beantworten<shell::EingabeSolarLunar>([&](shell::EingabeSolarLunar* d) {
@@ -351,21 +288,21 @@ class DokumentTest : public QObject {
   void personarWithoutABodyMakesNothing() {
     Programm p;
     beantworten<shell::EingabePersonar>([](shell::EingabePersonar* d) { d->accept(); });
-    p.aktion(32938)->trigger();
+    p.aktion(C::Derived11Personar)->trigger();
     QCOMPARE(p.ws()->chart_count(), std::size_t{1});
     beantworten<shell::EingabePersonar>([](shell::EingabePersonar* d) {
       d->findChild<QCheckBox*>(QStringLiteral("koerper1"))->setChecked(true);  // Mond
       d->findChild<QCheckBox*>(QStringLiteral("koerper4"))->setChecked(true);  // Mars
       d->accept();
     });
-    p.aktion(32938)->trigger();
+    p.aktion(C::Derived11Personar)->trigger();
     QCOMPARE(p.ws()->chart_count(), std::size_t{3});
     QCOMPARE(p.ws()->first()->calc_typ, std::int8_t{chart::typ::Personar});
   }
 
   void clockChartFollowsTheTicksAndStops() {
     Programm p;
-    p.aktion(32983)->trigger();  // "alle 5 Sekunden"
+    p.aktion(C::Clock5)->trigger();  // "alle 5 Sekunden"
     QVERIFY(p.fenster()->uhr_laeuft());
     auto* timer = p.fenster()->findChild<QTimer*>(QStringLiteral("uhr397"));
     QCOMPARE(timer->interval(), 5000);
@@ -389,10 +326,10 @@ class DokumentTest : public QObject {
     QVERIFY(!p.fenster()->uhr_laeuft());
     QVERIFY(p.fenster()->uhr_horoskop() == nullptr);
     // A new radix as current chart stops a running clock.
-    p.aktion(32985)->trigger();
+    p.aktion(C::Clock60)->trigger();
     QCOMPARE(timer->interval(), 60000);
     person_eingeben(QStringLiteral("Bert"), QStringLiteral("1.1.1970"), QStringLiteral("12:00"));
-    p.aktion(32880)->trigger();
+    p.aktion(C::NewFirstRadix)->trigger();
     QVERIFY(!p.fenster()->uhr_laeuft());
   }
 
@@ -419,7 +356,7 @@ class DokumentTest : public QObject {
   // the area's last activations no longer reach the half-destroyed window.
   void shutdownWithTheSaveRefusedTakesTheWindowsDown() {
     Programm p;
-    p.aktion(57648)->trigger();  // "&Neues Fenster"
+    p.aktion(C::NewWindow)->trigger();  // "&Neues Fenster"
     QCOMPARE(p.fenster()->kinder().size(), 2);
     p.a.speichern_antwort = shell::Speichern::Abbrechen;
     p.app->beenden();
@@ -430,53 +367,63 @@ class DokumentTest : public QObject {
 
   void popupMenuByViewKindAndPlace() {
     const struct {
-      int art;
+      shell::ViewKind art;
       QPoint p;
-      int menu;
+      shell::Popup menu;
     } faelle[] = {
-        {shell::kGrafik, {10, 10}, 120},    // top-left ninth
-        {shell::kGrafik, {10, 500}, 125},   // strip left of the wheel (900 - 600 wide)
-        {shell::kGrafik, {299, 500}, 125},  //
-        {shell::kGrafik, {300, 500}, 119},  // the wheel
-        {shell::kGrafik, {400, 10}, 119},   // top, right of the first third
-        {shell::kDaten, {800, 100}, 120},   // top quarter of the data view
-        {shell::kDaten, {800, 150}, 124},  {shell::kListen, {10, 10}, 124},
-        {shell::kDeutung, {10, 590}, 124},
+        {shell::ViewKind::Wheel, {10, 10}, shell::Popup::Chart},  // top-left ninth
+        {shell::ViewKind::Wheel,
+         {10, 500},
+         shell::Popup::SidePanel},  // strip left of the wheel (900 - 600 wide)
+        {shell::ViewKind::Wheel, {299, 500}, shell::Popup::SidePanel},  //
+        {shell::ViewKind::Wheel, {300, 500}, shell::Popup::Drawing},    // the wheel
+        {shell::ViewKind::Wheel,
+         {400, 10},
+         shell::Popup::Drawing},                                   // top, right of the first third
+        {shell::ViewKind::Data, {800, 100}, shell::Popup::Chart},  // top quarter of the data view
+        {shell::ViewKind::Data, {800, 150}, shell::Popup::ViewSwitch},
+        {shell::ViewKind::Lists, {10, 10}, shell::Popup::ViewSwitch},
+        {shell::ViewKind::Interpretation, {10, 590}, shell::Popup::ViewSwitch},
     };
     for (const auto& f : faelle)
-      QVERIFY2(shell::kontextmenu_von(f.art, {900, 600}, f.p) == f.menu,
-               qPrintable(QStringLiteral("%1 at %2,%3").arg(f.art).arg(f.p.x()).arg(f.p.y())));
+      QVERIFY2(shell::popup_at(f.art, {900, 600}, f.p) == f.menu,
+               qPrintable(QStringLiteral("%1 at %2,%3")
+                              .arg(static_cast<int>(f.art))
+                              .arg(f.p.x())
+                              .arg(f.p.y())));
     // A square wheel window: the strip is a sixth of the width.
-    QCOMPARE(shell::kontextmenu_von(shell::kGrafik, {600, 600}, {99, 400}), 125);
-    QCOMPARE(shell::kontextmenu_von(shell::kGrafik, {600, 600}, {100, 400}), 119);
+    QCOMPARE(shell::popup_at(shell::ViewKind::Wheel, {600, 600}, {99, 400}),
+             shell::Popup::SidePanel);
+    QCOMPARE(shell::popup_at(shell::ViewKind::Wheel, {600, 600}, {100, 400}),
+             shell::Popup::Drawing);
     // The menus carry the routed commands.
     Programm p;
-    QMenu* seitenfeld = p.fenster()->kontextmenu_bauen(125);
-    QVERIFY(seitenfeld->actions().contains(p.aktion(32858)));
-    QVERIFY(seitenfeld->actions().contains(p.aktion(32781)));
-    QMenu* horoskop = p.fenster()->kontextmenu_bauen(120);
-    QVERIFY(horoskop->actions().contains(p.aktion(32847)));
-    QVERIFY(horoskop->actions().contains(p.aktion(32783)));
+    QMenu* seitenfeld = p.fenster()->kontextmenu_bauen(shell::Popup::SidePanel);
+    QVERIFY(seitenfeld->actions().contains(p.aktion(C::PanelAspects)));
+    QVERIFY(seitenfeld->actions().contains(p.aktion(C::AspectsAndOrbs)));
+    QMenu* horoskop = p.fenster()->kontextmenu_bauen(shell::Popup::Chart);
+    QVERIFY(horoskop->actions().contains(p.aktion(C::KochHouses)));
+    QVERIFY(horoskop->actions().contains(p.aktion(C::ChangeFirst)));
   }
 
   void placeholderViewsHaveTheirTitlesAndMenus() {
     Programm p;
-    p.aktion(32824)->trigger();  // "&Aspekte": the data view
-    shell::KindFenster* k = p.fenster()->aktives_kind();
-    QCOMPARE(k->art(), shell::kDaten);
+    p.aktion(C::Aspects)->trigger();  // "&Aspekte": the data view
+    shell::ChartWindow* k = p.fenster()->aktives_kind();
+    QCOMPARE(k->kind(), shell::ViewKind::Data);
     QVERIFY(k->windowTitle().endsWith(QStringLiteral(" - Daten")));
-    p.aktion(32984)->trigger();  // a running clock stops when the lists view opens
-    p.aktion(32932)->trigger();
+    p.aktion(C::Clock15)->trigger();  // a running clock stops when the lists view opens
+    p.aktion(C::ListOverview)->trigger();
     QVERIFY(!p.fenster()->uhr_laeuft());
     k = p.fenster()->aktives_kind();
-    QCOMPARE(k->art(), shell::kListen);
+    QCOMPARE(k->kind(), shell::ViewKind::Lists);
     QStringList menus;
     for (QAction* m : p.fenster()->menuBar()->actions()) menus << m->text();
     QCOMPARE(menus, (QStringList{"&Datei", "&Listen", "&Optionen", "&Ansicht", "&Fenster", "&?"}));
     QCOMPARE(p.fenster()->kinder().size(), 3);
     // "Horoskop &Grafik" activates the wheel window instead of opening another.
-    p.aktion(32821)->trigger();
-    QCOMPARE(p.fenster()->aktives_kind()->art(), shell::kGrafik);
+    p.aktion(C::Wheel)->trigger();
+    QCOMPARE(p.fenster()->aktives_kind()->kind(), shell::ViewKind::Wheel);
     QCOMPARE(p.fenster()->kinder().size(), 3);
   }
 

@@ -72,10 +72,7 @@ QString gut(const QString& feld) {
 class EingabeTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
-  }
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
 
   void badFieldKeepsTheSheetOpen_data() {
     QTest::addColumn<QString>("feld");
@@ -251,10 +248,7 @@ class EingabeTest : public QObject {
   // sheet makes it with its houses and stores it.
   void badLatitudeAndEmptyNameMakeNoChartInTheProgram() {
     Installation inst;
-    inst.bild();
-    inst.pparam();
-    inst.orben();
-    inst.datenbank();
+    inst.all_files();
     Aufzeichnung a;
     a.neu = document::NewDocumentChoice::Input;
     shell::Anwendung app(a.umfeld());

@@ -30,14 +30,12 @@
 using testumgebung::Aufzeichnung;
 using testumgebung::Installation;
 using testumgebung::tippen;
+using C = shell::Command;
 
 class ShellTest : public QObject {
   Q_OBJECT
  private slots:
-  void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
-  }
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
 
   void startWithoutTwoSettingsFilesNamesBothAndEnds() {
     Installation inst;
@@ -85,18 +83,18 @@ class ShellTest : public QObject {
     QVERIFY(b.meldungen.isEmpty());
     // No document was made: only what needs none is offered.
     QVERIFY(!app.dokument_offen());
-    for (int id : {57600, 57601, 57664})
-      QVERIFY2(app.hauptfenster()->aktion(id)->isEnabled(), qPrintable(QString::number(id)));
-    for (int id : {57603, 57604, 57607, 57643, 32880, 32821, 32931, 32780})
-      QVERIFY2(!app.hauptfenster()->aktion(id)->isEnabled(), qPrintable(QString::number(id)));
+    for (C id : {C::New, C::Open, C::About})
+      QVERIFY2(app.hauptfenster()->aktion(id)->isEnabled(),
+               qPrintable(QString::number(shell::number(id))));
+    for (C id : {C::Save, C::SaveAs, C::Print, C::Undo, C::NewFirstRadix, C::Wheel, C::ChartData,
+                 C::GeneralSettings})
+      QVERIFY2(!app.hauptfenster()->aktion(id)->isEnabled(),
+               qPrintable(QString::number(shell::number(id))));
   }
 
   void newRadixThroughTheInputSheetIsTheFirstChart() {
     Installation inst;
-    inst.bild();
-    inst.pparam();
-    inst.orben();
-    inst.datenbank();
+    inst.all_files();
     Aufzeichnung a;
     a.neu = document::NewDocumentChoice::Input;
     shell::Anwendung app(a.umfeld());
@@ -145,7 +143,7 @@ class ShellTest : public QObject {
     // Shown in the wheel window and offered in the first selector.
     const auto kinder = app.hauptfenster()->kinder();
     QCOMPARE(kinder.size(), 1);
-    QCOMPARE(kinder[0]->ansicht()->erstes, &ws->chart_at(0));
+    QCOMPARE(kinder[0]->view()->first, &ws->chart_at(0));
     QVERIFY(kinder[0]->windowTitle().endsWith(QStringLiteral(" - Grafik")));
     auto* wahl = app.hauptfenster()->findChild<QComboBox*>(QStringLiteral("auswahl101"));
     QCOMPARE(wahl->count(), 1);
@@ -156,7 +154,7 @@ class ShellTest : public QObject {
     QCOMPARE(menus, (QStringList{"&Datei", "&Bearbeiten", "&Mehr", "Texte", "&Ereignis",
                                  "&Optionen", "&Uhr", "&Ansicht", "&Fenster", "&?"}));
     // "Neues 2. Radix eingeben" from the menu, cancelled: nothing changes.
-    QAction* zwei = app.hauptfenster()->aktion(32881);
+    QAction* zwei = app.hauptfenster()->aktion(C::NewSecondRadix);
     QVERIFY(zwei != nullptr && zwei->isEnabled());
     QTimer::singleShot(0, [] {
       if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) d->reject();
@@ -167,18 +165,18 @@ class ShellTest : public QObject {
     QCOMPARE(app.eingaben.groesse(), std::size_t{1});
     QCOMPARE(app.orte.groesse(), std::size_t{1});
     // The wheel's aspect filter and side panels go to the active wheel and carry check marks.
-    views::CTarvicView* rad = kinder[0]->ansicht()->rad();
+    views::CTarvicView* rad = kinder[0]->view()->wheel();
     QVERIFY(rad != nullptr);
-    QAction* keine = app.hauptfenster()->aktion(32850);
+    QAction* keine = app.hauptfenster()->aktion(C::NoAspects);
     QVERIFY(keine->isEnabled());
     keine->trigger();
     QVERIFY(keine->isChecked());
-    QVERIFY(!app.hauptfenster()->aktion(32872)->isChecked());
+    QVERIFY(!app.hauptfenster()->aktion(C::AllAspects)->isChecked());
     QVERIFY(rad->filter().keine);
-    app.hauptfenster()->aktion(32872)->trigger();
+    app.hauptfenster()->aktion(C::AllAspects)->trigger();
     QVERIFY(!keine->isChecked() && !rad->filter().keine);
     // A panel command toggles, also before the wheel's first pass.
-    QAction* aspekte = app.hauptfenster()->aktion(32858);
+    QAction* aspekte = app.hauptfenster()->aktion(C::PanelAspects);
     const bool war = aspekte->isChecked();
     aspekte->trigger();
     QCOMPARE(aspekte->isChecked(), !war);
@@ -187,7 +185,7 @@ class ShellTest : public QObject {
     QCOMPARE(aspekte->isChecked(), war);
     aspekte->trigger();
     QVERIFY(aspekte->isChecked());
-    QVERIFY(!app.hauptfenster()->aktion(32856)->isChecked());
+    QVERIFY(!app.hauptfenster()->aktion(C::PanelPositions)->isChecked());
     // Hover over the Sonne names it in the status line.
     rad->grab();
     QVERIFY(rad->last_paint().drawn);

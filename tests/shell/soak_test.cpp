@@ -45,6 +45,8 @@
 
 using testumgebung::Installation;
 
+using C = shell::Command;
+
 namespace {
 
 // The offscreen platform's notes about what it cannot do would fill Qt Test's warning budget
@@ -64,7 +66,8 @@ int umgebung_zahl(const char* name, int vorgabe) {
 
 // Commands the run leaves out: they end the program or open a file chooser or a printer set-up
 // that talks to the print system.
-const std::set<int> kAusgelassen = {57665, 57601, 57606};
+const std::set<int> kAusgelassen = {shell::number(C::Exit), shell::number(C::Open),
+                                    shell::number(C::PrintSetup)};
 
 // Dialogs that are only ever cancelled: printing and the choosers.
 bool nur_abbrechen(QWidget* w) {
@@ -254,8 +257,7 @@ class SoakTest : public QObject {
   Q_OBJECT
  private slots:
   void initTestCase() {
-    QStandardPaths::setTestModeEnabled(true);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profil_.path());
+    testumgebung::use_test_profile(profil_);
     weiter = qInstallMessageHandler(meldungen_filtern);
   }
 
@@ -268,10 +270,7 @@ class SoakTest : public QObject {
     QVERIFY(QDir().mkdir(QStringLiteral("tarvic")));
     QVERIFY(QDir::setCurrent(QStringLiteral("tarvic")));
     QVERIFY(QDir().mkdir(QStringLiteral("program")));
-    inst.bild();
-    inst.pparam();
-    inst.orben();
-    inst.datenbank();
+    inst.all_files();
 
     Lauf lauf(startwert);
     shell::Meldungen m = shell::Meldungen::standard();
@@ -317,7 +316,7 @@ class SoakTest : public QObject {
       a->trigger();
       lauf.antworten_aus();
     };
-    auto befehl = [&](int id) {
+    auto befehl = [&](C id) {
       QAction* a = f->aktion(id);
       if (a != nullptr && a->isEnabled()) ausfuehren(a);
     };
@@ -347,20 +346,22 @@ class SoakTest : public QObject {
         if (!aktionen.empty()) ausfuehren(lauf.eins(aktionen));
       } else if (art < 60) {
         // A chart through the input sheet.
-        befehl(lauf.eins(std::vector<int>{32880, 32881, 32783, 32791, 32834, 32962}));
+        befehl(lauf.eins(std::vector<C>{C::NewFirstRadix, C::NewSecondRadix, C::ChangeFirst,
+                                        C::ChangeSecond, C::NewEvent, C::ChangeCurrentEvent}));
       } else if (art < 68) {
         // Window modes and arrangement.
         const int was = lauf.zahl(8);
         if (was < 5) {
-          befehl(32786 + was);
+          befehl(std::array{C::ModeFirst, C::ModeSecond, C::ModeInside, C::ModeSide,
+                            C::ModeReversed}[static_cast<std::size_t>(was)]);
         } else if (was == 5) {
-          befehl(lauf.wurf(50) ? 57650 : 57651);
+          befehl(lauf.wurf(50) ? C::Cascade : C::Tile);
         } else if (QMdiSubWindow* k = fenster_wahl(mdi, lauf)) {
           was == 6 ? k->showMaximized() : k->showNormal();
           mdi->setActiveSubWindow(k);
         }
       } else if (art < 72) {
-        befehl(57600);  // "&Neu"
+        befehl(C::New);  // "&Neu"
       } else if (art < 77) {
         // A window closed; the last of its document asks about saving.
         if (QMdiSubWindow* k = fenster_wahl(mdi, lauf)) {
@@ -379,11 +380,11 @@ class SoakTest : public QObject {
           emit wahl->activated(i);
         }
       } else if (art < 85) {
-        befehl(57648);  // "&Neues Fenster"
+        befehl(C::NewWindow);  // "&Neues Fenster"
       } else if (art < 89) {
         // A right click somewhere in a chart window.
-        if (auto* k = qobject_cast<shell::KindFenster*>(fenster_wahl(mdi, lauf))) {
-          QWidget* v = k->ansicht();
+        if (auto* k = qobject_cast<shell::ChartWindow*>(fenster_wahl(mdi, lauf))) {
+          QWidget* v = k->view();
           const QPoint p(lauf.zahl(std::max(1, v->width())), lauf.zahl(std::max(1, v->height())));
           QContextMenuEvent e(QContextMenuEvent::Mouse, p, v->mapToGlobal(p));
           ++befehle;
@@ -396,9 +397,9 @@ class SoakTest : public QObject {
         std::vector<QWidget*> werkzeuge;
         for (const auto& d : app.dokumente())
           if (d->steuer && d->steuer->isVisible()) werkzeuge.push_back(d->steuer);
-        for (shell::KindFenster* k : f->kinder())
-          if (k->ansicht()->schieber && k->ansicht()->schieber->isVisible())
-            werkzeuge.push_back(k->ansicht()->schieber);
+        for (shell::ChartWindow* k : f->kinder())
+          if (k->view()->shifter && k->view()->shifter->isVisible())
+            werkzeuge.push_back(k->view()->shifter);
         if (!werkzeuge.empty()) {
           ++befehle;
           lauf.antworten_an();
@@ -416,12 +417,12 @@ class SoakTest : public QObject {
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
       // The windows show only charts of their document.
-      for (shell::KindFenster* k : f->kinder()) {
-        shell::GrafikAnsicht* v = k->ansicht();
-        if (v->dok == nullptr) continue;
-        document::Workspace* ws = v->dok->ws.get();
+      for (shell::ChartWindow* k : f->kinder()) {
+        shell::ChartView* v = k->view();
+        if (v->document == nullptr) continue;
+        document::Workspace* ws = v->document->ws.get();
         QVERIFY2(ws->chart_count() <= 40, qPrintable(QString::number(schritt)));
-        for (chart::horoskop* h : {v->erstes, v->zweites})
+        for (chart::horoskop* h : {v->first, v->second})
           QVERIFY2(h == nullptr || ws->position(h).has_value() || h == ws->event_chart(0) ||
                        h == ws->event_chart(1),
                    qPrintable(QStringLiteral("Schritt %1").arg(schritt)));

@@ -1,13 +1,20 @@
 // The surroundings of the desktop tests: an installation directory of their own, recorded
-// messages and typing into fields as the user does.
+// messages, typing into fields as the user does and a started program with its first chart.
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "analysis/orbs.h"
@@ -17,6 +24,9 @@
 #include "settings/settings_file.h"
 #include "settings/shipped_settings.h"
 #include "shell/anwendung.h"
+#include "shell/eingabe_daten.h"
+#include "shell/hauptfenster.h"
+#include "settings/bildschirm_para.h"
 #include "storage/database.h"
 #include "tests/fixtures/document_doubles.h"
 
@@ -55,12 +65,25 @@ class Installation {
     storage::datenbank db;
     QVERIFY(db.db_anlegen(datei("Tvc_data.mdb")));
   }
+  // Everything a start needs: both settings files, the orbs and the database.
+  void all_files() {
+    bild();
+    pparam();
+    orben();
+    datenbank();
+  }
 
  private:
   QTemporaryDir dir_;
   QString alt_;
   storage::bildschirm_para bild_;
 };
+
+// The profile of the test run in a folder of its own, never the user's.
+inline void use_test_profile(const QTemporaryDir& dir) {
+  QStandardPaths::setTestModeEnabled(true);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+}
 
 struct Aufzeichnung {
   QStringList meldungen;
@@ -100,5 +123,67 @@ inline void tippen(QWidget* feld, const QString& text) {
 }
 
 using fixtures::person;
+
+// Answers the next modal dialog of type D with `tun` once it is up.
+template <class D>
+void beantworten(std::function<void(D*)> tun) {
+  QTimer::singleShot(0, [tun = std::move(tun)] {
+    auto* d = qobject_cast<D*>(QApplication::activeModalWidget());
+    QVERIFY2(d != nullptr, "kein Dialog offen");
+    tun(d);
+  });
+}
+
+// Fills the base-data sheet with a person born in Berlin and confirms it.
+inline void person_eingeben(const QString& name, const QString& datum, const QString& zeit) {
+  beantworten<shell::EingabeDaten>([=](shell::EingabeDaten* d) {
+    tippen(d->findChild<QComboBox*>(QStringLiteral("name")), name);
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("datum")), datum);
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("zeit")), zeit);
+    tippen(d->findChild<QComboBox*>(QStringLiteral("ort")), QStringLiteral("Berlin"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("land")), QStringLiteral("D"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("laenge")), QStringLiteral("13o24"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("breite")), QStringLiteral("52n31"));
+    tippen(d->findChild<QLineEdit*>(QStringLiteral("zone")), QStringLiteral("1"));
+    d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
+  });
+}
+
+// A started program whose first document begins with a radix typed into the sheet.
+struct Programm {
+  Installation inst;
+  Aufzeichnung a;
+  std::unique_ptr<shell::Anwendung> app;
+
+  explicit Programm(const QStringList& argumente = {}, bool erstes = true) {
+    inst.all_files();
+    a.neu = document::NewDocumentChoice::Input;
+    start(argumente, erstes);
+  }
+  void start(const QStringList& argumente, bool erstes) {
+    app = std::make_unique<shell::Anwendung>(a.umfeld());
+    // The clock stands still in the tests.
+    app->uhr_ = [this] {
+      document::LocalTime z;
+      z.year = 2026;
+      z.month = 12;
+      z.day = 15;
+      z.hour = 9;
+      z.minute = minute;
+      return z;
+    };
+    if (erstes)
+      person_eingeben(QStringLiteral("Anna Alt"), QStringLiteral("14.3.1960"),
+                      QStringLiteral("10:30"));
+    QVERIFY(app->starten(argumente));
+  }
+  shell::Hauptfenster* fenster() { return app->hauptfenster(); }
+  document::Workspace* ws() { return app->arbeitsbereich(); }
+  QAction* aktion(shell::Command id) { return fenster()->aktion(id); }
+  QComboBox* auswahl(int i) {
+    return fenster()->findChild<QComboBox*>(QStringLiteral("auswahl%1").arg(101 + i));
+  }
+  int minute = 0;
+};
 
 }  // namespace testumgebung

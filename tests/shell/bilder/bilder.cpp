@@ -16,6 +16,8 @@
 #include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
 
+using C = shell::Command;
+
 namespace {
 
 void tippen(QWidget* feld, const QString& text) {
@@ -106,15 +108,15 @@ int main(int argc, char** argv) {
     f->showNormal();
     f->resize(1280, 860);
     ausfuellen(zweite, {});
-    f->aktion(32881)->trigger();
-    f->aktion(32789)->trigger();  // "1. und 2. &nebeneinander"
+    f->aktion(C::NewSecondRadix)->trigger();
+    f->aktion(C::ModeSide)->trigger();  // "1. und 2. &nebeneinander"
     QTest::qWait(500);
     f->grab().save(aus + QStringLiteral("/hauptfenster.png"));
     // The page of a Solar series for the first chart, and the page of a group composite.
     seite_zeigen(aus + QStringLiteral("/eingabe-solar-lunar.png"));
-    f->aktion(32939)->trigger();
+    f->aktion(C::Derived11Solar)->trigger();
     seite_zeigen(aus + QStringLiteral("/eingabe-composite.png"));
-    f->aktion(32941)->trigger();
+    f->aktion(C::Derived11Composite)->trigger();
     return 0;
   }
   return 1;

@@ -13,6 +13,10 @@
 #include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
 #include "views/darstellung.h"
+#include "shell/dialoge/darstellung.h"
+#include "shell/dialoge/grafik_druck.h"
+#include "views/geometry/example_chart.h"
+#include "settings/shipped_settings.h"
 #include "views/grafik_druck.h"
 
 int main(int argc, char** argv) {
@@ -30,8 +34,8 @@ int main(int argc, char** argv) {
   };
 
   storage::bildschirm_para bild = storage::shipped_display();
-  views::DarstellungsUmfeld umfeld;
-  views::Ini_Darst_Bild_Sheet sheet(bild, umfeld);
+  dialoge::DisplaySheetContext umfeld;
+  dialoge::Ini_Darst_Bild_Sheet sheet(bild, umfeld);
   const char* seiten[4] = {"darstellung-tierkreis.png", "darstellung-planeten.png",
                            "darstellung-haeuser.png", "darstellung-aspekte.png"};
   for (int k = 0; k < 4; ++k) {
@@ -50,11 +54,11 @@ int main(int argc, char** argv) {
 
   QTemporaryDir tmp;
   QSettings profil(tmp.filePath(QStringLiteral("profil.ini")), QSettings::IniFormat);
-  views::GrafikDrucker drucker(profil);
+  dialoge::WheelPrinter drucker(profil);
   drucker.printer().setOutputFormat(QPrinter::PdfFormat);
   // Shown in the dialog only: both dialogs are closed without printing.
   drucker.printer().setOutputFileName(QStringLiteral("Horoskop Erika Muster.pdf"));
-  const chart::horoskop a = chart::example_chart();
+  const chart::horoskop a = views::example_chart();
   chart::horoskop b = a;
   b.daten.Name = "Transit";
   b.Bezeichnung = "Transit ";
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
   scene.bp = &bp;
   scene.orbs = &orbs;
   scene.user_name = "Erika Muster";
-  drucker.ausfuehren = [&](QDialog& d) {
+  drucker.run_dialog = [&](QDialog& d) {
     if (auto* v = qobject_cast<QPrintPreviewDialog*>(&d)) {
       v->resize(900, 1000);
       save(*v, "seitenansicht.png");
@@ -82,7 +86,7 @@ int main(int argc, char** argv) {
     }
     return int(QDialog::Rejected);
   };
-  drucker.drucken(nullptr, scene);
-  drucker.seitenansicht(nullptr, scene);
+  drucker.print(nullptr, scene);
+  drucker.preview(nullptr, scene);
   return ok ? 0 : 1;
 }

@@ -68,7 +68,7 @@ class TarvicViewTest : public QObject {
 
   void paints_every_mode_and_size() {
     using M = CTarvicView::Mode;
-    for (M m : {M::Single, M::Inside, M::Side, M::Reversed}) {
+    for (M m : {M::First, M::Second, M::Inside, M::Side, M::Reversed}) {
       for (QSize s : {QSize(200, 150), QSize(640, 480), QSize(300, 900), QSize(1600, 1200)}) {
         for (int panel : {-1, 0, 3, 4}) {
           CTarvicView v;
@@ -112,7 +112,7 @@ class TarvicViewTest : public QObject {
 
   void one_chart_turns_panel_7_into_3() {
     CTarvicView v;
-    setup(v, CTarvicView::Mode::Single, QSize(1000, 700));
+    setup(v, CTarvicView::Mode::First, QSize(1000, 700));
     v.set_panel(7);
     QSignalSpy spy(&v, &CTarvicView::panel_changed);
     v.grab();
@@ -124,7 +124,7 @@ class TarvicViewTest : public QObject {
 
   void filter_commands_change_the_lines_drawn() {
     CTarvicView v;
-    setup(v, CTarvicView::Mode::Single, QSize(800, 600));
+    setup(v, CTarvicView::Mode::First, QSize(800, 600));
     v.grab();
     const int all = v.last_paint().aspect_lines;
     QVERIFY(all > 0);

@@ -1,6 +1,6 @@
 // Printing the wheel headless: the profile values of "Grafik-Druck", the dialog's "Drucken"
 // and "Schließen" into a PDF printer, and the portrait page's frames and footer.
-#include "views/grafik_druck.h"
+#include "shell/dialoge/grafik_druck.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,6 +15,8 @@
 #include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
 #include "views/darstellung.h"
+#include "views/geometry/example_chart.h"
+#include "settings/shipped_settings.h"
 
 using views::DruckEinstellungen;
 
@@ -22,10 +24,10 @@ class GrafikDruckTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  chart::horoskop a_ = chart::example_chart();
-  chart::horoskop b_ = chart::example_chart();
+  chart::horoskop a_ = views::example_chart();
+  chart::horoskop b_ = views::example_chart();
   storage::bildschirm_para bp_ = storage::shipped_display();
-  analysis::orb_tables_t orbs_ = storage::shipped_orb_tables();
+  analysis::orb_tables_t orbs_ = analysis::shipped_orb_tables();
   std::vector<int> selected_;
 
   views::WheelScene scene(bool two) {
@@ -95,12 +97,12 @@ class GrafikDruckTest : public QObject {
 
   void drucken_stores_the_dialog_and_prints_a_pdf() {
     QSettings profil(datei("drucken.ini"), QSettings::IniFormat);
-    views::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     const QString pdf = datei("seite.pdf");
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
     QString titel;
-    d.ausfuehren = [&](QDialog& dlg) {
+    d.run_dialog = [&](QDialog& dlg) {
       titel = dlg.windowTitle();
       dlg.findChild<QCheckBox*>("elemente_drucken")->setChecked(true);
       dlg.findChild<QRadioButton*>("auflistung")->setChecked(true);
@@ -108,7 +110,7 @@ class GrafikDruckTest : public QObject {
       QTest::mouseClick(dlg.findChild<QPushButton*>("drucken"), Qt::LeftButton);
       return dlg.result();
     };
-    QVERIFY(d.drucken(nullptr, scene(false)));
+    QVERIFY(d.print(nullptr, scene(false)));
     QCOMPARE(titel, QStringLiteral("Grafik-Druck"));
     QCOMPARE(profil.value("Drucken/Grafik-Elemente").toInt(), 22);
     QCOMPARE(profil.value("Drucken/NameCopyright").toInt(), 0);
@@ -121,32 +123,32 @@ class GrafikDruckTest : public QObject {
   void schliessen_prints_nothing_and_keeps_the_profile() {
     QSettings profil(datei("schliessen.ini"), QSettings::IniFormat);
     profil.setValue("Drucken/Grafik-Elemente", 17);
-    views::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     const QString pdf = datei("nie.pdf");
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(pdf);
-    d.ausfuehren = [](QDialog& dlg) {
+    d.run_dialog = [](QDialog& dlg) {
       dlg.findChild<QCheckBox*>("aspekte_drucken")->setChecked(false);
       QTest::mouseClick(dlg.findChild<QPushButton*>("schliessen"), Qt::LeftButton);
       return dlg.result();
     };
-    QVERIFY(!d.drucken(nullptr, scene(true)));
+    QVERIFY(!d.print(nullptr, scene(true)));
     QVERIFY(!QFile::exists(pdf));
     QCOMPARE(profil.value("Drucken/Grafik-Elemente").toInt(), 17);
-    QVERIFY(d.einstellungen().schalter.aspects);  // the switches of the profile, untouched
+    QVERIFY(d.settings().schalter.aspects);  // the switches of the profile, untouched
   }
 
   void no_file_chosen_for_a_pdf_print_is_no_print() {
     QSettings profil(datei("ohne.ini"), QSettings::IniFormat);
-    views::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     d.printer().setOutputFileName(QString());
-    d.pdf_datei = [](QWidget*) { return QString(); };
-    d.ausfuehren = [](QDialog& dlg) {
+    d.pdf_file = [](QWidget*) { return QString(); };
+    d.run_dialog = [](QDialog& dlg) {
       dlg.accept();
       return dlg.result();
     };
-    QVERIFY(!d.drucken(nullptr, scene(false)));
+    QVERIFY(!d.print(nullptr, scene(false)));
   }
 
   void portrait_page_frames_and_footer() {
@@ -181,10 +183,10 @@ class GrafikDruckTest : public QObject {
 
   void preview_draws_the_page() {
     QSettings profil(datei("vorschau.ini"), QSettings::IniFormat);
-    views::GrafikDrucker d(profil);
+    dialoge::WheelPrinter d(profil);
     d.printer().setOutputFormat(QPrinter::PdfFormat);
     bool gezeichnet = false;
-    d.ausfuehren = [&](QDialog& dlg) {
+    d.run_dialog = [&](QDialog& dlg) {
       auto* v = qobject_cast<QPrintPreviewDialog*>(&dlg);
       if (!v) return 0;
       QObject::connect(v, &QPrintPreviewDialog::paintRequested, v,
@@ -194,7 +196,7 @@ class GrafikDruckTest : public QObject {
       dlg.reject();
       return dlg.result();
     };
-    d.seitenansicht(nullptr, scene(true));
+    d.preview(nullptr, scene(true));
     QVERIFY(gezeichnet);
   }
 };

@@ -1,4 +1,4 @@
-#include "views/darstellung.h"
+#include "shell/dialoge/darstellung.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -25,16 +25,17 @@
 #include "chart/example_chart.h"
 #include "settings/settings_file.h"
 #include "settings/shipped_settings.h"
+#include "settings/settings_file.h"
+#include "views/geometry/example_chart.h"
 #include "views/geometry/symbols.h"
+#include "views/qt_text.h"
 #include "views/wheel_painter.h"
 
-namespace views {
+namespace dialoge {
+
+using namespace views;
 
 namespace {
-
-QString qs(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
 
 QColor farbe_von(std::uint32_t c) {
   return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
@@ -119,6 +120,8 @@ class Vorschau : public QWidget {
     scene.orbs = &orbs_;
     scene.book = &book_;
     scene.titles = false;
+    const SceneAspects aspects = find_aspects(scene);
+    scene.aspects = &aspects;
     WheelPainter wp(scene, scratch_);
     // Only the wheel: the square of the shorter side, centred.
     const double s = std::min(width(), height());
@@ -241,8 +244,8 @@ void CSymbComboBox::paintEvent(QPaintEvent*) {
 
 // ----- services
 
-DarstellungsDienste DarstellungsDienste::standard() {
-  DarstellungsDienste d;
+DisplaySheetServices DisplaySheetServices::standard() {
+  DisplaySheetServices d;
   d.farbe = [](QWidget* parent, const QColor& start,
                std::array<std::uint32_t, 16>& eigene) -> std::optional<QColor> {
     for (int k = 0; k < 16; ++k)
@@ -273,7 +276,7 @@ const char* const Ini_Darst_Bild_Sheet::kSchreibFehler =
     "bis zum Programmende.";
 
 Ini_Darst_Bild_Sheet::Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild,
-                                           DarstellungsUmfeld umfeld, QWidget* parent)
+                                           DisplaySheetContext umfeld, QWidget* parent)
     : QDialog(parent),
       bild_(bild),
       vorher_(bild),
@@ -288,7 +291,7 @@ Ini_Darst_Bild_Sheet::Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild,
   if (umfeld_.beispiel && umfeld_.beispiel->calc_done) {
     beispiel_ = *umfeld_.beispiel;
   } else {
-    beispiel_ = chart::example_chart();
+    beispiel_ = views::example_chart();
   }
   if (umfeld_.selected.empty()) {
     for (int b = 0; b < 16; ++b) umfeld_.selected.push_back(b);
@@ -500,7 +503,7 @@ QWidget* Ini_Darst_Bild_Sheet::seite_tierkreis() {
   zeichen_.knoepfe.clear();
   for (std::size_t s : ordnung)
     zeichen_.knoepfe.push_back(
-        item_knopf(w, QStringLiteral("zeichen_%1").arg(s), qs(astro::sign_names[s])));
+        item_knopf(w, QStringLiteral("zeichen_%1").arg(s), to_qstring(astro::sign_names[s])));
   zeichen_.farbe = [this](std::size_t k) -> std::uint32_t& { return arbeit_.zeichen_farben[k]; };
   zeichen_.symbol = [this](std::size_t k) {
     return glyph_icon(sign_code(static_cast<int>(k)), arbeit_.tkz_satz, arbeit_.zeichen_farben[k]);
@@ -557,7 +560,7 @@ QWidget* Ini_Darst_Bild_Sheet::seite_planeten() {
   for (std::size_t v = 0; v < 4; ++v) {
     auto* c = new CSymbComboBox(w);
     c->setObjectName(QStringLiteral("variante_%1").arg(v));
-    c->setToolTip(qs(astro::body_names[static_cast<std::size_t>(koerper[v])]));
+    c->setToolTip(to_qstring(astro::body_names[static_cast<std::size_t>(koerper[v])]));
     for (int k = 0; k < kVariantCounts[v]; ++k) {
       std::array<std::uint8_t, 4> var{};
       var[v] = static_cast<std::uint8_t>(k);
@@ -585,7 +588,7 @@ QWidget* Ini_Darst_Bild_Sheet::seite_planeten() {
   planeten_.knoepfe.clear();
   for (std::size_t b = 0; b < 16; ++b)
     planeten_.knoepfe.push_back(
-        item_knopf(w, QStringLiteral("planet_%1").arg(b), qs(astro::body_names[b])));
+        item_knopf(w, QStringLiteral("planet_%1").arg(b), to_qstring(astro::body_names[b])));
   planeten_.farbe = [this](std::size_t k) -> std::uint32_t& { return arbeit_.planeten_farben[k]; };
   planeten_.symbol = [this](std::size_t k) {
     return glyph_icon(body_code(static_cast<int>(k), arbeit_.symbol_varianten),
@@ -638,15 +641,15 @@ QWidget* Ini_Darst_Bild_Sheet::seite_haeuser() {
 
   auto* font = new QGroupBox(QStringLiteral("Font für Häuserziffern:"), w);
   auto* fl = new QHBoxLayout(font);
-  font_name_ = new QLabel(QString::fromStdString(arbeit_.hausziffern_font), font);
+  font_name_ = new QLabel(to_qstring(arbeit_.hausziffern_font), font);
   font_name_->setObjectName(QStringLiteral("font_name"));
   font_name_->setFrameShape(QFrame::StyledPanel);
   font_name_->setMinimumWidth(160);
   auto* waehlen = knopf(font, "font_waehlen", QStringLiteral("Font wählen"));
   connect(waehlen, &QPushButton::clicked, this, [this] {
-    const auto f = umfeld_.dienste.font(this, QString::fromStdString(arbeit_.hausziffern_font));
+    const auto f = umfeld_.dienste.font(this, to_qstring(arbeit_.hausziffern_font));
     if (!f) return;
-    arbeit_.hausziffern_font = f->toStdString();
+    arbeit_.hausziffern_font = to_std_string(*f);
     font_name_->setText(*f);
     geaendert();
   });
@@ -702,7 +705,7 @@ QWidget* Ini_Darst_Bild_Sheet::seite_haeuser() {
 
 void Ini_Darst_Bild_Sheet::aspekt_namen_zeigen() {
   for (std::size_t k = 0; k < aspekte_.knoepfe.size(); ++k)
-    aspekte_.knoepfe[k]->setToolTip(qs(analysis::aspects[k].name));
+    aspekte_.knoepfe[k]->setToolTip(to_qstring(analysis::aspects[k].name));
 }
 
 QWidget* Ini_Darst_Bild_Sheet::seite_aspekte() {
@@ -713,8 +716,8 @@ QWidget* Ini_Darst_Bild_Sheet::seite_aspekte() {
   auto* al = new QGridLayout(liste);
   al->setVerticalSpacing(3);
   for (std::size_t k = 0; k < 14; ++k) {
-    auto* b =
-        item_knopf(liste, QStringLiteral("aspekt_%1").arg(k), qs(analysis::aspects[k].abbrev));
+    auto* b = item_knopf(liste, QStringLiteral("aspekt_%1").arg(k),
+                         to_qstring(analysis::aspects[k].abbrev));
     aspekte_.knoepfe.push_back(b);
     auto* s = spin(liste, "", 1, 5, arbeit_.aspekte[k].breite);
     s->setObjectName(QStringLiteral("breite_%1").arg(k));
@@ -847,8 +850,8 @@ void Ini_Darst_Bild_Sheet::done(int r) {
   QDialog::done(r);
 }
 
-bool darstellung_und_farben(QWidget* parent, storage::bildschirm_para& bild,
-                            DarstellungsUmfeld umfeld, int* seite) {
+bool edit_display_settings(QWidget* parent, storage::bildschirm_para& bild,
+                           DisplaySheetContext umfeld, int* seite) {
   Ini_Darst_Bild_Sheet sheet(bild, std::move(umfeld), parent);
   if (seite) sheet.seiten()->setCurrentIndex(std::clamp(*seite, 0, 3));
   const bool ok = sheet.exec() == QDialog::Accepted;
@@ -856,4 +859,4 @@ bool darstellung_und_farben(QWidget* parent, storage::bildschirm_para& bild,
   return ok;
 }
 
-}  // namespace views
+}  // namespace dialoge

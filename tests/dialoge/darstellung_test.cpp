@@ -1,6 +1,6 @@
 // The display settings sheet on the offscreen platform: editing on every page with OK, Cancel
 // after "Übernehmen", the messages without a selection, an unwritable file, the symbol combos.
-#include "views/darstellung.h"
+#include "shell/dialoge/darstellung.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,7 +16,7 @@
 #include "settings/settings_file.h"
 #include "settings/shipped_settings.h"
 
-using views::Ini_Darst_Bild_Sheet;
+using dialoge::Ini_Darst_Bild_Sheet;
 
 class DarstellungTest : public QObject {
   Q_OBJECT
@@ -26,8 +26,8 @@ class DarstellungTest : public QObject {
   std::optional<QColor> naechste_farbe_;
   int uebernommen_ = 0;
 
-  views::DarstellungsUmfeld umfeld(const std::filesystem::path& datei) {
-    views::DarstellungsUmfeld u;
+  dialoge::DisplaySheetContext umfeld(const std::filesystem::path& datei) {
+    dialoge::DisplaySheetContext u;
     u.datei = datei;
     u.uebernommen = [this] { ++uebernommen_; };
     u.dienste.meldung = [this](QWidget*, const QString& t) { meldungen_ << t; };
@@ -198,11 +198,11 @@ class DarstellungTest : public QObject {
     Ini_Darst_Bild_Sheet s(bild, umfeld({}));
     s.seiten()->setCurrentIndex(1);
     s.show();
-    auto* pluto = kind<views::CSymbComboBox>(s, "variante_2");
+    auto* pluto = kind<dialoge::CSymbComboBox>(s, "variante_2");
     QCOMPARE(pluto->count(), 5);
     QCOMPARE(pluto->codes(0), std::vector<std::uint8_t>{0xCE});
     QCOMPARE(pluto->codes(1), std::vector<std::uint8_t>{0xE5});
-    auto* uranus = kind<views::CSymbComboBox>(s, "variante_0");
+    auto* uranus = kind<dialoge::CSymbComboBox>(s, "variante_0");
     QCOMPARE(uranus->codes(1), std::vector<std::uint8_t>{0xE1});
     QVector<QImage> bilder;
     for (int i = 0; i < pluto->count(); ++i) {
@@ -227,7 +227,7 @@ class DarstellungTest : public QObject {
       kind<QCheckBox>(*s, "aspekte_innen")->setChecked(false);
       s->reject();
     });
-    QVERIFY(!views::darstellung_und_farben(nullptr, bild, umfeld({}), &seite));
+    QVERIFY(!dialoge::edit_display_settings(nullptr, bild, umfeld({}), &seite));
     QCOMPARE(gezeigt, 2);
     QCOMPARE(seite, 3);
     QVERIFY(bild == alt);

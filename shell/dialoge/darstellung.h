@@ -26,10 +26,10 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 
-namespace views {
+namespace dialoge {
 
 // Colour and font choosers and message boxes; tests replace them.
-struct DarstellungsDienste {
+struct DisplaySheetServices {
   // The colour chooser preset with `start` and the 16 custom colour slots, which it may
   // change; nothing when cancelled.
   std::function<std::optional<QColor>(QWidget* parent, const QColor& start,
@@ -38,18 +38,18 @@ struct DarstellungsDienste {
   // The font chooser preset with `face`; nothing when cancelled.
   std::function<std::optional<QString>(QWidget* parent, const QString& face)> font;
   std::function<void(QWidget* parent, const QString& text)> meldung;
-  static DarstellungsDienste standard();
+  static DisplaySheetServices standard();
 };
 
 // What the sheet needs besides the settings object.
-struct DarstellungsUmfeld {
+struct DisplaySheetContext {
   // The chart drawn in the preview; a built-in example when null or not calculated.
   const chart::horoskop* beispiel = nullptr;
   std::vector<int> selected;                     // the drawn bodies; all when empty
   const analysis::orb_tables_t* orbs = nullptr;  // the shipped tables when null
   std::filesystem::path datei;                   // "bild_par.ini"; not written when empty
   std::function<void()> uebernommen;             // the views redraw (after OK, Apply, Cancel)
-  DarstellungsDienste dienste = DarstellungsDienste::standard();
+  DisplaySheetServices dienste = DisplaySheetServices::standard();
 };
 
 // Owner-drawn combo: each item is a row of symbol-font codes drawn as real glyphs, 50 units
@@ -67,7 +67,7 @@ class CSymbComboBox : public QComboBox {
   void paintEvent(QPaintEvent*) override;
 
  private:
-  SymbolBook book_;
+  views::SymbolBook book_;
 };
 
 // The sheet itself ("Ini_Darst_Bild_Sheet"). The controls edit a working copy that the
@@ -76,7 +76,7 @@ class CSymbComboBox : public QComboBox {
 class Ini_Darst_Bild_Sheet : public QDialog {
   Q_OBJECT
  public:
-  Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild, DarstellungsUmfeld umfeld,
+  Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild, DisplaySheetContext umfeld,
                        QWidget* parent = nullptr);
 
   const storage::bildschirm_para& arbeit() const { return arbeit_; }
@@ -114,10 +114,10 @@ class Ini_Darst_Bild_Sheet : public QDialog {
   storage::bildschirm_para& bild_;
   storage::bildschirm_para vorher_;  // as the sheet found it
   storage::bildschirm_para arbeit_;
-  DarstellungsUmfeld umfeld_;
+  DisplaySheetContext umfeld_;
   chart::horoskop beispiel_;
   analysis::orb_tables_t orbs_;
-  SymbolBook book_;
+  views::SymbolBook book_;
   QTabWidget* seiten_ = nullptr;
   QWidget* vorschau_ = nullptr;
   Farbgruppe zeichen_, planeten_, aspekte_;
@@ -132,7 +132,7 @@ class Ini_Darst_Bild_Sheet : public QDialog {
 // last used in the document; written back) and returns true when closed with OK. Then `bild`
 // holds the new settings, the file `umfeld.datei` is written anew and `uebernommen` has run.
 // With "Abbrechen" `bild` is as it was before.
-bool darstellung_und_farben(QWidget* parent, storage::bildschirm_para& bild,
-                            DarstellungsUmfeld umfeld, int* seite = nullptr);
+bool edit_display_settings(QWidget* parent, storage::bildschirm_para& bild,
+                           DisplaySheetContext umfeld, int* seite = nullptr);
 
-}  // namespace views
+}  // namespace dialoge

@@ -1,0 +1,115 @@
+#include "shell/chart_view.h"
+
+#include <QContextMenuEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "chart/calc.h"
+#include "shell/anwendung.h"
+#include "views/geometry/layout.h"
+
+namespace shell {
+
+Popup popup_at(ViewKind kind, QSize size, QPoint p) {
+  const int w = size.width(), h = size.height();
+  if (kind != ViewKind::Wheel) {
+    if (p.y() < h / 4) return kind == ViewKind::Data ? Popup::Chart : Popup::ViewSwitch;
+    return Popup::ViewSwitch;
+  }
+  if (p.x() < w / 3 && p.y() < h / 3) return Popup::Chart;
+  int strip = w - std::min(w, h);
+  if (strip <= 0) strip = w / 6;
+  return p.x() < strip ? Popup::SidePanel : Popup::Drawing;
+}
+
+ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
+    : QWidget(parent), app_(app), kind_(kind) {
+  setMinimumSize(200, 150);
+  if (kind_ != ViewKind::Wheel) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    return;
+  }
+  wheel_ = new views::CTarvicView(this);
+  auto* l = new QVBoxLayout(this);
+  l->setContentsMargins(0, 0, 0, 0);
+  l->addWidget(wheel_);
+  // The wheel takes the fields over right before each pass, so it never draws a chart the
+  // window has already let go.
+  wheel_->installEventFilter(this);
+  connect(wheel_, &views::CTarvicView::status_text, this, &ChartView::status_text);
+  connect(wheel_, &views::CTarvicView::panel_changed, this, [this](int c) {
+    panel = c;
+    emit panel_changed(c);
+  });
+}
+
+bool ChartView::eventFilter(QObject* o, QEvent* e) {
+  if (o == wheel_ && e->type() == QEvent::Paint) hand_over();
+  return QWidget::eventFilter(o, e);
+}
+
+void ChartView::contextMenuEvent(QContextMenuEvent* e) {
+  emit popup_requested(popup_at(kind_, size(), e->pos()), e->globalPos());
+  e->accept();
+}
+
+void ChartView::hand_over() {
+  if (wheel_ == nullptr) return;
+  if (mode == ChartMode::Reversed && side_by_side) {
+    wheel_->set_charts(second, first);
+    wheel_->set_mode(ChartMode::Side);
+  } else {
+    wheel_->set_charts(first, second);
+    wheel_->set_mode(mode);
+  }
+  wheel_->set_context(&app_.bild, &app_.orben,
+                      chart::selected_bodies(app_.programm.body_switches()));
+  wheel_->set_user_name(app_.programm.benutzer_name);
+  wheel_->set_panel(panel);
+}
+
+void ChartView::redraw() {
+  update();
+  // The wheel is a child of its own: it needs its own pass.
+  if (wheel_ != nullptr) wheel_->update();
+}
+
+void ChartView::prepare_print() {
+  hand_over();
+}
+
+bool ChartView::command(Command id) {
+  if (wheel_ == nullptr) return false;
+  hand_over();
+  if (!wheel_->command(number(id))) return false;
+  panel = wheel_->panel();
+  return true;
+}
+
+bool ChartView::checked(Command id) const {
+  // The panel from the field: the wheel takes it over only at its next pass.
+  if (wheel_ == nullptr) return false;
+  return wheel_->filter().checked(number(id)) ||
+         (panel >= 0 && views::panel_command_id(panel) == number(id));
+}
+
+const chart::horoskop* ChartView::a() const {
+  return views::CTarvicView::drawn(mode, first, second).a;
+}
+
+const chart::horoskop* ChartView::b() const {
+  return views::CTarvicView::drawn(mode, first, second).b;
+}
+
+void ChartView::paintEvent(QPaintEvent*) {
+  if (kind_ == ViewKind::Wheel) return;
+  // The data tables, lists and interpretation texts are not part of the program yet.
+  QPainter p(this);
+  p.fillRect(rect(), Qt::white);
+  p.setPen(Qt::gray);
+  p.drawText(rect(), Qt::AlignCenter,
+             QStringLiteral("Diese Ansicht ist in dieser Version noch nicht enthalten."));
+}
+
+}  // namespace shell

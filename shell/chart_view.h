@@ -1,0 +1,72 @@
+// A view of a document in a chart window: its own pair of current charts and chart mode. The
+// wheel view draws them; the data, lists and interpretation views are placeholders.
+#pragma once
+
+#include <QPoint>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+
+#include "chart/horoskop.h"
+#include "shell/commands.h"
+#include "shell/verschieben.h"
+#include "views/tarvic_view.h"
+
+namespace shell {
+
+class Anwendung;
+struct Dokument;
+
+using ChartMode = views::CTarvicView::Mode;
+
+// The popup menu of a right click at `p` in a view of kind `kind` whose client area has `size`.
+Popup popup_at(ViewKind kind, QSize size, QPoint p);
+
+class ChartView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit ChartView(Anwendung& app, ViewKind kind = ViewKind::Wheel, QWidget* parent = nullptr);
+  ViewKind kind() const { return kind_; }
+  Dokument* document = nullptr;  // none once the document is closed
+  // The window's shifting window and what it kept of the last one.
+  QPointer<verschieben> shifter;
+  verschieben_stand shift_state;
+  int orb_page = 0;      // the method shown first in "Aspekte und Orben"
+  int display_page = 0;  // and the page of "Darstellung und Farben"
+  // Draws anew after the fields changed.
+  void redraw();
+  // Hands the fields to the wheel before it is printed.
+  void prepare_print();
+  chart::horoskop* first = nullptr;
+  chart::horoskop* second = nullptr;
+  ChartMode mode = ChartMode::First;
+  // "Reversed" after "side by side" keeps the wheels side by side, swapped.
+  bool side_by_side = false;
+  int panel = -1;
+  // The charts drawn inside (A) and outside (B).
+  const chart::horoskop* a() const;
+  const chart::horoskop* b() const;
+  // The wheel's commands (aspect filter, side panels); false when id is none of them.
+  bool command(Command id);
+  bool checked(Command id) const;
+  views::CTarvicView* wheel() const { return wheel_; }
+
+ signals:
+  void status_text(const QString& text);
+  void panel_changed(int choice);
+  void popup_requested(shell::Popup menu, QPoint global);
+
+ protected:
+  void paintEvent(QPaintEvent*) override;
+  bool eventFilter(QObject* o, QEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+ private:
+  // Hands the fields to the wheel.
+  void hand_over();
+  Anwendung& app_;
+  ViewKind kind_;
+  views::CTarvicView* wheel_ = nullptr;
+};
+
+}  // namespace shell
