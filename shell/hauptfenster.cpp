@@ -674,11 +674,11 @@ void Hauptfenster::einstellungen() {
 void Hauptfenster::darstellung() {
   ChartWindow* k = aktives_kind();
   dialoge::DisplaySheetContext u;
-  u.beispiel = k != nullptr ? k->view()->a() : nullptr;
+  u.example = k != nullptr ? k->view()->a() : nullptr;
   u.selected = chart::selected_bodies(app_.programm.body_switches());
   u.orbs = &app_.orben;
-  u.datei = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "bild_par.ini");
-  u.uebernommen = [this] {
+  u.file = storage::datei_pfad(std::string(kProgrammVerzeichnis) + "bild_par.ini");
+  u.applied = [this] {
     for (ChartWindow* f : kinder()) f->view()->redraw();
   };
   int seite = k != nullptr ? k->view()->display_page : 0;

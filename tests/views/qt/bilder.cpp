@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
   const char* seiten[4] = {"darstellung-tierkreis.png", "darstellung-planeten.png",
                            "darstellung-haeuser.png", "darstellung-aspekte.png"};
   for (int k = 0; k < 4; ++k) {
-    sheet.seiten()->setCurrentIndex(k);
+    sheet.pages()->setCurrentIndex(k);
     if (k == 0) {
       for (const char* n : {"zeichen_0", "zeichen_4", "zeichen_8"})
         sheet.findChild<QPushButton*>(QLatin1String(n))->setChecked(true);
