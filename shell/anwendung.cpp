@@ -19,9 +19,6 @@
 #include "shell/eingabe_seiten.h"
 #include "shell/hauptfenster.h"
 #include "storage/document.h"
-#include "settings/orb_datei.h"
-#include "settings/settings_file.h"
-#include "settings/start_dateien.h"
 #include "views/qt_text.h"
 
 namespace shell {

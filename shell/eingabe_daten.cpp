@@ -27,7 +27,6 @@
 #include "astro/typed_input.h"
 #include "places/laender.h"
 #include "settings/programm_para.h"
-#include "settings/programm_para.h"
 #include "views/qt_text.h"
 
 namespace shell {

@@ -167,8 +167,7 @@ std::optional<std::size_t> ereignis_steuer::aktuelles() const {
   if (auswahl_->currentIndex() < 0) return std::nullopt;
   const auto i = static_cast<std::size_t>(auswahl_->currentData().toULongLong());
   // The item must still name the event at its position (the list may have changed since).
-  if (i >= ws_.events().size() ||
-      to_qstring(ws_.events()[i].daten.Name) != auswahl_->currentText())
+  if (i >= ws_.events().size() || to_qstring(ws_.events()[i].daten.Name) != auswahl_->currentText())
     return std::nullopt;
   return i;
 }

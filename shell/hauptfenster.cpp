@@ -36,10 +36,7 @@
 #include "shell/dialoge/datbank_sichern.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/eingabe_daten.h"
-#include "views/darstellung.h"
 #include "views/geometry/layout.h"
-#include "settings/settings_file.h"
-#include "settings/start_dateien.h"
 #include "views/qt_text.h"
 #include "views/tarvic_view.h"
 
@@ -587,8 +584,7 @@ void Hauptfenster::zustand_auffrischen() {
     if (row.check != Check::Rule) continue;
     if (const std::optional<bool> an = row.checked(s, row.id)) a->setChecked(*an);
   }
-  aktion(C::Undo)->setText(s.undo ? to_qstring(ws()->undo_text())
-                                  : QStringLiteral("&Rückgängig"));
+  aktion(C::Undo)->setText(s.undo ? to_qstring(ws()->undo_text()) : QStringLiteral("&Rückgängig"));
 }
 
 // ----- command handlers
@@ -638,14 +634,13 @@ void Hauptfenster::neues_fenster() {
 void Hauptfenster::v3_import() {
   document::Workspace* w = app_.arbeitsbereich();
   if (w == nullptr) return;
-  dialoge::v3_importieren(this, app_.db, w->calc_context(), static_cast<std::uint8_t>(w->house_system()),
-                          meldung());
+  dialoge::v3_importieren(this, app_.db, w->calc_context(),
+                          static_cast<std::uint8_t>(w->house_system()), meldung());
 }
 
 void Hauptfenster::aaf_export() {
   document::Workspace* w = app_.arbeitsbereich();
-  if (w != nullptr && w->first() != nullptr)
-    dialoge::aaf_exportieren(this, *w->first(), "program");
+  if (w != nullptr && w->first() != nullptr) dialoge::aaf_exportieren(this, *w->first(), "program");
 }
 
 // ----- dialogs and tool windows
@@ -680,11 +675,11 @@ void Hauptfenster::einstellungen() {
 void Hauptfenster::darstellung() {
   ChartWindow* k = aktives_kind();
   dialoge::DisplaySheetContext u;
-  u.beispiel = k != nullptr ? k->view()->a() : nullptr;
+  u.example = k != nullptr ? k->view()->a() : nullptr;
   u.selected = chart::selected_bodies(app_.programm.body_switches());
   u.orbs = &app_.orben;
-  u.datei = base::path_from_stored(std::string(kProgrammVerzeichnis) + "bild_par.ini");
-  u.uebernommen = [this] {
+  u.file = base::path_from_stored(std::string(kProgrammVerzeichnis) + "bild_par.ini");
+  u.applied = [this] {
     for (ChartWindow* f : kinder()) f->view()->redraw();
   };
   int seite = k != nullptr ? k->view()->display_page : 0;
@@ -696,8 +691,8 @@ void Hauptfenster::orben() {
   ChartWindow* k = aktives_kind();
   int tab = k != nullptr ? k->view()->orb_page : 0;
   const bool ok = dialoge::orben_bearbeiten(
-      this, app_.orben, tab, base::path_from_stored(std::string(kProgrammVerzeichnis) + "orb_par.ini"),
-      meldung());
+      this, app_.orben, tab,
+      base::path_from_stored(std::string(kProgrammVerzeichnis) + "orb_par.ini"), meldung());
   if (k != nullptr) k->view()->orb_page = tab;
   if (ok) auffrischen();
 }

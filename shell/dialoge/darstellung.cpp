@@ -25,8 +25,6 @@
 #include "chart/example_chart.h"
 #include "settings/settings_file.h"
 #include "settings/shipped_settings.h"
-#include "settings/settings_file.h"
-#include "views/geometry/example_chart.h"
 #include "views/geometry/symbols.h"
 #include "views/qt_text.h"
 #include "views/wheel_painter.h"
@@ -246,8 +244,8 @@ void CSymbComboBox::paintEvent(QPaintEvent*) {
 
 DisplaySheetServices DisplaySheetServices::standard() {
   DisplaySheetServices d;
-  d.farbe = [](QWidget* parent, const QColor& start,
-               std::array<std::uint32_t, 16>& eigene) -> std::optional<QColor> {
+  d.colour = [](QWidget* parent, const QColor& start,
+                std::array<std::uint32_t, 16>& eigene) -> std::optional<QColor> {
     for (int k = 0; k < 16; ++k)
       QColorDialog::setCustomColor(k, farbe_von(eigene[static_cast<std::size_t>(k)]));
     const QColor c = QColorDialog::getColor(start, parent, QStringLiteral("Farbe"));
@@ -263,7 +261,7 @@ DisplaySheetServices DisplaySheetServices::standard() {
     if (!ok) return std::nullopt;
     return f.family();
   };
-  d.meldung = [](QWidget* parent, const QString& text) {
+  d.message = [](QWidget* parent, const QString& text) {
     QMessageBox::information(parent, QStringLiteral("Tarvic"), text);
   };
   return d;
@@ -271,7 +269,7 @@ DisplaySheetServices DisplaySheetServices::standard() {
 
 // ----- the sheet
 
-const char* const Ini_Darst_Bild_Sheet::kSchreibFehler =
+const char* const Ini_Darst_Bild_Sheet::kWriteError =
     "Die Datei \"bild_par.ini\" kann nicht geschrieben werden.\n\nDie Einstellungen gelten nur "
     "bis zum Programmende.";
 
@@ -288,10 +286,10 @@ Ini_Darst_Bild_Sheet::Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild,
   arbeit_.tkz_groesse = seitengroesse(arbeit_.tkz_groesse);
   arbeit_.planeten_groesse = seitengroesse(arbeit_.planeten_groesse);
   if (arbeit_.tkz_breite < 50 || arbeit_.tkz_breite > 150) arbeit_.tkz_breite = 100;
-  if (umfeld_.beispiel && umfeld_.beispiel->calc_done) {
-    beispiel_ = *umfeld_.beispiel;
+  if (umfeld_.example && umfeld_.example->calc_done) {
+    beispiel_ = *umfeld_.example;
   } else {
-    beispiel_ = views::example_chart();
+    beispiel_ = chart::example_chart();
   }
   if (umfeld_.selected.empty()) {
     for (int b = 0; b < 16; ++b) umfeld_.selected.push_back(b);
@@ -316,7 +314,7 @@ Ini_Darst_Bild_Sheet::Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild,
   ue->setObjectName(QStringLiteral("uebernehmen"));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(ab, &QPushButton::clicked, this, &QDialog::reject);
-  connect(ue, &QPushButton::clicked, this, [this] { uebernehmen(); });
+  connect(ue, &QPushButton::clicked, this, [this] { apply(); });
 
   auto* oben = new QHBoxLayout;
   oben->addWidget(seiten_, 0);
@@ -380,10 +378,10 @@ void Ini_Darst_Bild_Sheet::farbe_waehlen(Farbgruppe& g) {
     }
   }
   if (!erstes) {
-    umfeld_.dienste.meldung(this, QString::fromUtf8(g.fehlt));
+    umfeld_.services.message(this, QString::fromUtf8(g.fehlt));
     return;
   }
-  const auto c = umfeld_.dienste.farbe(this, farbe_von(g.farbe(*erstes)), arbeit_.eigene_farben);
+  const auto c = umfeld_.services.colour(this, farbe_von(g.farbe(*erstes)), arbeit_.eigene_farben);
   if (!c) return;
   for (std::size_t k = 0; k < g.knoepfe.size(); ++k)
     if (g.knoepfe[k]->isChecked()) g.farbe(k) = rgb_von(*c);
@@ -392,7 +390,7 @@ void Ini_Darst_Bild_Sheet::farbe_waehlen(Farbgruppe& g) {
 }
 
 bool Ini_Darst_Bild_Sheet::einzelfarbe(std::uint32_t& ziel) {
-  const auto c = umfeld_.dienste.farbe(this, farbe_von(ziel), arbeit_.eigene_farben);
+  const auto c = umfeld_.services.colour(this, farbe_von(ziel), arbeit_.eigene_farben);
   if (!c) return false;
   ziel = rgb_von(*c);
   geaendert();
@@ -647,7 +645,7 @@ QWidget* Ini_Darst_Bild_Sheet::seite_haeuser() {
   font_name_->setMinimumWidth(160);
   auto* waehlen = knopf(font, "font_waehlen", QStringLiteral("Font wählen"));
   connect(waehlen, &QPushButton::clicked, this, [this] {
-    const auto f = umfeld_.dienste.font(this, to_qstring(arbeit_.hausziffern_font));
+    const auto f = umfeld_.services.font(this, to_qstring(arbeit_.hausziffern_font));
     if (!f) return;
     arbeit_.hausziffern_font = to_std_string(*f);
     font_name_->setText(*f);
@@ -828,24 +826,24 @@ QWidget* Ini_Darst_Bild_Sheet::seite_aspekte() {
   return w;
 }
 
-void Ini_Darst_Bild_Sheet::uebernehmen() {
+void Ini_Darst_Bild_Sheet::apply() {
   bild_ = arbeit_;
-  if (umfeld_.uebernommen) umfeld_.uebernommen();
+  if (umfeld_.applied) umfeld_.applied();
 }
 
 void Ini_Darst_Bild_Sheet::done(int r) {
   if (r == QDialog::Accepted) {
     bild_ = arbeit_;
     schreibfehler_ = false;
-    if (!umfeld_.datei.empty() && !storage::einstellungen_schreiben(umfeld_.datei, bild_)) {
+    if (!umfeld_.file.empty() && !storage::einstellungen_schreiben(umfeld_.file, bild_)) {
       schreibfehler_ = true;
-      umfeld_.dienste.meldung(this, QString::fromUtf8(kSchreibFehler));
+      umfeld_.services.message(this, QString::fromUtf8(kWriteError));
     }
-    if (umfeld_.uebernommen) umfeld_.uebernommen();
+    if (umfeld_.applied) umfeld_.applied();
   } else if (!(bild_ == vorher_)) {
     // "Übernehmen" already changed the object: back to the state the sheet found.
     bild_ = vorher_;
-    if (umfeld_.uebernommen) umfeld_.uebernommen();
+    if (umfeld_.applied) umfeld_.applied();
   }
   QDialog::done(r);
 }
@@ -853,9 +851,9 @@ void Ini_Darst_Bild_Sheet::done(int r) {
 bool edit_display_settings(QWidget* parent, storage::bildschirm_para& bild,
                            DisplaySheetContext umfeld, int* seite) {
   Ini_Darst_Bild_Sheet sheet(bild, std::move(umfeld), parent);
-  if (seite) sheet.seiten()->setCurrentIndex(std::clamp(*seite, 0, 3));
+  if (seite) sheet.pages()->setCurrentIndex(std::clamp(*seite, 0, 3));
   const bool ok = sheet.exec() == QDialog::Accepted;
-  if (seite) *seite = sheet.seiten()->currentIndex();
+  if (seite) *seite = sheet.pages()->currentIndex();
   return ok;
 }
 

@@ -34,22 +34,22 @@ struct DisplaySheetServices {
   // change; nothing when cancelled.
   std::function<std::optional<QColor>(QWidget* parent, const QColor& start,
                                       std::array<std::uint32_t, 16>& eigene)>
-      farbe;
+      colour;
   // The font chooser preset with `face`; nothing when cancelled.
   std::function<std::optional<QString>(QWidget* parent, const QString& face)> font;
-  std::function<void(QWidget* parent, const QString& text)> meldung;
+  std::function<void(QWidget* parent, const QString& text)> message;
   static DisplaySheetServices standard();
 };
 
 // What the sheet needs besides the settings object.
 struct DisplaySheetContext {
   // The chart drawn in the preview; a built-in example when null or not calculated.
-  const chart::horoskop* beispiel = nullptr;
+  const chart::horoskop* example = nullptr;
   std::vector<int> selected;                     // the drawn bodies; all when empty
   const analysis::orb_tables_t* orbs = nullptr;  // the shipped tables when null
-  std::filesystem::path datei;                   // "bild_par.ini"; not written when empty
-  std::function<void()> uebernommen;             // the views redraw (after OK, Apply, Cancel)
-  DisplaySheetServices dienste = DisplaySheetServices::standard();
+  std::filesystem::path file;                    // "bild_par.ini"; not written when empty
+  std::function<void()> applied;                 // the views redraw (after OK, Apply, Cancel)
+  DisplaySheetServices services = DisplaySheetServices::standard();
 };
 
 // Owner-drawn combo: each item is a row of symbol-font codes drawn as real glyphs, 50 units
@@ -79,15 +79,15 @@ class Ini_Darst_Bild_Sheet : public QDialog {
   Ini_Darst_Bild_Sheet(storage::bildschirm_para& bild, DisplaySheetContext umfeld,
                        QWidget* parent = nullptr);
 
-  const storage::bildschirm_para& arbeit() const { return arbeit_; }
-  QTabWidget* seiten() const { return seiten_; }
+  const storage::bildschirm_para& working_copy() const { return arbeit_; }
+  QTabWidget* pages() const { return seiten_; }
   // True when OK found the file unwritable (the settings still took effect).
-  bool schreibfehler() const { return schreibfehler_; }
+  bool write_failed() const { return schreibfehler_; }
 
-  void uebernehmen();  // "Übernehmen"
+  void apply();  // "Übernehmen"
   void done(int r) override;
 
-  static const char* const kSchreibFehler;
+  static const char* const kWriteError;
 
  private:
   QWidget* seite_tierkreis();
@@ -130,7 +130,7 @@ class Ini_Darst_Bild_Sheet : public QDialog {
 
 // "Darstellung und Farben" (command 32782): opens the sheet modally on page `seite` (the page
 // last used in the document; written back) and returns true when closed with OK. Then `bild`
-// holds the new settings, the file `umfeld.datei` is written anew and `uebernommen` has run.
+// holds the new settings, the file `umfeld.file` is written anew and `applied` has run.
 // With "Abbrechen" `bild` is as it was before.
 bool edit_display_settings(QWidget* parent, storage::bildschirm_para& bild,
                            DisplaySheetContext umfeld, int* seite = nullptr);

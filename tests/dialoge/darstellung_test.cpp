@@ -28,14 +28,14 @@ class DarstellungTest : public QObject {
 
   dialoge::DisplaySheetContext umfeld(const std::filesystem::path& datei) {
     dialoge::DisplaySheetContext u;
-    u.datei = datei;
-    u.uebernommen = [this] { ++uebernommen_; };
-    u.dienste.meldung = [this](QWidget*, const QString& t) { meldungen_ << t; };
-    u.dienste.farbe = [this](QWidget*, const QColor&, std::array<std::uint32_t, 16>& eigene) {
+    u.file = datei;
+    u.applied = [this] { ++uebernommen_; };
+    u.services.message = [this](QWidget*, const QString& t) { meldungen_ << t; };
+    u.services.colour = [this](QWidget*, const QColor&, std::array<std::uint32_t, 16>& eigene) {
       eigene[3] = storage::rgb(1, 2, 3);  // the chooser's custom slots come back
       return naechste_farbe_;
     };
-    u.dienste.font = [](QWidget*, const QString&) { return std::optional<QString>("Serifa"); };
+    u.services.font = [](QWidget*, const QString&) { return std::optional<QString>("Serifa"); };
     return u;
   }
 
@@ -75,19 +75,19 @@ class DarstellungTest : public QObject {
     kind<QSlider>(s, "tkz_groesse")->setValue(120);
     kind<QCheckBox>(s, "dekanatskreis")->setChecked(true);
     // Planets: Pluto's third variant, the Sonne-Mond group coloured.
-    s.seiten()->setCurrentIndex(1);
+    s.pages()->setCurrentIndex(1);
     kind<QComboBox>(s, "variante_2")->setCurrentIndex(3);
     klick(s, "gruppe_son_mon");
     naechste_farbe_ = QColor(0, 0, 200);
     klick(s, "farbe_planeten");
     // Houses: orientation, axes colour, font.
-    s.seiten()->setCurrentIndex(2);
+    s.pages()->setCurrentIndex(2);
     kind<QListWidget>(s, "ausrichtung")->setCurrentRow(2);
     naechste_farbe_ = QColor(9, 8, 7);
     klick(s, "farbe_achsen");
     klick(s, "font_waehlen");
     // Aspects: tension group dotted, a width, a switch and the multiplier.
-    s.seiten()->setCurrentIndex(3);
+    s.pages()->setCurrentIndex(3);
     klick(s, "gruppe_spannung");
     QComboBox* stil = kind<QComboBox>(s, "stil");
     stil->setCurrentIndex(2);
@@ -129,7 +129,7 @@ class DarstellungTest : public QObject {
     const auto datei = pfad("abbrechen.ini");
     Ini_Darst_Bild_Sheet s(bild, umfeld(datei));
     s.show();
-    s.seiten()->setCurrentIndex(3);
+    s.pages()->setCurrentIndex(3);
     klick(s, "gruppe_konjunktion");
     naechste_farbe_ = QColor(1, 200, 1);
     klick(s, "farbe_aspekte");
@@ -168,7 +168,7 @@ class DarstellungTest : public QObject {
     klick(s, "gruppe_luft");
     naechste_farbe_.reset();
     klick(s, "farbe_tierkreis");
-    QVERIFY(s.arbeit().zeichen_farben == bild.zeichen_farben);
+    QVERIFY(s.working_copy().zeichen_farben == bild.zeichen_farben);
   }
 
   void unwritable_file_is_reported_and_settings_still_apply() {
@@ -177,8 +177,8 @@ class DarstellungTest : public QObject {
     s.show();
     kind<QCheckBox>(s, "aspekte_zeichnen")->setChecked(false);
     klick(s, "ok");
-    QVERIFY(s.schreibfehler());
-    QCOMPARE(meldungen_, QStringList{QString::fromUtf8(Ini_Darst_Bild_Sheet::kSchreibFehler)});
+    QVERIFY(s.write_failed());
+    QCOMPARE(meldungen_, QStringList{QString::fromUtf8(Ini_Darst_Bild_Sheet::kWriteError)});
     QCOMPARE(bild.aspekte_zeichnen, 0u);
   }
 
@@ -189,14 +189,14 @@ class DarstellungTest : public QObject {
     Ini_Darst_Bild_Sheet s(bild, umfeld({}));
     QCOMPARE(kind<QSlider>(s, "tkz_groesse")->value(), 100);
     QCOMPARE(kind<QSlider>(s, "planeten_groesse")->value(), 100);
-    QCOMPARE(s.arbeit().tkz_groesse, std::int16_t{100});
+    QCOMPARE(s.working_copy().tkz_groesse, std::int16_t{100});
     QCOMPARE(bild.tkz_groesse, std::int16_t{40});
   }
 
   void variant_combos_draw_distinct_glyphs() {
     storage::bildschirm_para bild = storage::shipped_display();
     Ini_Darst_Bild_Sheet s(bild, umfeld({}));
-    s.seiten()->setCurrentIndex(1);
+    s.pages()->setCurrentIndex(1);
     s.show();
     auto* pluto = kind<dialoge::CSymbComboBox>(s, "variante_2");
     QCOMPARE(pluto->count(), 5);
@@ -222,8 +222,8 @@ class DarstellungTest : public QObject {
     QTimer::singleShot(0, [&] {
       auto* s = qobject_cast<Ini_Darst_Bild_Sheet*>(QApplication::activeModalWidget());
       QVERIFY(s);
-      gezeigt = s->seiten()->currentIndex();
-      s->seiten()->setCurrentIndex(3);
+      gezeigt = s->pages()->currentIndex();
+      s->pages()->setCurrentIndex(3);
       kind<QCheckBox>(*s, "aspekte_innen")->setChecked(false);
       s->reject();
     });

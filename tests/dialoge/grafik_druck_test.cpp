@@ -14,9 +14,6 @@
 #include "analysis/orbs.h"
 #include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
-#include "views/darstellung.h"
-#include "views/geometry/example_chart.h"
-#include "settings/shipped_settings.h"
 
 using views::DruckEinstellungen;
 
@@ -24,10 +21,10 @@ class GrafikDruckTest : public QObject {
   Q_OBJECT
 
   QTemporaryDir dir_;
-  chart::horoskop a_ = views::example_chart();
-  chart::horoskop b_ = views::example_chart();
+  chart::horoskop a_ = chart::example_chart();
+  chart::horoskop b_ = chart::example_chart();
   storage::bildschirm_para bp_ = storage::shipped_display();
-  analysis::orb_tables_t orbs_ = analysis::shipped_orb_tables();
+  analysis::orb_tables_t orbs_ = storage::shipped_orb_tables();
   std::vector<int> selected_;
 
   views::WheelScene scene(bool two) {

@@ -26,7 +26,6 @@
 #include "shell/anwendung.h"
 #include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
-#include "settings/bildschirm_para.h"
 #include "storage/database.h"
 #include "tests/fixtures/document_doubles.h"
 

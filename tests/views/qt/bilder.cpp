@@ -12,11 +12,8 @@
 #include "analysis/orbs.h"
 #include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
-#include "views/darstellung.h"
 #include "shell/dialoge/darstellung.h"
 #include "shell/dialoge/grafik_druck.h"
-#include "views/geometry/example_chart.h"
-#include "settings/shipped_settings.h"
 #include "views/grafik_druck.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +36,7 @@ int main(int argc, char** argv) {
   const char* seiten[4] = {"darstellung-tierkreis.png", "darstellung-planeten.png",
                            "darstellung-haeuser.png", "darstellung-aspekte.png"};
   for (int k = 0; k < 4; ++k) {
-    sheet.seiten()->setCurrentIndex(k);
+    sheet.pages()->setCurrentIndex(k);
     if (k == 0) {
       for (const char* n : {"zeichen_0", "zeichen_4", "zeichen_8"})
         sheet.findChild<QPushButton*>(QLatin1String(n))->setChecked(true);
@@ -58,7 +55,7 @@ int main(int argc, char** argv) {
   drucker.printer().setOutputFormat(QPrinter::PdfFormat);
   // Shown in the dialog only: both dialogs are closed without printing.
   drucker.printer().setOutputFileName(QStringLiteral("Horoskop Erika Muster.pdf"));
-  const chart::horoskop a = views::example_chart();
+  const chart::horoskop a = chart::example_chart();
   chart::horoskop b = a;
   b.daten.Name = "Transit";
   b.Bezeichnung = "Transit ";
