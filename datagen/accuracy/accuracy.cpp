@@ -20,15 +20,8 @@
 
 namespace {
 
-struct Stat {
-  double max = 0, sum2 = 0;
-  long n = 0, failed = 0;
-  void add(double v) {
-    max = std::max(max, std::fabs(v));
-    sum2 += v * v;
-    ++n;
-  }
-  double rms() const { return n ? std::sqrt(sum2 / static_cast<double>(n)) : 0.0; }
+struct Stat : refeph::ErrorStat {
+  long failed = 0;
 };
 
 struct Target {

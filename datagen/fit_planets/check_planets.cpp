@@ -23,16 +23,7 @@
 
 namespace {
 
-struct Stat {
-  double max = 0, ss = 0;
-  int n = 0;
-  void add(double x) {
-    max = std::max(max, std::fabs(x));
-    ss += x * x;
-    ++n;
-  }
-  double rms() const { return n ? std::sqrt(ss / n) : 0.0; }
-};
+using Stat = refeph::ErrorStat;
 
 struct Body {
   const char* name;

@@ -5,6 +5,7 @@
 
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace refeph {
@@ -33,5 +34,17 @@ inline bool calc_from_files(double jde, int body, int flags, double x[6]) {
   return used >= 0 && (used & SEFLG_SWIEPH) != 0 && std::isfinite(x[0]) && std::isfinite(x[1]) &&
          std::isfinite(x[2]);
 }
+
+// Largest and root-mean-square deviation of a series of differences.
+struct ErrorStat {
+  double max = 0, sum2 = 0;
+  long n = 0;
+  void add(double v) {
+    max = std::max(max, std::fabs(v));
+    sum2 += v * v;
+    ++n;
+  }
+  double rms() const { return n ? std::sqrt(sum2 / static_cast<double>(n)) : 0.0; }
+};
 
 }  // namespace refeph
