@@ -7,10 +7,39 @@
 #include "base/version.h"
 
 namespace cli {
+namespace {
+
+// CLI11 pads the option column by bytes; German type names ("LÄNGE", "±H:MM") take more bytes
+// than places on the screen, so the column is padded by characters here.
+class GermanFormatter : public CLI::Formatter {
+ public:
+  std::string make_option(const CLI::Option* opt, bool is_positional) const override {
+    std::string out = "  " + make_option_name(opt, is_positional) + make_option_opts(opt);
+    const std::size_t shown =
+        static_cast<std::size_t>(std::count_if(out.begin(), out.end(), [](char c) {
+          return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    const std::string description = make_option_desc(opt);
+    if (shown < column_width_) {
+      out.append(column_width_ - shown, ' ');
+    } else if (!description.empty()) {
+      out += '\n';
+      out.append(column_width_, ' ');
+    }
+    for (const char c : description) {
+      out += c;
+      if (c == '\n') out.append(column_width_, ' ');
+    }
+    out += '\n';
+    return out;
+  }
+};
+
+}  // namespace
 
 void build_command_line(CLI::App& app, int& status, std::string& settings,
                         const SecondChartArgs& second) {
-  auto formatter = std::make_shared<CLI::Formatter>();
+  auto formatter = std::make_shared<GermanFormatter>();
   formatter->label("Usage", "Aufruf");
   formatter->label("OPTIONS", "OPTIONEN");
   formatter->label("Options", "Optionen");
