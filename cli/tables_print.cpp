@@ -25,8 +25,10 @@ void paint_page(QPainter& p, views::TablePainter& painter, const views::TableInp
                 const views::TableData& data, const views::TableMetrics& m, unsigned sections) {
   const views::TablePage page = views::layout_tables(in, data, m, sections);
   const storage::bildschirm_para& bp = display_settings();
-  painter.paint(p, page, views::print_table_fonts(m, QStringLiteral("Arial")),
-                std::max(1, static_cast<int>(bp.linie_drucker)));
+  painter.paint(
+      p, page,
+      views::print_table_fonts(m, QStringLiteral("Arial"), static_cast<int>(in.selected.size())),
+      std::max(1, static_cast<int>(bp.linie_drucker)));
 }
 
 }  // namespace

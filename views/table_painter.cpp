@@ -35,10 +35,19 @@ TableFonts screen_table_fonts(const TableMetrics& m, double dpi_y) {
           sized_font(face, std::min((m.font_tenths - 20) * px, 0.6 * m.L))};
 }
 
-TableFonts print_table_fonts(const TableMetrics& m, const QString& face) {
+TableFonts print_table_fonts(const TableMetrics& m, const QString& face, int N) {
   double normal = 0.85 * m.L;
   if (normal > 3 * m.C) normal *= 0.9;
-  return {sized_font(face, m.L), sized_font(face, normal), sized_font(face, 0.8 * m.L * 0.75)};
+  // The printer fonts have a set character width: narrower than their height suggests.
+  auto with_width = [&](double height, double width) {
+    QFont f = sized_font(face, height);
+    const double avg = QFontMetricsF(f).averageCharWidth();
+    if (avg > 0 && width > 0)
+      f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / avg)), 50, 150));
+    return f;
+  };
+  return {sized_font(face, m.L), with_width(normal, m.C),
+          with_width(0.8 * m.L * 0.75, m.W / ((std::max(N, 1) + 1) * 11.0))};
 }
 
 QColor TablePainter::colour(std::uint32_t c) const {

@@ -20,8 +20,9 @@ struct TableFonts {
 // Screen fonts of base size F (tenths of a point) at the device's vertical resolution, never
 // taller than a line, so that small windows and long headers do not overlap lines.
 TableFonts screen_table_fonts(const TableMetrics& m, double dpi_y);
-// Printer fonts by height in the chosen face ("Schrift").
-TableFonts print_table_fonts(const TableMetrics& m, const QString& face);
+// Printer fonts by height in the chosen face ("Schrift"), the normal one as wide as the
+// character unit, the small one fitting eleven characters into a grid column of N + 1.
+TableFonts print_table_fonts(const TableMetrics& m, const QString& face, int N);
 
 class TablePainter {
  public:

@@ -461,20 +461,22 @@ class Builder {
     const bool any_houses = d_.houses_a || d_.houses_b;
     add_text(col61(0), TableFont::normal, two ? "* Planeten (A)" : "* Planeten",
              col61(11) - col61(0));
+    const int hk = two ? 18 : d_.motion ? 30 : 25;
     if (any_houses)
       add_text(col61(11), TableFont::normal,
-               std::string("in Haus") + (two && d_.houses_b ? " (B)" : ""));
+               std::string("in Haus") + (two && d_.houses_b ? " (B)" : ""),
+               col61(d_.motion || two ? 18 : hk) - col61(11));
     if (d_.motion) {
-      add_text(col61(18), TableFont::normal, "Beweg/Tag");
-      add_text(col61(25), TableFont::normal, "Latitude");
+      add_text(col61(18), TableFont::normal, "Beweg/Tag", col61(25) - col61(18));
+      add_text(col61(25), TableFont::normal, "Latitude", col61(hk) - col61(25));
     }
-    const int hk = two ? 18 : d_.motion ? 30 : 25;
     const std::string houses_head = "Häuser " + std::string(house_system_name(A_));
-    if (d_.houses_a) add_text(col61(hk), TableFont::normal, houses_head);
+    if (d_.houses_a)
+      add_text(col61(hk), TableFont::normal, houses_head, col61(two ? 30 : 42) - col61(hk));
     if (two) {
-      add_text(col61(30), TableFont::normal, "* Planeten (B)");
-      if (d_.houses_a) add_text(col61(41), TableFont::normal, "in Haus (A)");
-      if (any_houses) add_text(col61(48), TableFont::normal, houses_head);
+      add_text(col61(30), TableFont::normal, "* Planeten (B)", col61(41) - col61(30));
+      if (d_.houses_a) add_text(col61(41), TableFont::normal, "in Haus (A)", col61(48) - col61(41));
+      if (any_houses) add_text(col61(48), TableFont::normal, houses_head, room(col61(48)));
     }
     const int rows = std::max(12, d_.N);
     const double first_right = col61(any_houses ? 11 : d_.motion ? 18 : two ? 30 : 42);
