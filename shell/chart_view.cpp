@@ -26,6 +26,14 @@ Popup popup_at(ViewKind kind, QSize size, QPoint p) {
 ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
     : QWidget(parent), app_(app), kind_(kind) {
   setMinimumSize(200, 150);
+  if (kind_ == ViewKind::Data) {
+    daten_ = new views::CDatenView(this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(daten_);
+    daten_->widget()->installEventFilter(this);
+    return;
+  }
   if (kind_ != ViewKind::Wheel) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     return;
@@ -45,7 +53,8 @@ ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
 }
 
 bool ChartView::eventFilter(QObject* o, QEvent* e) {
-  if (o == wheel_ && e->type() == QEvent::Paint) hand_over();
+  if (e->type() == QEvent::Paint && (o == wheel_ || (daten_ != nullptr && o == daten_->widget())))
+    hand_over();
   return QWidget::eventFilter(o, e);
 }
 
@@ -54,7 +63,18 @@ void ChartView::contextMenuEvent(QContextMenuEvent* e) {
   e->accept();
 }
 
+void ChartView::set_table_mode(int table_mode) {
+  if (daten_ == nullptr) return;
+  daten_->set_mode(table_mode);
+}
+
 void ChartView::hand_over() {
+  if (daten_ != nullptr) {
+    daten_->set_charts(a(), b());
+    daten_->set_context(&app_.bild, &app_.orben,
+                        chart::selected_bodies(app_.programm.body_switches()));
+    return;
+  }
   if (wheel_ == nullptr) return;
   if (mode == ChartMode::Reversed && side_by_side) {
     wheel_->set_charts(second, first);
@@ -71,8 +91,9 @@ void ChartView::hand_over() {
 
 void ChartView::redraw() {
   update();
-  // The wheel is a child of its own: it needs its own pass.
+  // The wheel and the data page are children of their own: they need their own pass.
   if (wheel_ != nullptr) wheel_->update();
+  if (daten_ != nullptr) daten_->widget()->update();
 }
 
 void ChartView::prepare_print() {
@@ -103,7 +124,7 @@ const chart::horoskop* ChartView::b() const {
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
-  if (kind_ == ViewKind::Wheel) return;
+  if (kind_ == ViewKind::Wheel || kind_ == ViewKind::Data) return;
   // The data tables, lists and interpretation texts are not part of the program yet.
   QPainter p(this);
   p.fillRect(rect(), Qt::white);

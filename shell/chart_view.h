@@ -1,5 +1,5 @@
 // A view of a document in a chart window: its own pair of current charts and chart mode. The
-// wheel view draws them; the data, lists and interpretation views are placeholders.
+// wheel view and the data view draw them; the lists and interpretation views are placeholders.
 #pragma once
 
 #include <QPoint>
@@ -10,6 +10,7 @@
 #include "chart/horoskop.h"
 #include "shell/commands.h"
 #include "shell/verschieben.h"
+#include "views/daten_view.h"
 #include "views/tarvic_view.h"
 
 namespace shell {
@@ -50,6 +51,9 @@ class ChartView : public QWidget {
   bool command(Command id);
   bool checked(Command id) const;
   views::CTarvicView* wheel() const { return wheel_; }
+  // The data view's table mode 1..5 (positions, elements, aspects, half-sums, trees).
+  void set_table_mode(int table_mode);
+  views::CDatenView* daten() const { return daten_; }
 
  signals:
   void status_text(const QString& text);
@@ -67,6 +71,7 @@ class ChartView : public QWidget {
   Anwendung& app_;
   ViewKind kind_;
   views::CTarvicView* wheel_ = nullptr;
+  views::CDatenView* daten_ = nullptr;
 };
 
 }  // namespace shell

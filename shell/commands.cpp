@@ -9,6 +9,7 @@
 
 #include "chart/calc.h"
 #include "shell/anwendung.h"
+#include "shell/chart_window.h"
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/hauptfenster.h"
@@ -19,6 +20,11 @@ namespace {
 using C = Command;
 using S = CommandState;
 using H = Hauptfenster;
+
+// The data commands open the data view on their own table.
+void daten_modus(H& w, int table_mode) {
+  if (ChartWindow* k = w.ansicht_oeffnen(ViewKind::Data)) k->view()->set_table_mode(table_mode);
+}
 
 // ----- enabled rules
 
@@ -156,15 +162,15 @@ std::span<const CommandRow> command_table() {
     {C::AafImport, "AAF Import", [](H& w, C) { w.aaf_import(); }, document},
     {C::AafExport, "AAF E&xport", [](H& w, C) { w.aaf_export(); }, has_first},
     {C::AafListExport, "AAF Export", nullptr},
-    // Frame: views, texts, clock and bars. The data, lists and interpretation views are
+    // Frame: views, texts, clock and bars. The lists and interpretation views are
     // placeholders until their contents exist.
     {C::Wheel, "Horoskop &Grafik", [](H& w, C) { w.grafik_oeffnen(); }, document},
     {C::ChartData, "Horoskop-Daten", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::PlanetPositions, "&Planetenpositionen", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::Elements, "&Elemente", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::Aspects, "&Aspekte", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::HalfSums, "&Halbsummen", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::HalfSumTree, "Halbsummen&baum", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
+    {C::PlanetPositions, "&Planetenpositionen", [](H& w, C) { daten_modus(w, 1); }, document},
+    {C::Elements, "&Elemente", [](H& w, C) { daten_modus(w, 2); }, document},
+    {C::Aspects, "&Aspekte", [](H& w, C) { daten_modus(w, 3); }, document},
+    {C::HalfSums, "&Halbsummen", [](H& w, C) { daten_modus(w, 4); }, document},
+    {C::HalfSumTree, "Halbsummen&baum", [](H& w, C) { daten_modus(w, 5); }, document},
     {C::ListOverview, "&Liste - Übersicht", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Lists); }, document},
     {C::Lists, "&Listen", nullptr},
     {C::RadixInterpretation, "Radix Interpretation", nullptr},

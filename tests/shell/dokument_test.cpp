@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -404,6 +405,30 @@ class DokumentTest : public QObject {
     QMenu* horoskop = p.fenster()->kontextmenu_bauen(shell::Popup::Chart);
     QVERIFY(horoskop->actions().contains(p.aktion(C::KochHouses)));
     QVERIFY(horoskop->actions().contains(p.aktion(C::ChangeFirst)));
+  }
+
+  void dataCommandsOpenTheDataViewOnTheirTable() {
+    Programm p;
+    p.aktion(C::Elements)->trigger();
+    shell::ChartWindow* k = p.fenster()->aktives_kind();
+    QCOMPARE(k->kind(), shell::ViewKind::Data);
+    QVERIFY(k->view()->daten() != nullptr);
+    QCOMPARE(k->view()->daten()->mode(), 2);
+    const auto fenster = p.fenster()->kinder().size();
+    p.aktion(C::HalfSumTree)->trigger();  // the same window, on the trees
+    QCOMPARE(p.fenster()->kinder().size(), fenster);
+    QCOMPARE(p.fenster()->aktives_kind(), k);
+    QCOMPARE(k->view()->daten()->mode(), 5);
+    // The page shows the chart's tables: more than a white sheet.
+    p.aktion(C::PlanetPositions)->trigger();
+    QWidget* seite = k->view()->daten()->widget();
+    QVERIFY(seite->width() >= 630 && seite->height() >= 380);
+    const QImage bild = seite->grab().toImage();
+    int dunkel = 0;
+    for (int y = 0; y < bild.height(); y += 2) {
+      for (int x = 0; x < bild.width(); x += 2) dunkel += qGray(bild.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    QVERIFY2(dunkel > 500, qPrintable(QString::number(dunkel)));
   }
 
   void placeholderViewsHaveTheirTitlesAndMenus() {

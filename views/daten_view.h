@@ -1,0 +1,49 @@
+// The data tables view of a chart window: one table mode of the window's charts on a
+// scrollable logical page of at least 630 x 380 pixels.
+#pragma once
+
+#include <QScrollArea>
+#include <memory>
+#include <vector>
+
+#include "analysis/params.h"
+#include "views/geometry/data_tables.h"
+
+namespace storage {
+struct bildschirm_para;
+}
+
+namespace views {
+
+class TablePainter;
+
+class CDatenView : public QScrollArea {
+ public:
+  explicit CDatenView(QWidget* parent = nullptr);
+  ~CDatenView() override;
+  // B null or A: one chart. Read again before every paint by the owner.
+  void set_charts(const chart::horoskop* a, const chart::horoskop* b);
+  void set_context(const storage::bildschirm_para* bp, const analysis::orb_tables_t* orbs,
+                   std::vector<int> selected);
+  void set_params(const analysis::AnalysisParams& params) { params_ = params; }
+  // 1 positions, 2 elements and tension ruler, 3 aspects, 4 half-sums, 5 half-sum trees.
+  void set_mode(int mode);
+  int mode() const { return mode_; }
+  void paint_page(QPainter& p);
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  void fit_page();
+  const chart::horoskop* a_ = nullptr;
+  const chart::horoskop* b_ = nullptr;
+  const storage::bildschirm_para* bp_ = nullptr;
+  const analysis::orb_tables_t* orbs_ = nullptr;
+  std::vector<int> selected_;
+  analysis::AnalysisParams params_;
+  int mode_ = 1;
+  std::unique_ptr<TablePainter> painter_;
+};
+
+}  // namespace views
