@@ -67,8 +67,9 @@ bool document_child(const S& s) {
 bool wheel(const S& s) {
   return s.view != nullptr && s.view->wheel() != nullptr;
 }
-bool document_wheel(const S& s) {
-  return s.document && wheel(s);
+// The wheel and the data view print.
+bool document_printable(const S& s) {
+  return s.document && (wheel(s) || (s.view != nullptr && s.view->daten() != nullptr));
 }
 
 // ----- check rules
@@ -108,8 +109,8 @@ std::span<const CommandRow> command_table() {
     {C::Save, "&Speichern", [](H& w, C) { w.app_.speichern(false); }, document, Check::None, nullptr, K::Save, P::SP_DialogSaveButton},
     {C::SaveAs, "Speichern &unter...", [](H& w, C) { w.app_.speichern(true); }, document},
     {C::PrintSetup, "Drucker&einrichtung...", [](H& w, C) { w.drucker_.page_setup(&w); }},
-    {C::Print, "&Drucken...", [](H& w, C) { w.rad_drucken(false); }, document_wheel, Check::None, nullptr, K::Print, P::SP_FileDialogDetailedView},
-    {C::PrintPreview, "Seitenansic&ht", [](H& w, C) { w.rad_drucken(true); }, document_wheel},
+    {C::Print, "&Drucken...", [](H& w, C) { w.rad_drucken(false); }, document_printable, Check::None, nullptr, K::Print, P::SP_FileDialogDetailedView},
+    {C::PrintPreview, "Seitenansic&ht", [](H& w, C) { w.rad_drucken(true); }, document_printable},
     {C::Exit, "&Beenden", [](H& w, C) { w.close(); }},
     {C::About, "Inf&o über Vireon...", [](H& w, C) { w.info(); }, nullptr, Check::None, nullptr, K::UnknownKey, P::SP_MessageBoxQuestion},
     // Document.

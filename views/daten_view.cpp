@@ -67,17 +67,22 @@ void CDatenView::fit_page() {
   widget()->resize(static_cast<int>(m.W), static_cast<int>(m.H));
 }
 
-void CDatenView::paint_page(QPainter& p) {
-  // No chart: nothing is drawn.
-  if (a_ == nullptr || a_->calc_done == 0 || bp_ == nullptr || orbs_ == nullptr) return;
-  if (b_ != nullptr && b_->calc_done == 0) return;
-  if (!painter_) painter_ = std::make_unique<TablePainter>(*bp_, false);
+TableInput CDatenView::input() const {
   TableInput in;
   in.A = a_;
   in.B = b_ != nullptr ? b_ : a_;
   in.selected = selected_;
   in.params = &params_;
   in.orbs = orbs_;
+  return in;
+}
+
+void CDatenView::paint_page(QPainter& p) {
+  // No chart: nothing is drawn.
+  if (a_ == nullptr || a_->calc_done == 0 || bp_ == nullptr || orbs_ == nullptr) return;
+  if (b_ != nullptr && b_->calc_done == 0) return;
+  if (!painter_) painter_ = std::make_unique<TablePainter>(*bp_, false);
+  const TableInput in = input();
   const QSize page = widget()->size();
   paint_table_view(p, *painter_, in, mode_, page.width(), page.height(), logicalDpiY(),
                    std::max(1, static_cast<int>(bp_->linie_bildschirm)));

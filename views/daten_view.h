@@ -30,6 +30,9 @@ class CDatenView : public QScrollArea {
   void set_mode(int mode);
   int mode() const { return mode_; }
   void paint_page(QPainter& p);
+  // What the view draws, for its print; valid while the view and its charts live.
+  TableInput input() const;
+  const storage::bildschirm_para* display() const { return bp_; }
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
