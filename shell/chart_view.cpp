@@ -71,6 +71,25 @@ void ChartView::set_table_mode(int table_mode) {
 void ChartView::hand_over() {
   if (daten_ != nullptr) {
     daten_->set_charts(a(), b());
+    // A group chart's header names its members: read again only when they changed. A member
+    // the database does not return is left out (and counted in "und %d andere.").
+    const chart::horoskop* A = a();
+    const bool group =
+        A != nullptr && (b() == nullptr || b() == A) && chart::is_partnership_type(A->calc_typ);
+    if (!group) {
+      members_of_ = nullptr;
+      daten_->set_members({});
+    } else if (A != members_of_ || A->ref_id != member_ids_) {
+      std::vector<chart::horoskop> members;
+      for (std::uint32_t id : A->ref_id) {
+        if (id == 0 || members.size() >= 10) continue;
+        if (auto m = app_.db.horoskop_laden(chart::typ::Radix, id))
+          members.push_back(std::move(*m));
+      }
+      members_of_ = A;
+      member_ids_ = A->ref_id;
+      daten_->set_members(std::move(members));
+    }
     daten_->set_context(&app_.bild, &app_.orben,
                         chart::selected_bodies(app_.programm.body_switches()));
     return;

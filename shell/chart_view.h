@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
 #include "chart/horoskop.h"
 #include "shell/commands.h"
@@ -72,6 +74,9 @@ class ChartView : public QWidget {
   ViewKind kind_;
   views::CTarvicView* wheel_ = nullptr;
   views::CDatenView* daten_ = nullptr;
+  // The group members last read from the database, for the chart and ids they belong to.
+  std::array<std::uint32_t, chart::kRefCount> member_ids_{};
+  const chart::horoskop* members_of_ = nullptr;
 };
 
 }  // namespace shell

@@ -74,6 +74,7 @@ TableInput CDatenView::input() const {
   in.selected = selected_;
   in.params = &params_;
   in.orbs = orbs_;
+  in.members = members_;
   return in;
 }
 

@@ -26,6 +26,8 @@ class CDatenView : public QScrollArea {
   void set_context(const storage::bildschirm_para* bp, const analysis::orb_tables_t* orbs,
                    std::vector<int> selected);
   void set_params(const analysis::AnalysisParams& params) { params_ = params; }
+  // The members of a group chart A that the database returned, for the header.
+  void set_members(std::vector<chart::horoskop> members) { members_ = std::move(members); }
   // 1 positions, 2 elements and tension ruler, 3 aspects, 4 half-sums, 5 half-sum trees.
   void set_mode(int mode);
   int mode() const { return mode_; }
@@ -44,6 +46,7 @@ class CDatenView : public QScrollArea {
   const storage::bildschirm_para* bp_ = nullptr;
   const analysis::orb_tables_t* orbs_ = nullptr;
   std::vector<int> selected_;
+  std::vector<chart::horoskop> members_;
   analysis::AnalysisParams params_;
   int mode_ = 1;
   std::unique_ptr<TablePainter> painter_;
