@@ -7,6 +7,7 @@
 
 #include "chart/calc.h"
 #include "shell/anwendung.h"
+#include "shell/hauptfenster.h"
 #include "views/geometry/layout.h"
 
 namespace shell {
@@ -71,6 +72,9 @@ void ChartView::set_table_mode(int table_mode) {
 void ChartView::hand_over() {
   if (daten_ != nullptr) {
     daten_->set_charts(a(), b());
+    const document::LocalTime jetzt = app_.jetzt();
+    daten_->set_clock(app_.hauptfenster() != nullptr && app_.hauptfenster()->uhr_laeuft(),
+                      jetzt.hour, jetzt.minute);
     // A group chart's header names its members: read again only when they changed. A member
     // the database does not return is left out (and counted in "und %d andere.").
     const chart::horoskop* A = a();

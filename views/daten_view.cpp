@@ -2,6 +2,8 @@
 
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <cmath>
 
 #include "settings/bildschirm_para.h"
 #include "views/table_painter.h"
@@ -56,6 +58,12 @@ void CDatenView::set_mode(int mode) {
   widget()->update();
 }
 
+void CDatenView::set_clock(bool running, int hour, int minute) {
+  clock_ = running;
+  clock_hour_ = hour;
+  clock_minute_ = minute;
+}
+
 void CDatenView::resizeEvent(QResizeEvent* e) {
   QScrollArea::resizeEvent(e);
   fit_page();
@@ -85,8 +93,22 @@ void CDatenView::paint_page(QPainter& p) {
   if (!painter_) painter_ = std::make_unique<TablePainter>(*bp_, false);
   const TableInput in = input();
   const QSize page = widget()->size();
-  paint_table_view(p, *painter_, in, mode_, page.width(), page.height(), logicalDpiY(),
-                   std::max(1, static_cast<int>(bp_->linie_bildschirm)));
+  const double linie = std::max(1, static_cast<int>(bp_->linie_bildschirm));
+  paint_table_view(p, *painter_, in, mode_, page.width(), page.height(), logicalDpiY(), linie);
+  if (!clock_) return;
+  // In the corner of the visible client area, wherever the page is scrolled.
+  const QSize client = viewport()->size();
+  const ClockFace f = clock_face(client.width(), client.height(), clock_hour_, clock_minute_);
+  const QPointF c(horizontalScrollBar()->value() + f.cx, verticalScrollBar()->value() + f.cy);
+  p.setPen(QPen(Qt::red, linie));
+  p.setBrush(Qt::NoBrush);
+  p.drawEllipse(c, f.r, f.r);
+  auto hand = [&](double deg, double length) {
+    const double a = deg * 3.14159265358979323846 / 180.0;
+    p.drawLine(c, c + QPointF(length * std::cos(a), length * std::sin(a)));
+  };
+  hand(f.hour_deg, f.hour_length);
+  hand(f.minute_deg, f.r);
 }
 
 }  // namespace views

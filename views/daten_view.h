@@ -30,6 +30,8 @@ class CDatenView : public QScrollArea {
   void set_members(std::vector<chart::horoskop> members) { members_ = std::move(members); }
   // 1 positions, 2 elements and tension ruler, 3 aspects, 4 half-sums, 5 half-sum trees.
   void set_mode(int mode);
+  // The small clock while the event clock runs, at the application's present clock time.
+  void set_clock(bool running, int hour, int minute);
   int mode() const { return mode_; }
   void paint_page(QPainter& p);
   // What the view draws, for its print; valid while the view and its charts live.
@@ -49,6 +51,8 @@ class CDatenView : public QScrollArea {
   std::vector<chart::horoskop> members_;
   analysis::AnalysisParams params_;
   int mode_ = 1;
+  bool clock_ = false;
+  int clock_hour_ = 0, clock_minute_ = 0;
   std::unique_ptr<TablePainter> painter_;
 };
 

@@ -429,6 +429,23 @@ class DokumentTest : public QObject {
       for (int x = 0; x < bild.width(); x += 2) dunkel += qGray(bild.pixel(x, y)) < 128 ? 1 : 0;
     }
     QVERIFY2(dunkel > 500, qPrintable(QString::number(dunkel)));
+    // The running event clock shows the small red clock in the top right corner.
+    auto rot_oben_rechts = [&] {
+      const QImage b = seite->grab().toImage();
+      const int breite = k->view()->daten()->viewport()->width();
+      int n = 0;
+      for (int y = 0; y < b.height() / 10; ++y) {
+        for (int x = breite - b.height() / 10; x < breite; ++x) {
+          const QColor c = b.pixelColor(x, y);
+          n += c.red() > 180 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+        }
+      }
+      return n;
+    };
+    QCOMPARE(rot_oben_rechts(), 0);
+    p.aktion(C::Clock15)->trigger();
+    QVERIFY(p.fenster()->uhr_laeuft());
+    QVERIFY(rot_oben_rechts() > 20);
   }
 
   void placeholderViewsHaveTheirTitlesAndMenus() {

@@ -334,6 +334,23 @@ TEST(DataTables, AspectGridOfTwoChartsHasEveryCell) {
   EXPECT_TRUE(has_text(p, "SU(A)"));
 }
 
+TEST(DataTables, ClockHandsInTheTopRightCorner) {
+  struct Case {
+    int hour, minute;
+    double hour_deg, minute_deg;
+  };
+  const Case cases[] = {{3, 0, 0, -90}, {12, 0, -90, -90}, {9, 30, 195, 90}, {15, 45, 22.5, 180}};
+  for (const Case& c : cases) {
+    const ClockFace f = clock_face(700, 560, c.hour, c.minute);
+    EXPECT_DOUBLE_EQ(f.r, 20);
+    EXPECT_DOUBLE_EQ(f.cx, 679);
+    EXPECT_DOUBLE_EQ(f.cy, 21);
+    EXPECT_DOUBLE_EQ(f.hour_length, 13.2);
+    EXPECT_DOUBLE_EQ(f.hour_deg, c.hour_deg) << c.hour << ":" << c.minute;
+    EXPECT_DOUBLE_EQ(f.minute_deg, c.minute_deg) << c.hour << ":" << c.minute;
+  }
+}
+
 TEST(DataTables, MissingChartDrawsNothing) {
   Fixture f;
   TableInput in = f.input(false);

@@ -709,6 +709,18 @@ TablePage layout_tables(const TableInput& in, const TableData& data, const Table
   return Builder(in, data, m).run(sections);
 }
 
+ClockFace clock_face(int client_w, int client_h, int hour, int minute) {
+  ClockFace f;
+  f.r = client_h / 28.0;
+  f.cx = client_w - f.r - 1;
+  f.cy = f.r + 1;
+  f.hour_length = 0.66 * f.r;
+  const double hours = (hour % 12) + minute / 60.0;
+  f.hour_deg = hours * 30.0 - 90.0;
+  f.minute_deg = minute * 6.0 - 90.0;
+  return f;
+}
+
 std::string cell_text(const TableCell& c) {
   std::string s;
   for (const TextRun& r : c.runs) {

@@ -160,6 +160,17 @@ struct TablePage {
 TablePage layout_tables(const TableInput& in, const TableData& data, const TableMetrics& m,
                         unsigned sections);
 
+// The small clock in the top right corner of the view while the event clock runs: radius
+// client height / 28, centre r + 1 from the top and the right edge; angles in degrees
+// clockwise from 3 o'clock (screen coordinates). The hands follow the clock time in hours and
+// minutes, so the hour hand stands between the hours as the minutes pass.
+struct ClockFace {
+  double cx = 0, cy = 0, r = 0;
+  double hour_deg = 0, minute_deg = 0;
+  double hour_length = 0;  // 0.66 r; the minute hand is r long
+};
+ClockFace clock_face(int client_w, int client_h, int hour, int minute);
+
 // All runs of a cell as plain text, glyphs as their abbreviations (for tests and text output).
 std::string cell_text(const TableCell& c);
 
