@@ -65,13 +65,17 @@ void ChartView::contextMenuEvent(QContextMenuEvent* e) {
 }
 
 void ChartView::set_table_mode(int table_mode) {
-  if (daten_ == nullptr) return;
+  if (daten_ == nullptr || table_mode < 1 || table_mode > 5) return;
+  // The document keeps the table; every data view of it shows the same one.
+  if (document != nullptr) document->daten_modus = table_mode;
   daten_->set_mode(table_mode);
 }
 
 void ChartView::hand_over() {
   if (daten_ != nullptr) {
     daten_->set_charts(a(), b());
+    if (document != nullptr && document->daten_modus != daten_->mode())
+      daten_->set_mode(document->daten_modus);
     const document::LocalTime jetzt = app_.jetzt();
     daten_->set_clock(app_.hauptfenster() != nullptr && app_.hauptfenster()->uhr_laeuft(),
                       jetzt.hour, jetzt.minute);

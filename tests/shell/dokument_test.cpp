@@ -419,6 +419,14 @@ class DokumentTest : public QObject {
     QCOMPARE(p.fenster()->kinder().size(), fenster);
     QCOMPARE(p.fenster()->aktives_kind(), k);
     QCOMPARE(k->view()->daten()->mode(), 5);
+    // The document keeps the table: the data view opened again shows it.
+    k->close();
+    QApplication::processEvents();
+    p.aktion(C::ChartData)->trigger();
+    k = p.fenster()->aktives_kind();
+    QCOMPARE(k->kind(), shell::ViewKind::Data);
+    QVERIFY(k->view()->grab().width() > 0);
+    QCOMPARE(k->view()->daten()->mode(), 5);
     // The page shows the chart's tables: more than a white sheet.
     p.aktion(C::PlanetPositions)->trigger();
     QWidget* seite = k->view()->daten()->widget();
