@@ -642,7 +642,7 @@ class Builder {
         add(x, TableFont::normal, {glyph(Glyph::aspect, analysis::asp_index(code))}, 0.65 * m_.L);
         add(x + 0.65 * m_.L, TableFont::small,
             {text(astro::angle_dm_text(std::fabs(analysis::asp_deviation(code))))},
-            colw - 0.65 * m_.L, y_ + 0.255 * m_.L);
+            0.85 * colw - 0.65 * m_.L, y_ + 0.255 * m_.L);
       }
       y_ += m_.L;
     }
