@@ -506,6 +506,9 @@ void add_tables(CLI::App& app, int& status, const SecondChartArgs& second_args) 
                               "die Datentabellen: Positionen, Elemente, Spannungs-Herrscher, "
                               "Aspekte, Halbsummen, Halbsummen-Bäume");
   add_chart_options(*sub, o->chart);
+  // The tables choose their sections by --mode or --sections.
+  for (const char* flag : {"--aspects", "--halfsums", "--trees", "--elements"})
+    sub->remove_option(sub->get_option(flag));
   sub->add_option("--mode", o->mode_text,
                   "1 Planetenpositionen, 2 Elemente-Spannungsherrscher, 3 Aspekte, 4 Halbsummen, "
                   "5 Halbsummenbaum")
