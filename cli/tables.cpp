@@ -249,12 +249,10 @@ std::string tables_text(const views::TableInput& in, const views::TableData& d, 
   const horoskop& B = in.second();
   const analysis::AnalysisParams& p = *in.params;
   std::string out;
-  auto head = [&](const char* tag, const horoskop& h) {
-    out += std::string(tag) + trimmed(h.Bezeichnung) + " (" + std::string(house_system(h)) + ")  " +
-           h.daten.Name + "\n";
-  };
-  head(d.two ? "(A) " : "", A);
-  if (d.two) head("(B) ", B);
+  // The header block as the view and the print lay it out.
+  const views::TablePage header =
+      views::layout_tables(in, d, views::screen_metrics(1600, 1200, 40), 0);
+  for (const views::TableCell& c : header.cells) out += trimmed(views::cell_text(c)) + "\n";
   char buf[160];
   std::snprintf(buf, sizeof buf, "Ausdruck auf %zu Seite(n) mit %d Zeilen\n", pages.size(),
                 lines_per_page);
