@@ -121,6 +121,30 @@ class DatenDruckTest : public QObject {
     QCOMPARE(profil.value("Drucken/Radix").toInt(), 1);
     QVERIFY(!QFile::exists(pdf));
   }
+
+  void seitenansicht_asks_first_only_without_a_stored_mask() {
+    for (bool gespeichert : {false, true}) {
+      QSettings profil(datei(gespeichert ? "ansicht1.ini" : "ansicht0.ini"), QSettings::IniFormat);
+      if (gespeichert) profil.setValue("Drucken/Radix", 33);
+      dialoge::DataPrinter d(profil);
+      d.printer().setOutputFormat(QPrinter::PdfFormat);
+      QStringList titel;
+      d.run_dialog = [&](QDialog& dlg) {
+        titel << dlg.windowTitle();
+        if (auto* box = dlg.findChild<QCheckBox*>("abschnitt0")) {
+          box->setChecked(true);
+          QTest::mouseClick(dlg.findChild<QPushButton*>("drucken"), Qt::LeftButton);
+          return dlg.result();
+        }
+        return int(QDialog::Rejected);
+      };
+      d.preview(nullptr, input(false), bp_);
+      const QStringList erwartet =
+          gespeichert ? QStringList{"Seitenansicht"} : QStringList{"Daten Druck", "Seitenansicht"};
+      QCOMPARE(titel, erwartet);
+      QCOMPARE(profil.value("Drucken/Radix").toUInt(), gespeichert ? 33u : 1u);
+    }
+  }
 };
 
 QTEST_MAIN(DatenDruckTest)
