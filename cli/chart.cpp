@@ -394,13 +394,6 @@ void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback, const s
   std::fputs((json_text(out) + "\n").c_str(), stdout);
 }
 
-// The program parameters of the analysis as shipped, with the derived element rows shown.
-analysis::AnalysisParams cli_analysis_params() {
-  analysis::AnalysisParams p;
-  p.extended_elements = true;
-  return p;
-}
-
 // The radix of o and, for a derived kind, the chart made from it. 0, or the exit code.
 int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::string& message,
                 horoskop& radix, horoskop& derived_chart) {
@@ -490,6 +483,12 @@ int chart_command(ChartOptions& o, const ChartOptions& second, bool with) {
 }
 
 }  // namespace
+
+analysis::AnalysisParams cli_analysis_params() {
+  analysis::AnalysisParams p;
+  p.extended_elements = true;
+  return p;
+}
 
 void add_chart(CLI::App& app, int& status, const SecondChartArgs& second_args) {
   auto o = std::make_shared<ChartOptions>();

@@ -40,6 +40,8 @@ std::optional<std::string> check_chart_options(const std::vector<std::string>& u
 // The second chart's options (after --with), read and checked.
 std::optional<std::string> read_second_chart(const std::vector<std::string>& args, ChartOptions& o);
 
+// The program parameters of the analysis as shipped, with the derived element rows shown.
+analysis::AnalysisParams cli_analysis_params();
 struct BuiltCharts {
   chart::horoskop first;
   chart::horoskop second;  // only with --with

@@ -32,5 +32,7 @@ void add_v3_import(CLI::App& app, int& status);
 void add_backup(CLI::App& app, int& status);
 // Only when the Qt drawing layer is built (TARVIC_HAVE_VIEWS).
 void add_render(CLI::App& app, int& status, const SecondChartArgs& second);
+// PDF and PNG only with the Qt drawing layer.
+void add_tables(CLI::App& app, int& status, const SecondChartArgs& second);
 
 }  // namespace cli

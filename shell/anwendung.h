@@ -80,6 +80,7 @@ struct Dokument {
   std::unique_ptr<document::Workspace> ws;
   QString pfad;  // empty until saved
   QPointer<ereignis_steuer> steuer;
+  int daten_modus = 1;  // the table of the data view, 1..5
   QString titel() const;
 };
 

@@ -7,6 +7,7 @@
 
 #include "chart/calc.h"
 #include "shell/anwendung.h"
+#include "shell/hauptfenster.h"
 #include "views/geometry/layout.h"
 
 namespace shell {
@@ -26,6 +27,14 @@ Popup popup_at(ViewKind kind, QSize size, QPoint p) {
 ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
     : QWidget(parent), app_(app), kind_(kind) {
   setMinimumSize(200, 150);
+  if (kind_ == ViewKind::Data) {
+    daten_ = new views::CDatenView(this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(daten_);
+    daten_->widget()->installEventFilter(this);
+    return;
+  }
   if (kind_ != ViewKind::Wheel) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     return;
@@ -45,7 +54,8 @@ ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
 }
 
 bool ChartView::eventFilter(QObject* o, QEvent* e) {
-  if (o == wheel_ && e->type() == QEvent::Paint) hand_over();
+  if (e->type() == QEvent::Paint && (o == wheel_ || (daten_ != nullptr && o == daten_->widget())))
+    hand_over();
   return QWidget::eventFilter(o, e);
 }
 
@@ -54,7 +64,44 @@ void ChartView::contextMenuEvent(QContextMenuEvent* e) {
   e->accept();
 }
 
+void ChartView::set_table_mode(int table_mode) {
+  if (daten_ == nullptr || table_mode < 1 || table_mode > 5) return;
+  // The document keeps the table; every data view of it shows the same one.
+  if (document != nullptr) document->daten_modus = table_mode;
+  daten_->set_mode(table_mode);
+}
+
 void ChartView::hand_over() {
+  if (daten_ != nullptr) {
+    daten_->set_charts(a(), b());
+    if (document != nullptr && document->daten_modus != daten_->mode())
+      daten_->set_mode(document->daten_modus);
+    const document::LocalTime jetzt = app_.jetzt();
+    daten_->set_clock(app_.hauptfenster() != nullptr && app_.hauptfenster()->uhr_laeuft(),
+                      jetzt.hour, jetzt.minute);
+    // A group chart's header names its members: read again only when they changed. A member
+    // the database does not return is left out (and counted in "und %d andere.").
+    const chart::horoskop* A = a();
+    const bool group =
+        A != nullptr && (b() == nullptr || b() == A) && chart::is_partnership_type(A->calc_typ);
+    if (!group) {
+      members_of_ = nullptr;
+      daten_->set_members({});
+    } else if (A != members_of_ || A->ref_id != member_ids_) {
+      std::vector<chart::horoskop> members;
+      for (std::uint32_t id : A->ref_id) {
+        if (id == 0 || members.size() >= 10) continue;
+        if (auto m = app_.db.horoskop_laden(chart::typ::Radix, id))
+          members.push_back(std::move(*m));
+      }
+      members_of_ = A;
+      member_ids_ = A->ref_id;
+      daten_->set_members(std::move(members));
+    }
+    daten_->set_context(&app_.bild, &app_.orben,
+                        chart::selected_bodies(app_.programm.body_switches()));
+    return;
+  }
   if (wheel_ == nullptr) return;
   if (mode == ChartMode::Reversed && side_by_side) {
     wheel_->set_charts(second, first);
@@ -71,8 +118,9 @@ void ChartView::hand_over() {
 
 void ChartView::redraw() {
   update();
-  // The wheel is a child of its own: it needs its own pass.
+  // The wheel and the data page are children of their own: they need their own pass.
   if (wheel_ != nullptr) wheel_->update();
+  if (daten_ != nullptr) daten_->widget()->update();
 }
 
 void ChartView::prepare_print() {
@@ -103,7 +151,7 @@ const chart::horoskop* ChartView::b() const {
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
-  if (kind_ == ViewKind::Wheel) return;
+  if (kind_ == ViewKind::Wheel || kind_ == ViewKind::Data) return;
   // The data tables, lists and interpretation texts are not part of the program yet.
   QPainter p(this);
   p.fillRect(rect(), Qt::white);

@@ -1,15 +1,18 @@
 // A view of a document in a chart window: its own pair of current charts and chart mode. The
-// wheel view draws them; the data, lists and interpretation views are placeholders.
+// wheel view and the data view draw them; the lists and interpretation views are placeholders.
 #pragma once
 
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
 #include <QWidget>
+#include <array>
+#include <cstdint>
 
 #include "chart/horoskop.h"
 #include "shell/commands.h"
 #include "shell/verschieben.h"
+#include "views/daten_view.h"
 #include "views/tarvic_view.h"
 
 namespace shell {
@@ -50,6 +53,9 @@ class ChartView : public QWidget {
   bool command(Command id);
   bool checked(Command id) const;
   views::CTarvicView* wheel() const { return wheel_; }
+  // The data view's table mode 1..5 (positions, elements, aspects, half-sums, trees).
+  void set_table_mode(int table_mode);
+  views::CDatenView* daten() const { return daten_; }
 
  signals:
   void status_text(const QString& text);
@@ -67,6 +73,10 @@ class ChartView : public QWidget {
   Anwendung& app_;
   ViewKind kind_;
   views::CTarvicView* wheel_ = nullptr;
+  views::CDatenView* daten_ = nullptr;
+  // The group members last read from the database, for the chart and ids they belong to.
+  std::array<std::uint32_t, chart::kRefCount> member_ids_{};
+  const chart::horoskop* members_of_ = nullptr;
 };
 
 }  // namespace shell

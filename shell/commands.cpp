@@ -9,6 +9,7 @@
 
 #include "chart/calc.h"
 #include "shell/anwendung.h"
+#include "shell/chart_window.h"
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/hauptfenster.h"
@@ -19,6 +20,11 @@ namespace {
 using C = Command;
 using S = CommandState;
 using H = Hauptfenster;
+
+// The data commands open the data view on their own table.
+void daten_modus(H& w, int table_mode) {
+  if (ChartWindow* k = w.ansicht_oeffnen(ViewKind::Data)) k->view()->set_table_mode(table_mode);
+}
 
 // ----- enabled rules
 
@@ -61,8 +67,9 @@ bool document_child(const S& s) {
 bool wheel(const S& s) {
   return s.view != nullptr && s.view->wheel() != nullptr;
 }
-bool document_wheel(const S& s) {
-  return s.document && wheel(s);
+// The wheel and the data view print.
+bool document_printable(const S& s) {
+  return s.document && (wheel(s) || (s.view != nullptr && s.view->daten() != nullptr));
 }
 
 // ----- check rules
@@ -102,8 +109,8 @@ std::span<const CommandRow> command_table() {
     {C::Save, "&Speichern", [](H& w, C) { w.app_.speichern(false); }, document, Check::None, nullptr, K::Save, P::SP_DialogSaveButton},
     {C::SaveAs, "Speichern &unter...", [](H& w, C) { w.app_.speichern(true); }, document},
     {C::PrintSetup, "Drucker&einrichtung...", [](H& w, C) { w.drucker_.page_setup(&w); }},
-    {C::Print, "&Drucken...", [](H& w, C) { w.rad_drucken(false); }, document_wheel, Check::None, nullptr, K::Print, P::SP_FileDialogDetailedView},
-    {C::PrintPreview, "Seitenansic&ht", [](H& w, C) { w.rad_drucken(true); }, document_wheel},
+    {C::Print, "&Drucken...", [](H& w, C) { w.rad_drucken(false); }, document_printable, Check::None, nullptr, K::Print, P::SP_FileDialogDetailedView},
+    {C::PrintPreview, "Seitenansic&ht", [](H& w, C) { w.rad_drucken(true); }, document_printable},
     {C::Exit, "&Beenden", [](H& w, C) { w.close(); }},
     {C::About, "Inf&o über Vireon...", [](H& w, C) { w.info(); }, nullptr, Check::None, nullptr, K::UnknownKey, P::SP_MessageBoxQuestion},
     // Document.
@@ -156,15 +163,15 @@ std::span<const CommandRow> command_table() {
     {C::AafImport, "AAF Import", [](H& w, C) { w.aaf_import(); }, document},
     {C::AafExport, "AAF E&xport", [](H& w, C) { w.aaf_export(); }, has_first},
     {C::AafListExport, "AAF Export", nullptr},
-    // Frame: views, texts, clock and bars. The data, lists and interpretation views are
+    // Frame: views, texts, clock and bars. The lists and interpretation views are
     // placeholders until their contents exist.
     {C::Wheel, "Horoskop &Grafik", [](H& w, C) { w.grafik_oeffnen(); }, document},
     {C::ChartData, "Horoskop-Daten", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::PlanetPositions, "&Planetenpositionen", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::Elements, "&Elemente", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::Aspects, "&Aspekte", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::HalfSums, "&Halbsummen", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
-    {C::HalfSumTree, "Halbsummen&baum", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
+    {C::PlanetPositions, "&Planetenpositionen", [](H& w, C) { daten_modus(w, 1); }, document},
+    {C::Elements, "&Elemente", [](H& w, C) { daten_modus(w, 2); }, document},
+    {C::Aspects, "&Aspekte", [](H& w, C) { daten_modus(w, 3); }, document},
+    {C::HalfSums, "&Halbsummen", [](H& w, C) { daten_modus(w, 4); }, document},
+    {C::HalfSumTree, "Halbsummen&baum", [](H& w, C) { daten_modus(w, 5); }, document},
     {C::ListOverview, "&Liste - Übersicht", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Lists); }, document},
     {C::Lists, "&Listen", nullptr},
     {C::RadixInterpretation, "Radix Interpretation", nullptr},

@@ -79,7 +79,8 @@ constexpr C kDerived[3][5] = {{C::Derived11Personar, C::Derived11Solar, C::Deriv
 
 // ----- main window
 
-Hauptfenster::Hauptfenster(Anwendung& app) : app_(app), drucker_(app.profil()) {
+Hauptfenster::Hauptfenster(Anwendung& app)
+    : app_(app), drucker_(app.profil()), daten_drucker_(app.profil()) {
   setObjectName(QStringLiteral("hauptfenster"));
   setAcceptDrops(true);
   mdi_ = new QMdiArea;
@@ -196,7 +197,8 @@ void Hauptfenster::menu_fuer(ViewKind art) {
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
   hinzufuegen(datei, {C::New, C::Open, C::Save, C::SaveAs, kSep, C::Backup, C::ImportVersion3,
                       C::AafImport, C::AafExport, kSep});
-  if (art == ViewKind::Wheel) hinzufuegen(datei, {C::Print, C::PrintPreview});
+  if (art == ViewKind::Wheel || art == ViewKind::Data)
+    hinzufuegen(datei, {C::Print, C::PrintPreview});
   hinzufuegen(datei, {C::PrintSetup, kSep});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
   hinzufuegen(datei, {kSep, C::Exit});
@@ -600,6 +602,17 @@ void Hauptfenster::nach(bool) {
 // Printing the wheel of the active chart window.
 void Hauptfenster::rad_drucken(bool vorschau) {
   ChartWindow* k = aktives_kind();
+  if (k != nullptr && k->view()->daten() != nullptr) {
+    // The data view prints its tables.
+    k->view()->prepare_print();
+    const views::CDatenView& d = *k->view()->daten();
+    if (d.display() == nullptr) return;
+    if (vorschau)
+      daten_drucker_.preview(this, d.input(), *d.display());
+    else
+      daten_drucker_.print(this, d.input(), *d.display());
+    return;
+  }
   if (k == nullptr || k->view()->wheel() == nullptr) return;
   k->view()->prepare_print();
   if (vorschau)

@@ -23,6 +23,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+#include "shell/dialoge/daten_druck.h"
 #include "shell/dialoge/grafik_druck.h"
 
 namespace shell {
@@ -133,6 +134,7 @@ class Hauptfenster : public QMainWindow {
   bool menus_gebaut_ = false;
   bool geschlossen_ = false;  // the save question was answered
   dialoge::WheelPrinter drucker_;
+  dialoge::DataPrinter daten_drucker_;
 };
 
 }  // namespace shell

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -404,6 +405,55 @@ class DokumentTest : public QObject {
     QMenu* horoskop = p.fenster()->kontextmenu_bauen(shell::Popup::Chart);
     QVERIFY(horoskop->actions().contains(p.aktion(C::KochHouses)));
     QVERIFY(horoskop->actions().contains(p.aktion(C::ChangeFirst)));
+  }
+
+  void dataCommandsOpenTheDataViewOnTheirTable() {
+    Programm p;
+    p.aktion(C::Elements)->trigger();
+    shell::ChartWindow* k = p.fenster()->aktives_kind();
+    QCOMPARE(k->kind(), shell::ViewKind::Data);
+    QVERIFY(k->view()->daten() != nullptr);
+    QCOMPARE(k->view()->daten()->mode(), 2);
+    const auto fenster = p.fenster()->kinder().size();
+    p.aktion(C::HalfSumTree)->trigger();  // the same window, on the trees
+    QCOMPARE(p.fenster()->kinder().size(), fenster);
+    QCOMPARE(p.fenster()->aktives_kind(), k);
+    QCOMPARE(k->view()->daten()->mode(), 5);
+    // The document keeps the table: the data view opened again shows it.
+    k->close();
+    QApplication::processEvents();
+    p.aktion(C::ChartData)->trigger();
+    k = p.fenster()->aktives_kind();
+    QCOMPARE(k->kind(), shell::ViewKind::Data);
+    QVERIFY(k->view()->grab().width() > 0);
+    QCOMPARE(k->view()->daten()->mode(), 5);
+    // The page shows the chart's tables: more than a white sheet.
+    p.aktion(C::PlanetPositions)->trigger();
+    QWidget* seite = k->view()->daten()->widget();
+    QVERIFY(seite->width() >= 630 && seite->height() >= 380);
+    const QImage bild = seite->grab().toImage();
+    int dunkel = 0;
+    for (int y = 0; y < bild.height(); y += 2) {
+      for (int x = 0; x < bild.width(); x += 2) dunkel += qGray(bild.pixel(x, y)) < 128 ? 1 : 0;
+    }
+    QVERIFY2(dunkel > 500, qPrintable(QString::number(dunkel)));
+    // The running event clock shows the small red clock in the top right corner.
+    auto rot_oben_rechts = [&] {
+      const QImage b = seite->grab().toImage();
+      const int breite = k->view()->daten()->viewport()->width();
+      int n = 0;
+      for (int y = 0; y < b.height() / 10; ++y) {
+        for (int x = breite - b.height() / 10; x < breite; ++x) {
+          const QColor c = b.pixelColor(x, y);
+          n += c.red() > 180 && c.green() < 100 && c.blue() < 100 ? 1 : 0;
+        }
+      }
+      return n;
+    };
+    QCOMPARE(rot_oben_rechts(), 0);
+    p.aktion(C::Clock15)->trigger();
+    QVERIFY(p.fenster()->uhr_laeuft());
+    QVERIFY(rot_oben_rechts() > 20);
   }
 
   void placeholderViewsHaveTheirTitlesAndMenus() {

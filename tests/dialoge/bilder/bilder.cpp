@@ -12,12 +12,15 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "analysis/orbs.h"
+#include "chart/example_chart.h"
 #include "settings/settings_file.h"
 #include "settings/shipped_settings.h"
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/allgemeine_einstellungen.h"
 #include "shell/dialoge/asp_orb_dlg.h"
 #include "shell/dialoge/datbank_sichern.h"
+#include "shell/dialoge/daten_druck.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/dialoge/neue_datenbank.h"
 #include "storage/aaf.h"
@@ -169,6 +172,24 @@ int main(int argc, char** argv) {
     u.datenbank_datei = (tmp.path() + QStringLiteral("/Tvc_data.mdb")).toStdString();
     dialoge::datbank_sichern dlg(u);
     bild(dlg, "sichern");
+  }
+  {
+    const chart::horoskop a = chart::example_chart();
+    const std::vector<int> selected = chart::selected_bodies(chart::BodySwitches{});
+    const analysis::AnalysisParams params;
+    const analysis::orb_tables_t orbs = storage::shipped_orb_tables();
+    views::TableInput in;
+    in.A = &a;
+    in.B = &a;
+    in.selected = selected;
+    in.params = &params;
+    in.orbs = &orbs;
+    views::DatenDruckEinstellungen e;
+    e.abschnitte = views::sec_planeten | views::sec_elemente | views::sec_aspekte;
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    dialoge::DataPrintDialog dlg(e, printer, in);
+    bild(dlg, "daten_druck");
   }
   return 0;
 }

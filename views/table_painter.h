@@ -1,0 +1,45 @@
+// The data tables drawn with Qt: strokes and fills what views/geometry/data_tables lays out.
+#pragma once
+
+#include <QFont>
+#include <QPainter>
+
+#include "views/geometry/data_tables.h"
+#include "views/symbol_book.h"
+
+namespace storage {
+struct bildschirm_para;
+}
+
+namespace views {
+
+struct TableFonts {
+  QFont heading, normal, small;
+};
+
+// Screen fonts of base size F (tenths of a point) at the device's vertical resolution, never
+// taller than a line, so that small windows and long headers do not overlap lines.
+TableFonts screen_table_fonts(const TableMetrics& m, double dpi_y);
+// Printer fonts by height in the chosen face ("Schrift"), the normal one as wide as the
+// character unit, the small one fitting eleven characters into a grid column of N + 1.
+TableFonts print_table_fonts(const TableMetrics& m, const QString& face, int N);
+
+class TablePainter {
+ public:
+  TablePainter(const storage::bildschirm_para& bp, bool black_white)
+      : bp_(bp), black_white_(black_white) {}
+  // Draws a laid-out page with its top left at the painter's origin.
+  void paint(QPainter& p, const TablePage& page, const TableFonts& fonts, double line_width);
+
+ private:
+  QColor colour(std::uint32_t rgb) const;
+  const storage::bildschirm_para& bp_;
+  bool black_white_;
+  SymbolBook book_;
+};
+
+// The whole view of a mode (header and its sections) into a client area of w × h pixels.
+void paint_table_view(QPainter& p, TablePainter& painter, const TableInput& in, int mode, int w,
+                      int h, double dpi_y, double line_width);
+
+}  // namespace views
