@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <cstdio>
 #include <fstream>
 
@@ -303,7 +304,14 @@ void Anwendung::zuletzt_eintragen(const QString& pfad) {
   zuletzt_.removeAll(voll);
   zuletzt_.prepend(voll);
   while (zuletzt_.size() > kZuletztGeoeffnet) zuletzt_.removeLast();
+  profil_->setValue(QLatin1String(kLetzterOrdner), QFileInfo(voll).absolutePath());
   if (fenster_) fenster_->zuletzt_auffrischen();
+}
+
+QString Anwendung::datei_ordner() const {
+  const QString ordner = profil_->value(QLatin1String(kLetzterOrdner)).toString();
+  if (!ordner.isEmpty() && QFileInfo(ordner).isDir()) return ordner;
+  return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
 dialoge::BrowserUmfeld Anwendung::browser_umfeld() {
@@ -447,7 +455,9 @@ bool Anwendung::speichern(Dokument& d, bool unter) {
   QString pfad = d.pfad;
   if (unter || pfad.isEmpty()) {
     if (!meldungen_.speichern_unter) return false;
-    pfad = meldungen_.speichern_unter(d.titel() + QStringLiteral(".tvc"));
+    pfad = meldungen_.speichern_unter(
+        d.pfad.isEmpty() ? QDir(datei_ordner()).filePath(d.titel() + QStringLiteral(".tvc"))
+                         : d.pfad);
     if (pfad.isEmpty()) return false;
     if (!pfad.endsWith(QStringLiteral(".tvc"), Qt::CaseInsensitive)) pfad += QStringLiteral(".tvc");
   }

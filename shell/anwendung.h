@@ -32,6 +32,8 @@ inline constexpr const char* kDateiFehler =
     "Schwerwiegender Datei-Fehler (%s)\n\nEine notwendige Datei kann nicht geöffnet oder "
     "gelesen werden. Abbruch!";
 inline constexpr int kZuletztGeoeffnet = 9;
+// The profile key of the folder the file dialogs start in.
+inline constexpr char kLetzterOrdner[] = "Settings/LetzterOrdner";
 
 enum class Speichern { Ja, Nein, Abbrechen };
 
@@ -125,6 +127,9 @@ class Anwendung {
   chart::grund_daten hier_und_jetzt() const;
   QStringList zuletzt() const { return zuletzt_; }
   void zuletzt_eintragen(const QString& pfad);
+  // The folder the open and save dialogs start in: the last one used (kept in the profile),
+  // else the user's documents folder.
+  QString datei_ordner() const;
 
   Hauptfenster* hauptfenster() { return fenster_.get(); }
   QSettings& profil() { return *profil_; }

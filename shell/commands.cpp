@@ -106,6 +106,7 @@ std::span<const CommandRow> command_table() {
     // Application and files.
     {C::New, "&Neu", [](H& w, C) { w.app_.neues_dokument(); }, nullptr, Check::None, nullptr, K::New, P::SP_FileIcon},
     {C::Open, "Ö&ffnen...", [](H& w, C) { w.oeffnen(); }, nullptr, Check::None, nullptr, K::Open, P::SP_DialogOpenButton},
+    {C::Close, "S&chließen", [](H& w, C) { if (ChartWindow* k = w.aktives_kind()) k->close(); }, child, Check::None, nullptr, K::Close},
     {C::Save, "&Speichern", [](H& w, C) { w.app_.speichern(false); }, document, Check::None, nullptr, K::Save, P::SP_DialogSaveButton},
     {C::SaveAs, "Speichern &unter...", [](H& w, C) { w.app_.speichern(true); }, document},
     {C::PrintSetup, "Drucker&einrichtung...", [](H& w, C) { w.drucker_.page_setup(&w); }},

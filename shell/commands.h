@@ -19,6 +19,7 @@ enum class Command : int {
   // Application and files.
   New = 57600,
   Open = 57601,
+  Close = 57602,
   Save = 57603,
   SaveAs = 57604,
   PrintSetup = 57606,

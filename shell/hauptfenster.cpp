@@ -1,6 +1,7 @@
 #include "shell/hauptfenster.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,7 +14,9 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTime>
@@ -147,6 +150,9 @@ void Hauptfenster::aktionen_bauen() {
     if (row.icon) a->setIcon(style()->standardIcon(*row.icon));
     aktionen_[row.id] = a;
   }
+  // One chart mode at a time.
+  auto* modi = new QActionGroup(this);
+  for (Command id : kModes) modi->addAction(aktion(id));
 }
 
 QAction* Hauptfenster::aktion(Command id) const {
@@ -180,6 +186,7 @@ void Hauptfenster::menus_bauen() {
 // Menu 128: no document open.
 void Hauptfenster::menu_128() {
   menuBar()->clear();
+  fenster_menu_ = nullptr;
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
   hinzufuegen(datei, {C::New, C::Open, kSep, C::PrintSetup, kSep});
   zuletzt_menu_ = datei->addMenu(QStringLiteral("Zuletzt geöffnete Dateien"));
@@ -195,8 +202,8 @@ void Hauptfenster::menu_fuer(ViewKind art) {
   menuBar()->clear();
   menu_art_ = art;
   QMenu* datei = menuBar()->addMenu(QStringLiteral("&Datei"));
-  hinzufuegen(datei, {C::New, C::Open, C::Save, C::SaveAs, kSep, C::Backup, C::ImportVersion3,
-                      C::AafImport, C::AafExport, kSep});
+  hinzufuegen(datei, {C::New, C::Open, C::Close, C::Save, C::SaveAs, kSep, C::Backup,
+                      C::ImportVersion3, C::AafImport, C::AafExport, kSep});
   if (art == ViewKind::Wheel || art == ViewKind::Data)
     hinzufuegen(datei, {C::Print, C::PrintPreview});
   hinzufuegen(datei, {C::PrintSetup, kSep});
@@ -209,8 +216,7 @@ void Hauptfenster::menu_fuer(ViewKind art) {
                   {C::GeneralSettings, C::AspectsAndOrbs, kSep, C::AafListExport});
     }
     hinzufuegen(menuBar()->addMenu(QStringLiteral("&Ansicht")), kViews);
-    hinzufuegen(menuBar()->addMenu(QStringLiteral("&Fenster")),
-                {C::NewWindow, C::Cascade, C::Tile});
+    fenster_menu_bauen();
     hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
     ohne_dokument_menu_ = false;
     zuletzt_auffrischen();
@@ -250,10 +256,39 @@ void Hauptfenster::menu_fuer(ViewKind art) {
   hinzufuegen(ansicht, kViews);
   hinzufuegen(ansicht, {kSep});
   hinzufuegen(ansicht, kModes);
-  hinzufuegen(menuBar()->addMenu(QStringLiteral("&Fenster")), {C::NewWindow, C::Cascade, C::Tile});
+  fenster_menu_bauen();
   hinzufuegen(menuBar()->addMenu(QStringLiteral("&?")), {C::About});
   ohne_dokument_menu_ = false;
   zuletzt_auffrischen();
+}
+
+void Hauptfenster::fenster_menu_bauen() {
+  fenster_menu_ = menuBar()->addMenu(QStringLiteral("&Fenster"));
+  // Filled when it opens too: a window title may have changed since the last refresh.
+  connect(fenster_menu_, &QMenu::aboutToShow, this, [this] { fenster_liste_auffrischen(); });
+  fenster_liste_auffrischen();
+}
+
+void Hauptfenster::fenster_liste_auffrischen() {
+  if (fenster_menu_ == nullptr) return;
+  fenster_menu_->clear();
+  qDeleteAll(fenster_menu_->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly));
+  hinzufuegen(fenster_menu_, {C::NewWindow, C::Cascade, C::Tile});
+  const QList<ChartWindow*> liste = kinder();
+  if (liste.isEmpty()) return;
+  fenster_menu_->addSeparator();
+  auto* gruppe = new QActionGroup(fenster_menu_);
+  ChartWindow* aktiv = aktives_kind();
+  int n = 1;
+  for (ChartWindow* k : liste) {
+    QAction* a = fenster_menu_->addAction(QStringLiteral("&%1 %2").arg(n++).arg(k->windowTitle()));
+    a->setCheckable(true);
+    a->setChecked(k == aktiv);
+    gruppe->addAction(a);
+    connect(a, &QAction::triggered, this, [this, k = QPointer<ChartWindow>(k)] {
+      if (k) mdi_->setActiveSubWindow(k);
+    });
+  }
 }
 
 void Hauptfenster::zuletzt_auffrischen() {
@@ -466,6 +501,7 @@ void Hauptfenster::titel_auffrischen() {
   setWindowTitle(t.isEmpty() ? QStringLiteral("Tarvic") : t + QStringLiteral(" - Tarvic"));
   for (ChartWindow* k : kinder())
     if (k->view()->document != nullptr) k->set_title(k->view()->document->titel());
+  fenster_liste_auffrischen();
 }
 
 void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
@@ -653,7 +689,10 @@ void Hauptfenster::v3_import() {
 
 void Hauptfenster::aaf_export() {
   document::Workspace* w = app_.arbeitsbereich();
-  if (w != nullptr && w->first() != nullptr) dialoge::aaf_exportieren(this, *w->first(), "program");
+  if (w == nullptr || w->first() == nullptr) return;
+  dialoge::aaf_exportieren(
+      this, *w->first(),
+      to_std_string(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
 }
 
 // ----- dialogs and tool windows
@@ -855,8 +894,9 @@ void Hauptfenster::uhr_tick() {
 }
 
 void Hauptfenster::oeffnen() {
-  const QString pfad = QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"), QString(),
-                                                    QStringLiteral("Dateityp Tarvic (*.tvc)"));
+  const QString pfad =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Öffnen"), app_.datei_ordner(),
+                                   QStringLiteral("Dateityp Tarvic (*.tvc)"));
   if (!pfad.isEmpty()) app_.dokument_oeffnen(pfad, true);
 }
 

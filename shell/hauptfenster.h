@@ -84,6 +84,9 @@ class Hauptfenster : public QMainWindow {
   void menus_bauen();
   void menu_128();
   void menu_fuer(ViewKind art);
+  // "&Fenster": the window commands and one entry per open chart window.
+  void fenster_menu_bauen();
+  void fenster_liste_auffrischen();
   void hinzufuegen(QWidget* ziel, std::span<const Command> ids);
   void hinzufuegen(QWidget* ziel, std::initializer_list<Command> ids) {
     hinzufuegen(ziel, std::span<const Command>(ids.begin(), ids.size()));
@@ -129,6 +132,7 @@ class Hauptfenster : public QMainWindow {
   Dokument* uhr_dokument_ = nullptr;
   std::optional<ViewKind> menu_art_;
   QMenu* zuletzt_menu_ = nullptr;
+  QMenu* fenster_menu_ = nullptr;
   std::map<Command, QAction*> aktionen_;
   bool ohne_dokument_menu_ = false;
   bool menus_gebaut_ = false;

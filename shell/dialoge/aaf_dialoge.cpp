@@ -18,7 +18,8 @@ namespace dialoge {
 
 // ----- export
 
-aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* parent)
+aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, const QString& name,
+                               QWidget* parent)
     : QDialog(parent) {
   setWindowTitle(QStringLiteral("Horoskop exportieren"));
   setObjectName(QStringLiteral("aaf_export"));
@@ -50,7 +51,11 @@ aaf_export_dlg::aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* pa
   k->addStretch();
   k->addWidget(ok);
   k->addWidget(abbrechen);
+  auto* horoskop = new QLabel(QStringLiteral("Horoskop: ") + name);
+  horoskop->setObjectName(QStringLiteral("horoskop"));
+  horoskop->setTextFormat(Qt::PlainText);
   auto* l = new QVBoxLayout(this);
+  l->addWidget(horoskop);
   l->addWidget(art);
   l->addLayout(d);
   l->addLayout(k);
@@ -89,9 +94,17 @@ aaf_export2::aaf_export2(QWidget* parent) : QDialog(parent) {
   l->addLayout(k);
 }
 
-std::optional<aaf_ziel> aaf_datei_waehlen(QWidget* parent,
-                                          const std::filesystem::path& programm_verzeichnis) {
-  aaf_export_dlg dlg(programm_verzeichnis / "aaf_exp.tmp", parent);
+std::filesystem::path aaf_vorschlag(const chart::horoskop& h, const std::filesystem::path& ordner) {
+  QString name = to_qstring(h.daten.Name).trimmed();
+  for (QChar& c : name)
+    if (c.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(c)) c = u'_';
+  if (name.isEmpty() || name.startsWith(u'.')) name.prepend(QStringLiteral("aaf_exp"));
+  return ordner / to_std_string(name + QStringLiteral(".aaf"));
+}
+
+std::optional<aaf_ziel> aaf_datei_waehlen(QWidget* parent, const chart::horoskop& h,
+                                          const std::filesystem::path& ordner) {
+  aaf_export_dlg dlg(aaf_vorschlag(h, ordner), to_qstring(h.daten.Name).trimmed(), parent);
   if (dlg.exec() != QDialog::Accepted) return std::nullopt;
   aaf_ziel z = dlg.ziel();
   if (z.datei.empty()) return std::nullopt;
@@ -104,8 +117,8 @@ std::optional<aaf_ziel> aaf_datei_waehlen(QWidget* parent,
 }
 
 bool aaf_exportieren(QWidget* parent, const chart::horoskop& h,
-                     const std::filesystem::path& programm_verzeichnis) {
-  const std::optional<aaf_ziel> z = aaf_datei_waehlen(parent, programm_verzeichnis);
+                     const std::filesystem::path& ordner) {
+  const std::optional<aaf_ziel> z = aaf_datei_waehlen(parent, h, ordner);
   if (!z) return false;
   std::string fehler;
   if (!storage::aaf_datei_schreiben(

@@ -29,7 +29,9 @@ struct aaf_ziel {
 class aaf_export_dlg : public QDialog {
   Q_OBJECT
  public:
-  aaf_export_dlg(const std::filesystem::path& vorgabe, QWidget* parent = nullptr);
+  // `name`: the chart exported, shown so that the user sees what goes into the file.
+  aaf_export_dlg(const std::filesystem::path& vorgabe, const QString& name,
+                 QWidget* parent = nullptr);
   aaf_ziel ziel() const;
 
  private:
@@ -50,15 +52,18 @@ class aaf_export2 : public QDialog {
   aaf_vorhanden antwort_ = aaf_vorhanden::abbrechen;
 };
 
-// The export dialog and, for an existing file, "AAF_EXPORT2"; nothing when cancelled.
-// `programm_verzeichnis` holds the preset "aaf_exp.tmp".
-std::optional<aaf_ziel> aaf_datei_waehlen(QWidget* parent,
-                                          const std::filesystem::path& programm_verzeichnis);
+// The file proposed for a chart: its name with ".aaf" in `ordner`, characters that no file
+// name may hold replaced.
+std::filesystem::path aaf_vorschlag(const chart::horoskop& h, const std::filesystem::path& ordner);
 
-// "AAF E&xport": the chart written into the chosen file (overwritten or appended). False when
-// cancelled or the file cannot be opened (nothing is written then).
+// The export dialog and, for an existing file, "AAF_EXPORT2"; nothing when cancelled.
+std::optional<aaf_ziel> aaf_datei_waehlen(QWidget* parent, const chart::horoskop& h,
+                                          const std::filesystem::path& ordner);
+
+// "AAF E&xport": the chart written into the chosen file (overwritten or appended), proposed in
+// `ordner`. False when cancelled or the file cannot be opened (nothing is written then).
 bool aaf_exportieren(QWidget* parent, const chart::horoskop& h,
-                     const std::filesystem::path& programm_verzeichnis);
+                     const std::filesystem::path& ordner);
 
 // "AAF Datei lesen": the full path of an existing file, or nothing.
 class aaf_datei_lesen : public QDialog {

@@ -15,12 +15,14 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 #include "analysis/orbs.h"
 #include "astro/bodies.h"
 #include "astro/calendar.h"
 #include "astro/ephemeris_files.h"
+#include "astro/typed_input.h"
 #include "base/stored_path.h"
 #include "places/terrava.h"
 #include "settings/settings_file.h"
@@ -78,6 +80,11 @@ std::optional<double> zahl(const QString& text) {
 }
 
 }  // namespace
+
+// Coordinates look as in the input sheets.
+QString koordinate_text(double packed, int limit) {
+  return to_qstring(astro::long_lat_field_text(packed, limit));
+}
 
 QString gepackt_text(double v) {
   const double h = v * 100.0;
@@ -303,8 +310,8 @@ void allgemeine_einstellungen::zeigen() {
 
   ort_->setText(to_qstring(p.standort.Ort));
   land_->setText(to_qstring(p.standort.Land));
-  laenge_->setText(gepackt_text(p.standort.Laenge));
-  breite_->setText(gepackt_text(p.standort.Breite));
+  laenge_->setText(koordinate_text(p.standort.Laenge, astro::kLongitudeLimit));
+  breite_->setText(koordinate_text(p.standort.Breite, astro::kLatitudeLimit));
   const storage::zone_anzeige z = storage::zone_zeigen(p.zeit_diff);
   zone_->setText(gepackt_text(z.betrag));
   (z.west ? west_ : ost_)->setChecked(true);
@@ -316,8 +323,17 @@ void allgemeine_einstellungen::zeigen() {
 }
 
 bool allgemeine_einstellungen::zahl_pruefen(QLineEdit* f, const char* name, double grenze,
-                                            double& wert) {
-  const std::optional<double> v = zahl(f->text());
+                                            double& wert, int koordinate) {
+  std::optional<double> v;
+  // A coordinate with its direction letter reads as in the input sheets; a plain number is the
+  // packed degrees.minutes form.
+  const QString text = f->text().trimmed();
+  if (koordinate != 0 &&
+      std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) {
+    if (const auto k = astro::read_long_lat_field(to_std_string(text), koordinate)) v = k->value;
+  } else {
+    v = zahl(text);
+  }
   // Minutes and seconds of the packed form below 60: 13.75 is no place.
   auto sechzig = [](double x) {
     const double a = std::fabs(x);
@@ -341,8 +357,9 @@ bool allgemeine_einstellungen::zahl_pruefen(QLineEdit* f, const char* name, doub
 
 bool allgemeine_einstellungen::uebernehmen() {
   double laenge = 0, breite = 0, zone = 0;
-  if (!zahl_pruefen(laenge_, "Länge", 180.0, laenge) ||
-      !zahl_pruefen(breite_, "Breite", 80.0, breite) || !zahl_pruefen(zone_, "Zone", 12.0, zone))
+  if (!zahl_pruefen(laenge_, "Länge", 180.0, laenge, astro::kLongitudeLimit) ||
+      !zahl_pruefen(breite_, "Breite", 80.0, breite, astro::kLatitudeLimit) ||
+      !zahl_pruefen(zone_, "Zone", 12.0, zone))
     return false;
   const std::optional<double> hs = zahl(hs_orb_->text());
   if (!hs || *hs < 0.0 || *hs > 99.0) {
@@ -438,8 +455,8 @@ void allgemeine_einstellungen::orts_koordinaten() {
   if (!umfeld_.orts_koordinaten(ort, land, laenge, breite, zeit_diff)) return;
   ort_->setText(to_qstring(ort));
   land_->setText(to_qstring(land));
-  laenge_->setText(gepackt_text(laenge));
-  breite_->setText(gepackt_text(breite));
+  laenge_->setText(koordinate_text(laenge, astro::kLongitudeLimit));
+  breite_->setText(koordinate_text(breite, astro::kLatitudeLimit));
   const storage::zone_anzeige z = storage::zone_zeigen(zeit_diff);
   zone_->setText(gepackt_text(z.betrag));
   (z.west ? west_ : ost_)->setChecked(true);

@@ -68,7 +68,10 @@ class allgemeine_einstellungen : public QDialog {
   std::optional<QString> waehlen(const QString& titel, const QString& start);
   // A packed value (degrees or hours, then two digits each of minutes and seconds) within
   // ±grenze; otherwise the message names the field by `name` and it takes the focus.
-  bool zahl_pruefen(QLineEdit* feld, const char* name, double grenze, double& wert);
+  // `koordinate`: the limit of a longitude or latitude field, which also reads the form the
+  // field shows (13o24'00"); 0 for a plain number.
+  bool zahl_pruefen(QLineEdit* feld, const char* name, double grenze, double& wert,
+                    int koordinate = 0);
 
   storage::programm_para& para_;
   EinstellungenUmfeld umfeld_;

@@ -67,7 +67,10 @@ class AafTest : public QObject {
       QTimer::singleShot(0, [&, antwort, abc] {
         QWidget* dlg = QApplication::activeModalWidget();
         QCOMPARE(dlg->windowTitle(), QStringLiteral("Horoskop exportieren"));
-        QVERIFY(kind<QLineEdit>(dlg, "datei")->text().endsWith(QStringLiteral("aaf_exp.tmp")));
+        // The dialog names the chart and proposes a file of its name in the folder given.
+        QCOMPARE(kind<QLabel>(dlg, "horoskop")->text(), QStringLiteral("Horoskop: Hans Müller"));
+        QCOMPARE(kind<QLineEdit>(dlg, "datei")->text(),
+                 dir_.filePath(QStringLiteral("Hans Müller.aaf")));
         kind<QLineEdit>(dlg, "datei")->setText(datei);
         if (abc) kind<QRadioButton>(dlg, "abc")->click();
         if (antwort != nullptr) {
@@ -101,6 +104,25 @@ class AafTest : public QObject {
     QCOMPARE(lesen(datei), lesen(datei));
     QCOMPARE(anzahl(lesen(datei), "#A93:"), 1);
     QCOMPARE(anzahl(lesen(datei), "#RX_TPOSs:"), 0);
+  }
+
+  // The proposed file name keeps the chart's name and loses what no file name may hold.
+  void vorschlag_aus_dem_namen() {
+    const struct {
+      const char* name;
+      const char* datei;
+    } faelle[] = {
+        {"Hans Müller", "Hans Müller.aaf"},
+        {"  Anna/Bert: \"A*B?\"  ", "Anna_Bert_ _A_B__.aaf"},
+        {"", "aaf_exp.aaf"},
+        {"..", "aaf_exp...aaf"},
+    };
+    for (const auto& f : faelle) {
+      const chart::horoskop h = person(f.name, "01.02.1970 ");
+      const std::filesystem::path p = dialoge::aaf_vorschlag(h, "/ordner");
+      QCOMPARE(QString::fromStdString(p.parent_path().string()), QStringLiteral("/ordner"));
+      QCOMPARE(QString::fromStdString(p.filename().string()), QString::fromUtf8(f.datei));
+    }
   }
 
   void drei_personen_mit_alle_importieren() {

@@ -229,6 +229,44 @@ class EinstellungenTest : public QObject {
     QCOMPARE(kind<QLineEdit>(dlg, "tr")->text(), tr.path() + u'/');
   }
 
+  // The computer location shows its coordinates as the input sheets do, and what is shown
+  // reads back to the same value; the direction letters give the sign.
+  void standort_wie_im_eingabeblatt_und_zurueck() {
+    const struct {
+      double laenge, breite;
+      const char* laenge_text;
+      const char* breite_text;
+    } faelle[] = {
+        {13.24, 52.31, "13o24'00\"", "52n31'00\""},  {-7.0502, -33.5259, "7w05'02\"", "33s52'59\""},
+        {0.0, 0.0, "0o00'00\"", "0n00'00\""},        {180.0, 80.0, "180o00'00\"", "80n00'00\""},
+        {-0.0001, 0.0059, "0w00'01\"", "0n00'59\""},
+    };
+    for (const auto& f : faelle) {
+      storage::programm_para p;
+      p.standort.Laenge = f.laenge;
+      p.standort.Breite = f.breite;
+      dialoge::allgemeine_einstellungen dlg(p, dialoge::programm, umfeld());
+      QCOMPARE(kind<QLineEdit>(dlg, "laenge")->text(), QString::fromLatin1(f.laenge_text));
+      QCOMPARE(kind<QLineEdit>(dlg, "breite")->text(), QString::fromLatin1(f.breite_text));
+      p.standort.Laenge = p.standort.Breite = 99.0;
+      QVERIFY(dlg.uebernehmen());
+      QCOMPARE(p.standort.Laenge, f.laenge);
+      QCOMPARE(p.standort.Breite, f.breite);
+    }
+    // Typed in the sheets' short form; beyond the latitude limit it is refused.
+    storage::programm_para p;
+    dialoge::allgemeine_einstellungen dlg(p, dialoge::programm, umfeld());
+    setzen(dlg, "laenge", QStringLiteral("13o24"));
+    setzen(dlg, "breite", QStringLiteral("52S31"));
+    QVERIFY(dlg.uebernehmen());
+    QCOMPARE(p.standort.Laenge, 13.24);
+    QCOMPARE(p.standort.Breite, -52.31);
+    setzen(dlg, "breite", QStringLiteral("80n01"));
+    QVERIFY(!dlg.uebernehmen());
+    QCOMPARE(meldungen_.size(), 1);
+    QVERIFY(meldungen_.first().startsWith(QStringLiteral("Breite: ")));
+  }
+
   void orts_koordinaten_und_laenderliste() {
     storage::programm_para p;
     auto u = umfeld();
@@ -251,7 +289,8 @@ class EinstellungenTest : public QObject {
     QTest::mouseClick(kind<QPushButton>(dlg, "orts_koordinaten"), Qt::LeftButton);
     QCOMPARE(gefragt, std::string("munchen/d"));
     QCOMPARE(kind<QLineEdit>(dlg, "ort")->text(), QString::fromUtf8("München"));
-    QCOMPARE(kind<QLineEdit>(dlg, "laenge")->text(), QStringLiteral("11.35"));
+    QCOMPARE(kind<QLineEdit>(dlg, "laenge")->text(), QStringLiteral("11o35'00\""));
+    QCOMPARE(kind<QLineEdit>(dlg, "breite")->text(), QStringLiteral("48n08'00\""));
     QCOMPARE(kind<QLineEdit>(dlg, "zone")->text(), QStringLiteral("2.00"));
     QVERIFY(kind<QRadioButton>(dlg, "ost")->isChecked());
     QTest::mouseClick(kind<QPushButton>(dlg, "ll"), Qt::LeftButton);

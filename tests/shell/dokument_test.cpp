@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
@@ -88,6 +89,41 @@ class DokumentTest : public QObject {
       QCOMPARE(zweite.zuletzt().first(), QFileInfo(pfad).absoluteFilePath());
       QVERIFY(b.meldungen.isEmpty());
     }
+  }
+
+  // The save dialog proposes the documents folder at first, then the folder last used for a
+  // save or an open, also in the next program run; a saved document proposes its own file.
+  void fileDialogsStartInTheLastFolderUsed() {
+    QTemporaryDir ordner;
+    QVERIFY(ordner.isValid());
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    {
+      Programm p;
+      p.app->profil().remove(QLatin1String(shell::kLetzterOrdner));
+      QCOMPARE(p.app->datei_ordner(), dokumente);
+      p.a.speichern_unter = ordner.filePath(QStringLiteral("erste"));
+      p.aktion(C::Save)->trigger();
+      QCOMPARE(p.a.vorschlag, QDir(dokumente).filePath(QStringLiteral("Anna Alt.tvc")));
+      QVERIFY(QFileInfo::exists(ordner.filePath(QStringLiteral("erste.tvc"))));
+      QCOMPARE(p.app->datei_ordner(), QFileInfo(ordner.path()).absoluteFilePath());
+      p.aktion(C::SaveAs)->trigger();
+      QCOMPARE(p.a.vorschlag,
+               QFileInfo(ordner.filePath(QStringLiteral("erste.tvc"))).absoluteFilePath());
+      p.fenster()->close();
+    }
+    {
+      // The next run reopens the document saved last and keeps its folder.
+      Programm p({}, false);
+      QCOMPARE(p.app->datei_ordner(), QFileInfo(ordner.path()).absoluteFilePath());
+      p.aktion(C::SaveAs)->trigger();
+      QCOMPARE(p.a.vorschlag,
+               QFileInfo(ordner.filePath(QStringLiteral("erste.tvc"))).absoluteFilePath());
+      p.fenster()->close();
+    }
+    // A folder that is gone falls back to the documents folder.
+    QVERIFY(ordner.remove());
+    Programm p;
+    QCOMPARE(p.app->datei_ordner(), dokumente);
   }
 
   void twoDocumentsEachWithItsWindows() {

@@ -2,6 +2,7 @@
 // program: texts, order, shortcuts, icons, enabled and check marks. The listing is compared
 // with tests/shell/data/menus.txt; a changed listing is written beside the test program.
 #include <QAction>
+#include <QActionGroup>
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
@@ -134,7 +135,87 @@ class MenusTest : public QObject {
       // Commands without a handler are not part of the program yet: always off.
       if (row.handler == nullptr) QVERIFY(!action->isEnabled());
     }
-    QCOMPARE(seen.size(), std::size_t{102});  // as many as the menus list
+    QCOMPARE(seen.size(), std::size_t{103});  // as many as the menus list
+  }
+
+  // "S&chließen" closes the active window; the document's last window asks to save first, and
+  // "Abbrechen" keeps it open.
+  void closeTakesTheActiveWindowThenTheDocument() {
+    Programm p;
+    p.aktion(C::NewWindow)->trigger();
+    QCOMPARE(p.fenster()->kinder().size(), 2);
+    QVERIFY(p.aktion(C::Close)->isEnabled());
+    p.aktion(C::Close)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(p.fenster()->kinder().size(), 1);
+    QVERIFY(p.a.speichern_fragen.isEmpty());  // another window still shows the document
+
+    p.a.speichern_antwort = shell::Speichern::Abbrechen;
+    p.aktion(C::Close)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(p.a.speichern_fragen, QStringList{QStringLiteral("Anna Alt")});
+    QCOMPARE(p.fenster()->kinder().size(), 1);
+    QVERIFY(p.app->dokument_offen());
+
+    p.a.speichern_antwort = shell::Speichern::Nein;
+    p.aktion(C::Close)->trigger();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(p.a.speichern_fragen.size(), 2);
+    QVERIFY(p.fenster()->kinder().isEmpty());
+    QVERIFY(!p.app->dokument_offen());
+    QVERIFY(!p.aktion(C::Close)->isEnabled());
+  }
+
+  // "&Fenster" lists the open chart windows after its commands, the active one checked;
+  // choosing an entry activates its window.
+  void windowMenuListsAndActivatesTheWindows() {
+    Programm p;
+    p.aktion(C::NewWindow)->trigger();
+    QMenu* menu = nullptr;
+    for (QAction* a : p.fenster()->menuBar()->actions())
+      if (a->text() == QStringLiteral("&Fenster")) menu = a->menu();
+    QVERIFY(menu != nullptr);
+    const auto entries = [&] {
+      emit menu->aboutToShow();
+      QList<QAction*> l;
+      for (QAction* a : menu->actions())
+        if (a->isCheckable()) l << a;
+      return l;
+    };
+    const QList<shell::ChartWindow*> kinder = p.fenster()->kinder();
+    QCOMPARE(kinder.size(), 2);
+    QList<QAction*> l = entries();
+    QCOMPARE(l.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+      QCOMPARE(l[i]->text(), QStringLiteral("&%1 ").arg(i + 1) + kinder[i]->windowTitle());
+      QCOMPARE(l[i]->isChecked(), kinder[i] == p.fenster()->aktives_kind());
+    }
+    const int other = l[0]->isChecked() ? 1 : 0;
+    l[other]->trigger();
+    QCOMPARE(p.fenster()->aktives_kind(), kinder[other]);
+    l = entries();
+    QVERIFY(l[other]->isChecked());
+    QVERIFY(!l[1 - other]->isChecked());
+  }
+
+  // The chart modes of "&Ansicht" are one exclusive group: choosing one clears the others.
+  void chartModesAreOneExclusiveGroup() {
+    Programm p;
+    person_eingeben(QStringLiteral("Bert Bauer"), QStringLiteral("1.1.1970"),
+                    QStringLiteral("12:00"));
+    p.aktion(C::NewSecondRadix)->trigger();
+    const C modes[] = {C::ModeFirst, C::ModeSecond, C::ModeInside, C::ModeSide, C::ModeReversed};
+    QActionGroup* group = p.aktion(C::ModeFirst)->actionGroup();
+    QVERIFY(group != nullptr);
+    QVERIFY(group->isExclusive());
+    for (C m : modes) QCOMPARE(p.aktion(m)->actionGroup(), group);
+    for (C chosen : modes) {
+      p.aktion(chosen)->trigger();
+      for (C m : modes) QCOMPARE(p.aktion(m)->isChecked(), m == chosen);
+      // Choosing the checked mode again keeps it.
+      p.aktion(chosen)->trigger();
+      QVERIFY(p.aktion(chosen)->isChecked());
+    }
   }
 
  private:

@@ -91,6 +91,7 @@ struct Aufzeichnung {
   QStringList speichern_fragen;
   shell::Speichern speichern_antwort = shell::Speichern::Nein;
   QString speichern_unter;  // the file name chosen; empty cancels
+  QString vorschlag;        // the file name the save dialog proposed
   shell::Meldungen umfeld() {
     shell::Meldungen m;
     m.meldung = [this](const QString& t) { meldungen << t; };
@@ -104,7 +105,10 @@ struct Aufzeichnung {
       speichern_fragen << titel;
       return speichern_antwort;
     };
-    m.speichern_unter = [this](const QString&) { return speichern_unter; };
+    m.speichern_unter = [this](const QString& v) {
+      vorschlag = v;
+      return speichern_unter;
+    };
     return m;
   }
 };

@@ -142,7 +142,8 @@ int main(int argc, char** argv) {
     bild(aus, "datenbank_auswahl");
   }
   {
-    dialoge::aaf_export_dlg dlg("program/aaf_exp.tmp");
+    dialoge::aaf_export_dlg dlg("/home/anna/Dokumente/Hans Müller.aaf",
+                                QStringLiteral("Hans Müller"));
     bild(dlg, "aaf_export");
     dialoge::aaf_export2 frage;
     bild(frage, "aaf_export2");
