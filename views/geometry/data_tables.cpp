@@ -662,7 +662,7 @@ class Builder {
           cell.runs = {text(fmt("%02d", s.deg)), glyph(Glyph::sign, s.sign),
                        text(fmt("%02d", s.min))};
           cell.max_width = 0.9 * colw;
-          cell.symbol = std::min(m_.S, 1.2 * m_.font_px[idx(static_cast<int>(TableFont::small))]);
+          cell.symbol = std::min(m_.S, 1.35 * m_.font_px[idx(static_cast<int>(TableFont::small))]);
           fit(std::move(cell));
           continue;
         }
