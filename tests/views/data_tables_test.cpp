@@ -422,16 +422,17 @@ TEST(DataTables, EveryCellFitsThePageWidthAndItsLine) {
       const TablePage rows = layout_tables(in, d, m, sections & ~unsigned{sec_baum});
       std::vector<const TableCell*> lined;
       for (const TableCell& c : rows.cells) lined.push_back(&c);
-      // Cells of one line, left to right, each ending before the next begins.
-      std::sort(lined.begin(), lined.end(), [&](const TableCell* a, const TableCell* b) {
-        return a->y != b->y ? a->y < b->y : cell_left(*a, m) < cell_left(*b, m);
-      });
-      for (std::size_t k = 1; k < lined.size(); ++k) {
-        const TableCell& a = *lined[k - 1];
-        const TableCell& b = *lined[k];
-        if (a.y != b.y) continue;
-        EXPECT_LE(cell_right(a, m), cell_left(b, m) + 1e-9)
-            << "\"" << cell_text(a) << "\" läuft in \"" << cell_text(b) << "\"";
+      // Cells of one line (tops less than half a line apart) never overlap.
+      for (std::size_t i = 0; i < lined.size(); ++i) {
+        for (std::size_t k = i + 1; k < lined.size(); ++k) {
+          const TableCell& a = *lined[i];
+          const TableCell& b = *lined[k];
+          if (std::fabs(a.y - b.y) >= 0.5 * m.L) continue;
+          const bool apart = cell_right(a, m) <= cell_left(b, m) + 1e-9 ||
+                             cell_right(b, m) <= cell_left(a, m) + 1e-9;
+          EXPECT_TRUE(apart) << "\"" << cell_text(a) << "\" und \"" << cell_text(b)
+                             << "\" überdecken sich";
+        }
       }
     }
   }

@@ -648,7 +648,9 @@ class Builder {
     for (std::size_t i = 0; i < rows.size(); ++i) {
       std::vector<TextRun> r{glyph(Glyph::body, rows[i])};
       if (i == 0 && d_.two) r.push_back(text("(A)"));
-      add(xcol(0), TableFont::normal, std::move(r), xcol(1) - xcol(0));
+      // Half-sum cells begin a sixth of a column early.
+      add(xcol(0), TableFont::normal, std::move(r),
+          xcol(1) - xcol(0) - (halfsums ? colw / 6 : 0.0));
       for (std::size_t c = 0; c < cols.size(); ++c) {
         const double x = xcol(static_cast<int>(c) + 1);
         if (halfsums) {
