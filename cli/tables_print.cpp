@@ -25,10 +25,8 @@ void paint_page(QPainter& p, views::TablePainter& painter, const views::TableInp
                 const views::TableData& data, const views::TableMetrics& m, unsigned sections) {
   const views::TablePage page = views::layout_tables(in, data, m, sections);
   const storage::bildschirm_para& bp = display_settings();
-  painter.paint(
-      p, page,
-      views::print_table_fonts(m, QStringLiteral("Arial"), static_cast<int>(in.selected.size())),
-      std::max(1, static_cast<int>(bp.linie_drucker)));
+  painter.paint(p, page, views::print_table_fonts(m, QStringLiteral("Arial")),
+                std::max(1, static_cast<int>(bp.linie_drucker)));
 }
 
 }  // namespace
@@ -62,7 +60,7 @@ bool print_tables(const views::TableInput& in, const views::TableData& data,
     pdf.setTitle(QStringLiteral("Datentabellen"));
     pdf.setCreator(QStringLiteral("Vireon Tarvic"));
     QPainter p(&pdf);
-    const views::TableMetrics m = views::print_metrics(pdf.width(), pdf.height(), what.lines);
+    const views::TableMetrics m = views::print_metrics(pdf.width(), pdf.height(), what.lines, N);
     for (std::size_t k = 0; k < pages.size(); ++k) {
       if (k > 0) pdf.newPage();
       paint_page(p, painter, in, data, m, views::page_sections(pages, k, what.mask));
@@ -96,7 +94,7 @@ bool print_tables(const views::TableInput& in, const views::TableData& data,
       QPainter p(&img);
       p.translate(margin, margin);
       const views::TableMetrics m =
-          views::print_metrics(w - 2 * margin, h - 2 * margin, what.lines);
+          views::print_metrics(w - 2 * margin, h - 2 * margin, what.lines, N);
       paint_page(p, painter, in, data, m,
                  views::page_sections(pages, static_cast<std::size_t>(what.page - 1), what.mask));
     }

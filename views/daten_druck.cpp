@@ -82,9 +82,9 @@ bool daten_drucken_auf(QPagedPaintDevice& device, const TableInput& in,
   if (!p.begin(&device)) return false;
   const double w = device.width(), h = device.height();
   if (w <= 0 || h <= 0) return false;
-  const TableMetrics m = print_metrics(w, h, e.zeilen);
+  const TableMetrics m = print_metrics(w, h, e.zeilen, static_cast<int>(in.selected.size()));
   const TableData data = compute_tables(in, e.abschnitte);
-  const TableFonts fonts = print_table_fonts(m, e.schrift, static_cast<int>(in.selected.size()));
+  const TableFonts fonts = print_table_fonts(m, e.schrift);
   TablePainter painter(bp, e.schwarz_weiss);
   const double linie = std::max(1, static_cast<int>(bp.linie_drucker));
   for (std::size_t k = 0; k < seiten.size(); ++k) {

@@ -27,27 +27,15 @@ QFont sized_font(const QString& face, double pixels) {
 
 }  // namespace
 
-TableFonts screen_table_fonts(const TableMetrics& m, double dpi_y) {
-  const double px = dpi_y / 720.0;  // pixels per tenth of a point
+TableFonts screen_table_fonts(const TableMetrics& m) {
   const QString face = QStringLiteral("MS Sans Serif");
-  return {sized_font(face, std::min((m.font_tenths + 20) * px, 0.95 * m.L)),
-          sized_font(face, std::min(m.font_tenths * px, 0.8 * m.L)),
-          sized_font(face, std::min((m.font_tenths - 20) * px, 0.6 * m.L))};
+  return {sized_font(face, m.font_px[0]), sized_font(face, m.font_px[1]),
+          sized_font(face, m.font_px[2])};
 }
 
-TableFonts print_table_fonts(const TableMetrics& m, const QString& face, int N) {
-  double normal = 0.85 * m.L;
-  if (normal > 3 * m.C) normal *= 0.9;
-  // The printer fonts have a set character width: narrower than their height suggests.
-  auto with_width = [&](double height, double width) {
-    QFont f = sized_font(face, height);
-    const double avg = QFontMetricsF(f).averageCharWidth();
-    if (avg > 0 && width > 0)
-      f.setStretch(std::clamp(static_cast<int>(std::lround(100.0 * width / avg)), 50, 150));
-    return f;
-  };
-  return {sized_font(face, m.L), with_width(normal, m.C),
-          with_width(0.8 * m.L * 0.75, m.W / ((std::max(N, 1) + 1) * 11.0))};
+TableFonts print_table_fonts(const TableMetrics& m, const QString& face) {
+  return {sized_font(face, m.font_px[0]), sized_font(face, m.font_px[1]),
+          sized_font(face, m.font_px[2])};
 }
 
 QColor TablePainter::colour(std::uint32_t c) const {
@@ -60,34 +48,45 @@ void TablePainter::paint(QPainter& p, const TablePage& page, const TableFonts& f
                          double line_width) {
   p.setRenderHint(QPainter::Antialiasing, true);
   p.setRenderHint(QPainter::TextAntialiasing, true);
-  const QFontMetricsF metrics[3] = {QFontMetricsF(fonts.heading), QFontMetricsF(fonts.normal),
-                                    QFontMetricsF(fonts.small)};
   const QFont* font_of[3] = {&fonts.heading, &fonts.normal, &fonts.small};
   for (const TableCell& c : page.cells) {
     const int fi = static_cast<int>(c.font);
-    double width = 0;
-    for (const TextRun& r : c.runs) {
-      width +=
-          r.glyph == Glyph::none ? metrics[fi].horizontalAdvance(to_qstring(r.text)) : c.symbol;
-    }
-    // A cell wider than its column is drawn smaller rather than into the next column.
-    double k = 1.0;
-    if (c.max_width > 0 && width > c.max_width) k = c.max_width / width;
     QFont font = *font_of[fi];
-    if (k < 1.0) font.setPixelSize(std::max(1, static_cast<int>(font.pixelSize() * k)));
-    const QFontMetricsF fm(font);
+    if (c.scale < 1.0)
+      font.setPixelSize(std::max(1, static_cast<int>(std::lround(font.pixelSize() * c.scale))));
+    // Measured on the device drawn on: a printer's glyph advances differ from the screen's.
+    const QFontMetricsF fm(font, p.device());
     p.setFont(font);
-    double x = c.right_align ? c.x - width * k : c.x;
+    // Each run takes at most the width the layout gave it; a face drawing wider is squeezed.
+    auto drawn_width = [&](const TextRun& r) {
+      const double room = run_width(c, r, page.m);
+      if (r.glyph != Glyph::none) return room;
+      return std::min(room, fm.horizontalAdvance(to_qstring(r.text)));
+    };
+    double x = c.x;
+    if (c.right_align) {
+      for (const TextRun& r : c.runs) x -= drawn_width(r);
+    }
     const double mid = c.y + c.height / 2;
     const double baseline = mid + (fm.ascent() - fm.descent()) / 2;
-    const double sym = c.symbol * k;
+    const double sym = c.symbol * c.scale;
     for (const TextRun& r : c.runs) {
       switch (r.glyph) {
         case Glyph::none: {
           const QString t = to_qstring(r.text);
+          const double natural = fm.horizontalAdvance(t);
+          const double w = drawn_width(r);
           p.setPen(Qt::black);
-          p.drawText(QPointF(x, baseline), t);
-          x += fm.horizontalAdvance(t);
+          if (natural > w && natural > 0) {
+            p.save();
+            p.translate(x, baseline);
+            p.scale(w / natural, 1.0);
+            p.drawText(QPointF(0, 0), t);
+            p.restore();
+          } else {
+            p.drawText(QPointF(x, baseline), t);
+          }
+          x += w;
           break;
         }
         case Glyph::body:
@@ -118,10 +117,10 @@ void TablePainter::paint(QPainter& p, const TablePage& page, const TableFonts& f
 void paint_table_view(QPainter& p, TablePainter& painter, const TableInput& in, int mode, int w,
                       int h, double dpi_y, double line_width) {
   const unsigned sections = mode_sections(mode);
-  const TableMetrics m = screen_metrics(w, h, screen_lines(mode, in));
+  const TableMetrics m = screen_metrics(w, h, screen_lines(mode, in), dpi_y);
   const TableData data = compute_tables(in, sections);
   const TablePage page = layout_tables(in, data, m, sections);
-  painter.paint(p, page, screen_table_fonts(m, dpi_y), line_width);
+  painter.paint(p, page, screen_table_fonts(m), line_width);
 }
 
 }  // namespace views

@@ -17,12 +17,11 @@ struct TableFonts {
   QFont heading, normal, small;
 };
 
-// Screen fonts of base size F (tenths of a point) at the device's vertical resolution, never
-// taller than a line, so that small windows and long headers do not overlap lines.
-TableFonts screen_table_fonts(const TableMetrics& m, double dpi_y);
-// Printer fonts by height in the chosen face ("Schrift"), the normal one as wide as the
-// character unit, the small one fitting eleven characters into a grid column of N + 1.
-TableFonts print_table_fonts(const TableMetrics& m, const QString& face, int N);
+// Screen fonts of the heights the layout chose (base size F, never taller than a line).
+TableFonts screen_table_fonts(const TableMetrics& m);
+// Printer fonts of the layout's heights in the chosen face ("Schrift"); their character
+// widths are the layout's, the painter squeezes a wider face.
+TableFonts print_table_fonts(const TableMetrics& m, const QString& face);
 
 class TablePainter {
  public:

@@ -299,7 +299,8 @@ TEST(DataTables, EveryModeFitsTheSmallestWindowAndEightyLinesAPage) {
       const unsigned sec = mode_sections(mode);
       const TableData d = compute_tables(in, sec);
       const TableMetrics screen = screen_metrics(100, 100, screen_lines(mode, in));
-      const TableMetrics print = print_metrics(1800, 2700, 80);
+      const TableMetrics print =
+          print_metrics(1800, 2700, 80, static_cast<int>(in.selected.size()));
       for (const TableMetrics& m : {screen, print}) {
         const TablePage p = layout_tables(in, d, m, sec);
         SCOPED_TRACE(testing::Message() << "two " << two << " mode " << mode);
@@ -357,6 +358,84 @@ TEST(DataTables, MissingChartDrawsNothing) {
   in.A = nullptr;
   const TableData d = compute_tables(in, kAllTableSections);
   EXPECT_TRUE(layout_tables(in, d, screen_metrics(800, 600, 30), kAllTableSections).cells.empty());
+}
+
+}  // namespace
+}  // namespace views
+
+namespace views {
+namespace {
+
+struct FitCase {
+  const char* name;
+  bool two;
+  int bodies_off;  // bodies 16 - k .. 15 switched off
+  bool print;
+  int w, h;   // screen client area, or printable area in device pixels
+  int lines;  // lines per page when printing
+};
+
+// Every text run, by the layout's own measure, ends inside the page and no cell runs into the
+// next one on its line: for one and two charts, all and few bodies, the smallest window the
+// view allows, a large window and A4 at 300 dpi with 50 and 80 lines.
+TEST(DataTables, EveryCellFitsThePageWidthAndItsLine) {
+  static constexpr FitCase cases[] = {
+      {"eins, alle, kleinstes Fenster", false, 0, false, 100, 100, 0},
+      {"zwei, alle, kleinstes Fenster", true, 0, false, 100, 100, 0},
+      {"eins, wenige, kleinstes Fenster", false, 11, false, 630, 380, 0},
+      {"zwei, alle, breites Fenster", true, 0, false, 1600, 1200, 0},
+      {"eins, alle, 80 Zeilen", false, 0, true, 2244, 3272, 80},
+      {"zwei, alle, 80 Zeilen", true, 0, true, 2244, 3272, 80},
+      {"eins, alle, 50 Zeilen", false, 0, true, 2244, 3272, 50},
+      {"zwei, alle, 50 Zeilen", true, 0, true, 2244, 3272, 50},
+      {"zwei, wenige, 50 Zeilen", true, 11, true, 2244, 3272, 50},
+  };
+  for (const FitCase& fc : cases) {
+    SCOPED_TRACE(fc.name);
+    Fixture f;
+    for (int k = 0; k < fc.bodies_off; ++k)
+      f.switches.used[static_cast<std::size_t>(15 - k)] = false;
+    f.reslot();
+    const TableInput in = f.input(fc.two);
+    const int N = static_cast<int>(in.selected.size());
+    std::vector<std::pair<TableMetrics, unsigned>> pages;
+    if (fc.print) {
+      const TableMetrics m = print_metrics(fc.w, fc.h, fc.lines, N);
+      const std::vector<int> table =
+          paginate(kAllTableSections, fc.lines, f.a, fc.two, N, f.params);
+      for (std::size_t k = 0; k < table.size(); ++k)
+        pages.emplace_back(m, page_sections(table, k, usable_sections(kAllTableSections, fc.two)));
+    } else {
+      for (int mode = 1; mode <= 5; ++mode)
+        pages.emplace_back(screen_metrics(fc.w, fc.h, screen_lines(mode, in)), mode_sections(mode));
+    }
+    for (const auto& [m, sections] : pages) {
+      SCOPED_TRACE(testing::Message() << "Abschnitte " << sections);
+      const TableData d = compute_tables(in, sections);
+      const TablePage p = layout_tables(in, d, m, sections);
+      ASSERT_FALSE(p.cells.empty());
+      for (const TableCell& c : p.cells) {
+        EXPECT_GE(cell_left(c, m), -1e-9) << cell_text(c);
+        EXPECT_LE(cell_right(c, m), m.W + 1e-9) << cell_text(c);
+      }
+      // The trees place their symbols by the centre, off the lines.
+      const TablePage rows = layout_tables(in, d, m, sections & ~unsigned{sec_baum});
+      std::vector<const TableCell*> lined;
+      for (const TableCell& c : rows.cells) lined.push_back(&c);
+      // Cells of one line (tops less than half a line apart) never overlap.
+      for (std::size_t i = 0; i < lined.size(); ++i) {
+        for (std::size_t k = i + 1; k < lined.size(); ++k) {
+          const TableCell& a = *lined[i];
+          const TableCell& b = *lined[k];
+          if (std::fabs(a.y - b.y) >= 0.5 * m.L) continue;
+          const bool apart = cell_right(a, m) <= cell_left(b, m) + 1e-9 ||
+                             cell_right(b, m) <= cell_left(a, m) + 1e-9;
+          EXPECT_TRUE(apart) << "\"" << cell_text(a) << "\" und \"" << cell_text(b)
+                             << "\" überdecken sich";
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

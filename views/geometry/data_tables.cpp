@@ -271,7 +271,13 @@ unsigned page_sections(const std::vector<int>& pages, std::size_t page, unsigned
   return m & mask;
 }
 
-TableMetrics screen_metrics(int client_w, int client_h, int content_lines) {
+namespace {
+// Advance of a character relative to the font height: digits of common sans-serif faces take
+// 0.55 to 0.64 of it.
+constexpr double kCharPerPx = 0.64;
+}  // namespace
+
+TableMetrics screen_metrics(int client_w, int client_h, int content_lines, double dpi_y) {
   TableMetrics m;
   m.W = std::max(client_w, 630);
   m.H = std::max(client_h, 380);
@@ -282,10 +288,16 @@ TableMetrics screen_metrics(int client_w, int client_h, int content_lines) {
   m.L = m.H / std::max(content_lines, 1);
   m.C = m.W / 100.0;
   m.S = m.L;
+  // Base size F in points at the screen's resolution, never taller than a line.
+  const double px = dpi_y / 720.0;
+  m.font_px = {std::min((m.font_tenths + 20) * px, 0.95 * m.L),
+               std::min(m.font_tenths * px, 0.8 * m.L),
+               std::min((m.font_tenths - 20) * px, 0.6 * m.L)};
+  for (std::size_t k = 0; k < 3; ++k) m.char_w[k] = kCharPerPx * m.font_px[k];
   return m;
 }
 
-TableMetrics print_metrics(double width, double height, int lines_per_page) {
+TableMetrics print_metrics(double width, double height, int lines_per_page, int N) {
   TableMetrics m;
   m.W = width;
   m.H = height;
@@ -293,6 +305,12 @@ TableMetrics print_metrics(double width, double height, int lines_per_page) {
   m.C = width / 120.0;
   m.S = 1.1 * m.L;
   m.font_tenths = 0;
+  double normal = 0.85 * m.L;
+  if (normal > 3 * m.C) normal *= 0.9;
+  m.font_px = {m.L, normal, 0.6 * m.L};
+  // The printer fonts have a set character width: normal the character unit, small eleven
+  // characters to a grid column.
+  m.char_w = {kCharPerPx * m.L, m.C, width / ((std::max(N, 1) + 1) * 11.0)};
   return m;
 }
 
@@ -353,6 +371,11 @@ class Builder {
     c.runs = std::move(runs);
     c.max_width = max_width;
     c.symbol = m_.S;
+    return fit(std::move(c));
+  }
+  TableCell& fit(TableCell c) {
+    const double w = cell_width(c, m_);
+    if (c.max_width > 0 && w > c.max_width) c.scale = c.max_width / w;
     page_.cells.push_back(std::move(c));
     return page_.cells.back();
   }
@@ -618,20 +641,31 @@ class Builder {
     for (std::size_t c = 0; c < cols.size(); ++c) {
       std::vector<TextRun> r{glyph(Glyph::body, cols[c])};
       if (c == 0 && d_.two) r.push_back(text("(B)"));
-      add(xcol(static_cast<int>(c) + 1), TableFont::normal, std::move(r), colw);
+      const int j = static_cast<int>(c) + 1;
+      add(xcol(j), TableFont::normal, std::move(r), xcol(j + 1) - xcol(j));
     }
     y_ += m_.L + std::trunc(0.2 * m_.L);
     for (std::size_t i = 0; i < rows.size(); ++i) {
       std::vector<TextRun> r{glyph(Glyph::body, rows[i])};
       if (i == 0 && d_.two) r.push_back(text("(A)"));
-      add(xcol(0), TableFont::normal, std::move(r), colw);
+      // Half-sum cells begin a sixth of a column early.
+      add(xcol(0), TableFont::normal, std::move(r),
+          xcol(1) - xcol(0) - (halfsums ? colw / 6 : 0.0));
       for (std::size_t c = 0; c < cols.size(); ++c) {
         const double x = xcol(static_cast<int>(c) + 1);
         if (halfsums) {
           const SignDms s = sign_dm(analysis::hs_point(A_, rows[i], B_, cols[c]));
-          add(x - colw / 6, TableFont::small,
-              {text(fmt("%02d", s.deg)), glyph(Glyph::sign, s.sign), text(fmt("%02d", s.min))},
-              colw, y_ + 0.1 * m_.L);
+          // The sign in the size of the small digits, and a gap before the next column.
+          TableCell cell;
+          cell.x = x - colw / 6;
+          cell.y = y_ + 0.1 * m_.L;
+          cell.height = m_.L;
+          cell.font = TableFont::small;
+          cell.runs = {text(fmt("%02d", s.deg)), glyph(Glyph::sign, s.sign),
+                       text(fmt("%02d", s.min))};
+          cell.max_width = 0.9 * colw;
+          cell.symbol = std::min(m_.S, 1.35 * m_.font_px[idx(static_cast<int>(TableFont::small))]);
+          fit(std::move(cell));
           continue;
         }
         const analysis::asp_code code = d_.aspects.at(rows[i], cols[c]);
@@ -719,6 +753,34 @@ ClockFace clock_face(int client_w, int client_h, int hour, int minute) {
   f.hour_deg = hours * 30.0 - 90.0;
   f.minute_deg = minute * 6.0 - 90.0;
   return f;
+}
+
+namespace {
+std::size_t code_points(std::string_view t) {
+  return static_cast<std::size_t>(
+      std::count_if(t.begin(), t.end(), [](char ch) { return (ch & 0xC0) != 0x80; }));
+}
+}  // namespace
+
+double run_width(const TableCell& c, const TextRun& r, const TableMetrics& m) {
+  const double w = r.glyph == Glyph::none ? static_cast<double>(code_points(r.text)) *
+                                                m.char_w[idx(static_cast<int>(c.font))]
+                                          : c.symbol;
+  return w * c.scale;
+}
+
+double cell_width(const TableCell& c, const TableMetrics& m) {
+  double w = 0;
+  for (const TextRun& r : c.runs) w += run_width(c, r, m);
+  return w;
+}
+
+double cell_left(const TableCell& c, const TableMetrics& m) {
+  return c.right_align ? c.x - cell_width(c, m) : c.x;
+}
+
+double cell_right(const TableCell& c, const TableMetrics& m) {
+  return c.right_align ? c.x : c.x + cell_width(c, m);
 }
 
 std::string cell_text(const TableCell& c) {

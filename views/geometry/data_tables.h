@@ -119,12 +119,17 @@ struct TableMetrics {
   double C = 0;           // character unit
   double S = 0;           // symbol size
   int font_tenths = 80;   // screen: base font size F in tenths of a point; 0 when printing
+  // Heading, normal and small font: pixel height and the advance a character may take. The
+  // painter squeezes a text that its face draws wider, so these widths are what a run takes.
+  std::array<double, 3> font_px{};
+  std::array<double, 3> char_w{};
 };
 // Screen: the logical page of a client area for the lines a mode needs (content_lines
 // including the header block).
-TableMetrics screen_metrics(int client_w, int client_h, int content_lines);
-// Print: the printable area and the lines per page.
-TableMetrics print_metrics(double width, double height, int lines_per_page);
+TableMetrics screen_metrics(int client_w, int client_h, int content_lines, double dpi_y = 96.0);
+// Print: the printable area, the lines per page and N, the length of the body list (the small
+// font fits eleven characters into a grid column of N + 1).
+TableMetrics print_metrics(double width, double height, int lines_per_page, int N);
 // Lines the screen needs for a mode: header block (with its blank line) and the sections.
 int screen_lines(int mode, const TableInput& in);
 
@@ -136,7 +141,7 @@ struct TextRun {
   std::string text;
 };
 // Runs drawn left to right from x; `y` is the line's top. A cell wider than `max_width`
-// (when > 0) is drawn with a smaller font so that it never runs into the next column.
+// (when > 0) is laid out smaller (`scale`) so that it never runs into the next column.
 struct TableCell {
   double x = 0, y = 0;
   double height = 0;  // the line box; glyphs and text are centred in it
@@ -145,6 +150,7 @@ struct TableCell {
   TableFont font = TableFont::normal;
   std::vector<TextRun> runs;
   double symbol = 0;  // size of glyph runs
+  double scale = 1;   // fonts, character widths and symbols of this cell
 };
 struct TableStroke {
   double x1, y1, x2, y2;
@@ -170,6 +176,14 @@ struct ClockFace {
   double hour_length = 0;  // 0.66 r; the minute hand is r long
 };
 ClockFace clock_face(int client_w, int client_h, int hour, int minute);
+
+// The width a run takes in its cell, and the whole cell: characters at the font's character
+// width, glyphs at the symbol size, all times the cell's scale.
+double run_width(const TableCell& c, const TextRun& r, const TableMetrics& m);
+double cell_width(const TableCell& c, const TableMetrics& m);
+// The horizontal extent [left, right) of a cell.
+double cell_left(const TableCell& c, const TableMetrics& m);
+double cell_right(const TableCell& c, const TableMetrics& m);
 
 // All runs of a cell as plain text, glyphs as their abbreviations (for tests and text output).
 std::string cell_text(const TableCell& c);

@@ -72,13 +72,12 @@ int main(int argc, char** argv) {
     pdf.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
     pdf.setCreator(QStringLiteral("Vireon Tarvic"));
     QPainter p(&pdf);
-    const views::TableMetrics m = views::print_metrics(pdf.width(), pdf.height(), lines);
+    const views::TableMetrics m = views::print_metrics(pdf.width(), pdf.height(), lines,
+                                                       static_cast<int>(in.selected.size()));
     for (std::size_t k = 0; k < pages.size(); ++k) {
       if (k > 0) pdf.newPage();
       printer.paint(p, views::layout_tables(in, data, m, views::page_sections(pages, k, mask)),
-                    views::print_table_fonts(m, QStringLiteral("Arial"),
-                                             static_cast<int>(in.selected.size())),
-                    bp.linie_drucker);
+                    views::print_table_fonts(m, QStringLiteral("Arial")), bp.linie_drucker);
     }
     ok = p.end() && ok;
   }
@@ -93,11 +92,10 @@ int main(int argc, char** argv) {
       p.drawRect(QRectF(0, 0, img.width() - 1, img.height() - 1));
       p.translate(margin, margin);
       const views::TableMetrics m =
-          views::print_metrics(img.width() - 2 * margin, img.height() - 2 * margin, lines);
+          views::print_metrics(img.width() - 2 * margin, img.height() - 2 * margin, lines,
+                               static_cast<int>(in.selected.size()));
       printer.paint(p, views::layout_tables(in, data, m, views::page_sections(pages, k, mask)),
-                    views::print_table_fonts(m, QStringLiteral("Arial"),
-                                             static_cast<int>(in.selected.size())),
-                    1);
+                    views::print_table_fonts(m, QStringLiteral("Arial")), 1);
     }
     const std::string name = "tabellen-druck-seite" + std::to_string(k + 1) + ".png";
     ok = img.save(out.filePath(QString::fromStdString(name))) && ok;
