@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -170,6 +173,53 @@ class GrafikDruckTest : public QObject {
     QCOMPARE(dunkel(ohne, fuss), 0);
     // Between the frames the wheel, below it the print block with the aspect grid.
     QVERIFY(dunkel(mit, QRect(l + 50, t + 200, r - l - 100, 300)) > 2000);
+  }
+
+  void portrait_block_frame_is_closed_and_lists_the_cusps() {
+    DruckEinstellungen e;
+    const QImage mit = seite(e, false);
+    const QRectF bereich = views::druck_bereich(QRectF(0, 0, 827, 1169), 95);
+    views::PassSetup ps;
+    ps.area = {bereich.x(), bereich.y(), bereich.width(), bereich.height()};
+    ps.dpi_x = ps.dpi_y = 100;
+    ps.printing = true;
+    ps.N = int(selected_.size());
+    const views::PartLayout lay = views::layout_pass(ps).front();
+    const int l = int(bereich.left()), r = int(bereich.right()), tt = int(lay.text_top);
+    // The top edge of the lower frame runs along the top of the text block.
+    QVERIFY(dunkel(mit, QRect(l + 50, tt - 2, r - l - 100, 5)) > r - l - 100);
+    // Cusps 2, 3, 11 and 12 stand from L left of the block's middle, gone without houses.
+    const QRect cusps(int(lay.panel.x + lay.panel.w / 2 - lay.L), int(tt + lay.step),
+                      int(6 * lay.L), int(5 * lay.step));
+    const chart::horoskop mit_haeusern = a_;
+    a_.haus_ok = 0;
+    const QImage ohne = seite(e, false);
+    a_ = mit_haeusern;
+    QVERIFY(dunkel(mit, cusps) > 100);
+    QCOMPARE(dunkel(ohne, cusps), 0);
+  }
+
+  void printer_button_text_has_room() {
+    DruckEinstellungen e;
+    QPrinter pr;
+    pr.setOutputFormat(QPrinter::PdfFormat);
+    const QString lang = QStringLiteral(
+        "/home/erika/Dokumente/Horoskope/2026/Erika Muster, Solar und Transite bis 2030.pdf");
+    pr.setOutputFileName(lang);
+    dialoge::WheelPrintDialog d(e, pr);
+    d.show();
+    QApplication::processEvents();
+    auto* b = d.findChild<QPushButton*>("drucker_auswahl");
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    const QRect inhalt = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    const QFontMetrics fm = b->fontMetrics();
+    QVERIFY2(inhalt.width() >= fm.horizontalAdvance(b->text()) + 2 * fm.averageCharWidth(),
+             qPrintable(QString::number(inhalt.width())));
+    // The long name does not widen the dialog; it stays readable as the tool tip.
+    QVERIFY(d.sizeHint().width() < 500);
+    QVERIFY(d.findChild<QLabel*>("drucker")->toolTip().endsWith(lang));
   }
 
   void page_area_follows_bildgrosse() {
