@@ -13,6 +13,8 @@
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "analysis/orbs.h"
 #include "chart/example_chart.h"
@@ -220,6 +222,55 @@ class GrafikDruckTest : public QObject {
     // The long name does not widen the dialog; it stays readable as the tool tip.
     QVERIFY(d.sizeHint().width() < 500);
     QVERIFY(d.findChild<QLabel*>("drucker")->toolTip().endsWith(lang));
+  }
+
+  // On paper a dashed aspect line keeps the dash length of the screen (4 and 2 pixels at 96 dpi),
+  // so at 300 dpi its gaps are about 6 dots long.
+  void dashed_aspect_lines_print_dashed() {
+    chart::horoskop h = a_;
+    h.lon[0] = 10.0;
+    h.lon[1] = 160.0;  // a quincunx
+    storage::bildschirm_para bp = bp_;
+    for (auto& a : bp.aspekte) a = {0x00FF00u, 1, 1};  // green, dashed, width 1
+    const std::vector<int> zwei{0, 1};
+    views::WheelScene s = scene(false);
+    s.A = s.B = &h;
+    s.selected = zwei;
+    s.bp = &bp;
+    DruckEinstellungen e;
+    e.schalter.aspects = false;
+    QImage img(2481, 3508, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    QVERIFY(views::seite_zeichnen(p, QRectF(img.rect()), 300, 300, s, e));
+    p.end();
+    // The green dots, projected on the line's direction (longest extent).
+    std::vector<QPoint> gruen;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb c = img.pixel(x, y);
+        if (qGreen(c) - qRed(c) > 80 && qGreen(c) - qBlue(c) > 80) gruen.push_back({x, y});
+      }
+    QVERIFY(gruen.size() > 100);
+    const auto [lo, hi] = std::minmax_element(gruen.begin(), gruen.end(),
+                                              [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    const QPointF a0 = *lo, d = QPointF(*hi - *lo) / std::hypot((*hi - *lo).x(), (*hi - *lo).y());
+    const int laenge = int(std::hypot((*hi - *lo).x(), (*hi - *lo).y())) + 1;
+    std::vector<bool> bedeckt(std::size_t(laenge) + 1, false);
+    for (QPoint q : gruen) {
+      const double t = QPointF::dotProduct(QPointF(q) - a0, d);
+      if (t >= 0 && t <= laenge) bedeckt[std::size_t(t)] = true;
+    }
+    int luecken = 0, lauf = 0;
+    for (bool b : bedeckt) {
+      if (!b) {
+        ++lauf;
+      } else {
+        if (lauf >= 4) ++luecken;
+        lauf = 0;
+      }
+    }
+    QVERIFY2(luecken > 10, qPrintable(QString::number(luecken)));
   }
 
   void page_area_follows_bildgrosse() {
