@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
@@ -19,6 +21,7 @@
 #include "analysis/orbs.h"
 #include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
+#include "views/geometry/wheel_geometry.h"
 
 using views::DruckEinstellungen;
 
@@ -271,6 +274,54 @@ class GrafikDruckTest : public QObject {
       }
     }
     QVERIFY2(luecken > 10, qPrintable(QString::number(luecken)));
+  }
+
+  // The print path into a PDF, its page rendered back at 100 dpi: every one of the twelve
+  // cusp lines stands in the house band where the raster drawing of the same page has it.
+  void pdf_print_has_all_twelve_cusps() {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) QSKIP("pdftoppm is not installed");
+    QPrinter pr(QPrinter::HighResolution);
+    pr.setOutputFormat(QPrinter::PdfFormat);
+    pr.setOutputFileName(datei("raeder.pdf"));
+    pr.setPageSize(QPageSize(QPageSize::A4));
+    pr.setFullPage(true);
+    pr.setResolution(300);
+    DruckEinstellungen e;
+    QVERIFY(views::drucken_auf(pr, scene(false), e));
+    QProcess proc;
+    proc.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), datei("raeder.pdf"), datei("raeder")});
+    QVERIFY(proc.waitForFinished(30000) && proc.exitCode() == 0);
+    const QImage papier(datei("raeder.png"));
+    QVERIFY(!papier.isNull());
+    const QImage raster = seite(e, false);
+    const QRectF bereich = views::druck_bereich(QRectF(0, 0, 827, 1169), 95);
+    views::PassSetup ps;
+    ps.area = {bereich.x(), bereich.y(), bereich.width(), bereich.height()};
+    ps.dpi_x = ps.dpi_y = 100;
+    ps.printing = true;
+    ps.N = int(selected_.size());
+    const views::PartLayout lay = views::layout_pass(ps).front();
+    const views::Radii r =
+        views::wheel_radii(lay.R, {bp_.tkz_groesse, bp_.planeten_groesse, bp_.hausziffern_groesse},
+                           false, true, false);
+    const double rho = views::wheel_rotation(bp_.ausrichtung, true, a_.haus[1]);
+    const double mitte = 0.5 * (r.zod_out + r.house_out);
+    auto box = [&](double grad) {
+      const double th = (grad + rho) * M_PI / 180.0;
+      const QPoint at(int(std::lround(lay.cx + mitte * std::cos(th))),
+                      int(std::lround(lay.cy - mitte * std::sin(th))));
+      return QRect(at - QPoint(2, 2), QSize(5, 5));
+    };
+    int leer = 0;  // beside the cusps the band is mostly empty: the boxes see lines, not ink
+    for (int k = 1; k <= 12; ++k) {
+      const double cusp = a_.haus[std::size_t(k)];
+      QVERIFY2(dunkel(raster, box(cusp)) > 0, qPrintable(QString("raster %1").arg(k)));
+      QVERIFY2(dunkel(papier, box(cusp)) > 0, qPrintable(QString("PDF %1").arg(k)));
+      if (dunkel(papier, box(cusp + 3.0)) == 0) ++leer;
+    }
+    QVERIFY2(leer >= 9, qPrintable(QString::number(leer)));
   }
 
   void page_area_follows_bildgrosse() {
