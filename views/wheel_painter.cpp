@@ -343,6 +343,13 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
     if (store) ++store->aspect_lines;
     QPen apen(colour(l.colour), l.width);
     apen.setStyle(pen_style(l.style, l.width));
+    if (s_.printing && apen.style() != Qt::SolidLine) {
+      // Qt measures dashes in pen widths; a pen one printer dot wide would give dashes too
+      // short to see, so on paper they keep their screen length.
+      QList<qreal> dashes = apen.dashPattern();
+      for (qreal& d : dashes) d *= dpi_x_ / 96.0 / l.width;
+      apen.setDashPattern(dashes);
+    }
     apen.setCapStyle(Qt::FlatCap);
     p.setPen(apen);
     for (const Segment& sgm : l.pieces) {
@@ -430,6 +437,7 @@ void WheelPainter::draw_frames(QPainter& p, const Part& part, double title_botto
   lower.lineTo(l, b);
   lower.lineTo(r, b);
   lower.lineTo(r, tt);
+  lower.closeSubpath();  // its top edge separates the print block from the wheel
   p.drawPath(lower);
 }
 
@@ -713,41 +721,45 @@ void WheelPainter::draw_print_block(QPainter& p, const Part& part, const chart::
     draw_grid(p, part, A, concentric ? B : A, right, blk.y, L, c, false, &gr);
     next = gr + L;
   }
+  const storage::bildschirm_para& bp = *s_.bp;
+  const double step = part.lay.step;
+  double cx = 0;
+  auto cusps = [&](const chart::horoskop& h, const char* head, double y) {
+    if (!has_houses(h)) return y;
+    p.setFont(part.normal);
+    p.setPen(colour(0));
+    y += step;
+    if (head) p.drawText(QPointF(cx, y), QString::fromUtf8(head));
+    for (int c : {2, 3, 11, 12}) {
+      y += step;
+      const double lon = astro::norm360(h.haus[static_cast<std::size_t>(c)]);
+      const int sign = static_cast<int>(lon / 30.0) % 12;
+      const double in = lon - 30.0 * sign;
+      const int d = static_cast<int>(in);
+      const int m = static_cast<int>((in - d) * 60.0);
+      p.setPen(colour(bp.ziffern_farbe));
+      p.drawText(QPointF(cx, y),
+                 to_qstring(two(static_cast<unsigned>(c)) + ". " + two(static_cast<unsigned>(d))));
+      const double w = QFontMetricsF(part.normal).horizontalAdvance(QStringLiteral("00. 00 "));
+      draw_symbol(p, sign_code(sign), QPointF(cx + w + 0.4 * L, y - 0.35 * L), L,
+                  colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]), bp.tkz_satz);
+      p.setPen(colour(0));
+      p.drawText(QPointF(cx + w + L, y), to_qstring(" " + two(static_cast<unsigned>(m)) + "'"));
+    }
+    return y + step;
+  };
   if (!concentric) {
     if (s_.print.elements_on()) {
       const double ex = blk.right() - part.lay.area.h / 200.0 - 1.6 * wp;
       draw_elements(p, part, A, s_.print.listing(), ex, blk.y, blk.right() - blk.w / 100.0, L);
     }
+    // The intermediate cusps one line down, from L left of the block's middle.
+    cx = blk.x + blk.w / 2.0 - L;
+    cusps(A, nullptr, blk.y);
   } else {
     double bright = next;
     draw_positions(p, part, B, next, blk.y, false, &bright);
-    const double cx = std::max(bright + L, blk.right() - 0.8 * wp);
-    const storage::bildschirm_para& bp = *s_.bp;
-    const double step = part.lay.step;
-    auto cusps = [&](const chart::horoskop& h, const char* head, double y) {
-      if (!has_houses(h)) return y;
-      p.setFont(part.normal);
-      p.setPen(colour(0));
-      y += step;
-      p.drawText(QPointF(cx, y), QString::fromUtf8(head));
-      for (int c : {2, 3, 11, 12}) {
-        y += step;
-        const double lon = astro::norm360(h.haus[static_cast<std::size_t>(c)]);
-        const int sign = static_cast<int>(lon / 30.0) % 12;
-        const double in = lon - 30.0 * sign;
-        const int d = static_cast<int>(in);
-        const int m = static_cast<int>((in - d) * 60.0);
-        p.setPen(colour(bp.ziffern_farbe));
-        p.drawText(QPointF(cx, y), to_qstring(two(static_cast<unsigned>(c)) + ". " +
-                                              two(static_cast<unsigned>(d))));
-        const double w = QFontMetricsF(part.normal).horizontalAdvance(QStringLiteral("00. 00 "));
-        draw_symbol(p, sign_code(sign), QPointF(cx + w + 0.4 * L, y - 0.35 * L), L,
-                    colour(bp.zeichen_farben[static_cast<std::size_t>(sign)]), bp.tkz_satz);
-        p.setPen(colour(0));
-        p.drawText(QPointF(cx + w + L, y), to_qstring(" " + two(static_cast<unsigned>(m)) + "'"));
-      }
-      return y + step;
-    };
+    cx = std::max(bright + L, blk.right() - 0.8 * wp);
     double y = blk.y;
     y = cusps(A, "Innen:", y);
     cusps(B, "Außen:", y);

@@ -54,8 +54,15 @@ WheelPrintDialog::WheelPrintDialog(DruckEinstellungen& e, QPrinter& printer, QWi
   drucker_->setObjectName(QStringLiteral("drucker"));
   drucker_->setFrameShape(QFrame::StyledPanel);
   drucker_->setMinimumWidth(220);
+  // A long printer or file name must not widen the dialog beyond the screen: the label
+  // gives way and shows the whole name as its tool tip.
+  drucker_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   auto* auswahl = new QPushButton(QStringLiteral("Drucker Auswahl"), drucker_box);
   auswahl->setObjectName(QStringLiteral("drucker_auswahl"));
+  // The style's size hint leaves the text touching the frame, and it is cut as soon as the
+  // drawn text is a pixel wider than measured; a character of room on each side.
+  auswahl->setMinimumWidth(auswahl->sizeHint().width() +
+                           2 * auswahl->fontMetrics().averageCharWidth());
   auswahl->setAutoDefault(false);
   connect(auswahl, &QPushButton::clicked, this, [this] {
     QPrintDialog d(&printer_, this);
@@ -132,6 +139,7 @@ WheelPrintDialog::WheelPrintDialog(DruckEinstellungen& e, QPrinter& printer, QWi
 
 void WheelPrintDialog::drucker_zeigen() {
   drucker_->setText(drucker_name(printer_));
+  drucker_->setToolTip(drucker_->text());
 }
 
 void WheelPrintDialog::elemente_schalten() {

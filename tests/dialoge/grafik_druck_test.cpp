@@ -5,15 +5,23 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFile>
+#include <QLabel>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 
 #include "analysis/orbs.h"
 #include "chart/example_chart.h"
 #include "settings/shipped_settings.h"
+#include "views/geometry/wheel_geometry.h"
 
 using views::DruckEinstellungen;
 
@@ -170,6 +178,150 @@ class GrafikDruckTest : public QObject {
     QCOMPARE(dunkel(ohne, fuss), 0);
     // Between the frames the wheel, below it the print block with the aspect grid.
     QVERIFY(dunkel(mit, QRect(l + 50, t + 200, r - l - 100, 300)) > 2000);
+  }
+
+  void portrait_block_frame_is_closed_and_lists_the_cusps() {
+    DruckEinstellungen e;
+    const QImage mit = seite(e, false);
+    const QRectF bereich = views::druck_bereich(QRectF(0, 0, 827, 1169), 95);
+    views::PassSetup ps;
+    ps.area = {bereich.x(), bereich.y(), bereich.width(), bereich.height()};
+    ps.dpi_x = ps.dpi_y = 100;
+    ps.printing = true;
+    ps.N = int(selected_.size());
+    const views::PartLayout lay = views::layout_pass(ps).front();
+    const int l = int(bereich.left()), r = int(bereich.right()), tt = int(lay.text_top);
+    // The top edge of the lower frame runs along the top of the text block.
+    QVERIFY(dunkel(mit, QRect(l + 50, tt - 2, r - l - 100, 5)) > r - l - 100);
+    // Cusps 2, 3, 11 and 12 stand from L left of the block's middle, gone without houses.
+    const QRect cusps(int(lay.panel.x + lay.panel.w / 2 - lay.L), int(tt + lay.step),
+                      int(6 * lay.L), int(5 * lay.step));
+    const chart::horoskop mit_haeusern = a_;
+    a_.haus_ok = 0;
+    const QImage ohne = seite(e, false);
+    a_ = mit_haeusern;
+    QVERIFY(dunkel(mit, cusps) > 100);
+    QCOMPARE(dunkel(ohne, cusps), 0);
+  }
+
+  void printer_button_text_has_room() {
+    DruckEinstellungen e;
+    QPrinter pr;
+    pr.setOutputFormat(QPrinter::PdfFormat);
+    const QString lang = QStringLiteral(
+        "/home/erika/Dokumente/Horoskope/2026/Erika Muster, Solar und Transite bis 2030.pdf");
+    pr.setOutputFileName(lang);
+    dialoge::WheelPrintDialog d(e, pr);
+    d.show();
+    QApplication::processEvents();
+    auto* b = d.findChild<QPushButton*>("drucker_auswahl");
+    QStyleOptionButton opt;
+    opt.initFrom(b);
+    opt.text = b->text();
+    const QRect inhalt = b->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, b);
+    const QFontMetrics fm = b->fontMetrics();
+    QVERIFY2(inhalt.width() >= fm.horizontalAdvance(b->text()) + 2 * fm.averageCharWidth(),
+             qPrintable(QString::number(inhalt.width())));
+    // The long name does not widen the dialog; it stays readable as the tool tip.
+    QVERIFY(d.sizeHint().width() < 500);
+    QVERIFY(d.findChild<QLabel*>("drucker")->toolTip().endsWith(lang));
+  }
+
+  // On paper a dashed aspect line keeps the dash length of the screen (4 and 2 pixels at 96 dpi),
+  // so at 300 dpi its gaps are about 6 dots long.
+  void dashed_aspect_lines_print_dashed() {
+    chart::horoskop h = a_;
+    h.lon[0] = 10.0;
+    h.lon[1] = 160.0;  // a quincunx
+    storage::bildschirm_para bp = bp_;
+    for (auto& a : bp.aspekte) a = {0x00FF00u, 1, 1};  // green, dashed, width 1
+    const std::vector<int> zwei{0, 1};
+    views::WheelScene s = scene(false);
+    s.A = s.B = &h;
+    s.selected = zwei;
+    s.bp = &bp;
+    DruckEinstellungen e;
+    e.schalter.aspects = false;
+    QImage img(2481, 3508, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    QVERIFY(views::seite_zeichnen(p, QRectF(img.rect()), 300, 300, s, e));
+    p.end();
+    // The green dots, projected on the line's direction (longest extent).
+    std::vector<QPoint> gruen;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb c = img.pixel(x, y);
+        if (qGreen(c) - qRed(c) > 80 && qGreen(c) - qBlue(c) > 80) gruen.push_back({x, y});
+      }
+    QVERIFY(gruen.size() > 100);
+    const auto [lo, hi] = std::minmax_element(gruen.begin(), gruen.end(),
+                                              [](QPoint a, QPoint b) { return a.x() < b.x(); });
+    const QPointF a0 = *lo, d = QPointF(*hi - *lo) / std::hypot((*hi - *lo).x(), (*hi - *lo).y());
+    const int laenge = int(std::hypot((*hi - *lo).x(), (*hi - *lo).y())) + 1;
+    std::vector<bool> bedeckt(std::size_t(laenge) + 1, false);
+    for (QPoint q : gruen) {
+      const double t = QPointF::dotProduct(QPointF(q) - a0, d);
+      if (t >= 0 && t <= laenge) bedeckt[std::size_t(t)] = true;
+    }
+    int luecken = 0, lauf = 0;
+    for (bool b : bedeckt) {
+      if (!b) {
+        ++lauf;
+      } else {
+        if (lauf >= 4) ++luecken;
+        lauf = 0;
+      }
+    }
+    QVERIFY2(luecken > 10, qPrintable(QString::number(luecken)));
+  }
+
+  // The print path into a PDF, its page rendered back at 100 dpi: every one of the twelve
+  // cusp lines stands in the house band where the raster drawing of the same page has it.
+  void pdf_print_has_all_twelve_cusps() {
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    if (pdftoppm.isEmpty()) QSKIP("pdftoppm is not installed");
+    QPrinter pr(QPrinter::HighResolution);
+    pr.setOutputFormat(QPrinter::PdfFormat);
+    pr.setOutputFileName(datei("raeder.pdf"));
+    pr.setPageSize(QPageSize(QPageSize::A4));
+    pr.setFullPage(true);
+    pr.setResolution(300);
+    DruckEinstellungen e;
+    QVERIFY(views::drucken_auf(pr, scene(false), e));
+    QProcess proc;
+    proc.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
+                          QStringLiteral("-singlefile"), datei("raeder.pdf"), datei("raeder")});
+    QVERIFY(proc.waitForFinished(30000) && proc.exitCode() == 0);
+    const QImage papier(datei("raeder.png"));
+    QVERIFY(!papier.isNull());
+    const QImage raster = seite(e, false);
+    const QRectF bereich = views::druck_bereich(QRectF(0, 0, 827, 1169), 95);
+    views::PassSetup ps;
+    ps.area = {bereich.x(), bereich.y(), bereich.width(), bereich.height()};
+    ps.dpi_x = ps.dpi_y = 100;
+    ps.printing = true;
+    ps.N = int(selected_.size());
+    const views::PartLayout lay = views::layout_pass(ps).front();
+    const views::Radii r =
+        views::wheel_radii(lay.R, {bp_.tkz_groesse, bp_.planeten_groesse, bp_.hausziffern_groesse},
+                           false, true, false);
+    const double rho = views::wheel_rotation(bp_.ausrichtung, true, a_.haus[1]);
+    const double mitte = 0.5 * (r.zod_out + r.house_out);
+    auto box = [&](double grad) {
+      const double th = (grad + rho) * M_PI / 180.0;
+      const QPoint at(int(std::lround(lay.cx + mitte * std::cos(th))),
+                      int(std::lround(lay.cy - mitte * std::sin(th))));
+      return QRect(at - QPoint(2, 2), QSize(5, 5));
+    };
+    int leer = 0;  // beside the cusps the band is mostly empty: the boxes see lines, not ink
+    for (int k = 1; k <= 12; ++k) {
+      const double cusp = a_.haus[std::size_t(k)];
+      QVERIFY2(dunkel(raster, box(cusp)) > 0, qPrintable(QString("raster %1").arg(k)));
+      QVERIFY2(dunkel(papier, box(cusp)) > 0, qPrintable(QString("PDF %1").arg(k)));
+      if (dunkel(papier, box(cusp + 3.0)) == 0) ++leer;
+    }
+    QVERIFY2(leer >= 9, qPrintable(QString::number(leer)));
   }
 
   void page_area_follows_bildgrosse() {
