@@ -7,6 +7,8 @@ set(CPACK_PACKAGE_VENDOR Vireon)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Vireon - Astrologie-Arbeitsplatz / astrology workstation")
 set(CPACK_PACKAGING_INSTALL_PREFIX /opt/tarvic)
+# Without the debugging information of a RelWithDebInfo build.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_FILE_NAME "tarvic_${PROJECT_VERSION}_amd64")
 set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
@@ -16,18 +18,17 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Vireon-Entwicklung <entwicklung@vireon.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://vireon.invalid")
-# Control-file form: the summary line, then every further line indented by one space.
+# The long description below the summary; CPack indents it and marks the empty lines.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Vireon - Astrologie-Arbeitsplatz / astrology workstation
- Vireon berechnet Radix-, Transit-, Revolutions- und Vergleichshoroskope,
- zeichnet und druckt sie und verwaltet die Geburtsdaten in einer Datenbank;
- mit Weltatlas und historischen Zonenzeiten. Die Oberfläche ist deutsch.
- .
- Vireon computes natal, transit, return and comparison charts, draws and
- prints them and keeps the birth data in a database; with a world atlas
- and historical time zones. The interface is in German.
- .
- Programs: tarvic (desktop), tarvic-cli (command line).")
+    "Vireon berechnet Radix-, Transit-, Revolutions- und Vergleichshoroskope,
+zeichnet und druckt sie und verwaltet die Geburtsdaten in einer Datenbank;
+mit Weltatlas und historischen Zonenzeiten. Die Oberfläche ist deutsch.
+
+Vireon computes natal, transit, return and comparison charts, draws and
+prints them and keeps the birth data in a database; with a world atlas
+and historical time zones. The interface is in German.
+
+Programs: tarvic (desktop), tarvic-cli (command line).")
 # The libraries the programs link (Qt 6, SQLite, ...) found by dpkg-shlibdeps; the plug-ins
 # Qt loads at run time (SVG icons, printing to PDF) are not linked and are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
