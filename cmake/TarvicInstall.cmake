@@ -20,6 +20,51 @@ if(TARGET trva)
 endif()
 install(FILES LICENSE README.md DESTINATION . COMPONENT programs)
 
+# The desktop entry, the icon and the document type, under PREFIX/share (component
+# "desktop"); the entry starts the program of this installation.
+set(tarvic_icon ${PROJECT_SOURCE_DIR}/packaging/tarvic.svg)
+install(FILES ${tarvic_icon} DESTINATION share/icons/hicolor/scalable/apps COMPONENT desktop)
+install(FILES ${tarvic_icon} DESTINATION share/icons/hicolor/scalable/mimetypes
+        RENAME application-x-tarvic-document.svg COMPONENT desktop)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarvic-mime.xml DESTINATION share/mime/packages
+        RENAME tarvic.xml COMPONENT desktop)
+install(CODE "set(tarvic_desktop_in \"${PROJECT_SOURCE_DIR}/packaging/tarvic.desktop.in\")"
+        COMPONENT desktop)
+install(CODE [[
+  set(TARVIC_EXEC "${CMAKE_INSTALL_PREFIX}/Tarvic")
+  if(TARVIC_EXEC MATCHES " ")
+    set(TARVIC_EXEC "\"${TARVIC_EXEC}\"")
+  endif()
+  set(TARVIC_TRYEXEC "${CMAKE_INSTALL_PREFIX}/Tarvic")
+  set(TARVIC_ICON tarvic)
+  message(STATUS "Installing: $ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/tarvic.desktop")
+  configure_file("${tarvic_desktop_in}"
+                 "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/share/applications/tarvic.desktop" @ONLY)
+]] COMPONENT desktop)
+
+# The Debian package (component "system", only packaged): the installation in /opt/tarvic,
+# the programs on the PATH as /usr/bin/tarvic and /usr/bin/tarvic-cli, the desktop entry,
+# icon and document type in /usr/share where the desktop looks for them.
+set(TARVIC_EXEC tarvic)
+set(TARVIC_TRYEXEC tarvic)
+set(TARVIC_ICON tarvic)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/tarvic.desktop.in
+               ${PROJECT_BINARY_DIR}/packaging/system/tarvic.desktop @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/packaging/system/tarvic.desktop
+        DESTINATION /usr/share/applications COMPONENT system EXCLUDE_FROM_ALL)
+install(FILES ${tarvic_icon} DESTINATION /usr/share/icons/hicolor/scalable/apps
+        COMPONENT system EXCLUDE_FROM_ALL)
+install(FILES ${tarvic_icon} DESTINATION /usr/share/icons/hicolor/scalable/mimetypes
+        RENAME application-x-tarvic-document.svg COMPONENT system EXCLUDE_FROM_ALL)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarvic-mime.xml DESTINATION /usr/share/mime/packages
+        RENAME tarvic.xml COMPONENT system EXCLUDE_FROM_ALL)
+install(CODE [[
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}/usr/bin")
+  file(CREATE_LINK "${CMAKE_INSTALL_PREFIX}/Tarvic" "$ENV{DESTDIR}/usr/bin/tarvic" SYMBOLIC)
+  file(CREATE_LINK "${CMAKE_INSTALL_PREFIX}/tarvic-cli" "$ENV{DESTDIR}/usr/bin/tarvic-cli" SYMBOLIC)
+]] COMPONENT system EXCLUDE_FROM_ALL)
+include(${PROJECT_SOURCE_DIR}/cmake/TarvicPackage.cmake)
+
 # The install rules of the programs alone, tried in a scratch prefix.
 add_test(NAME install_programs
          COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR}

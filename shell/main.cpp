@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
   QApplication::setOrganizationName(QStringLiteral("Vireon"));
   QApplication::setApplicationName(QStringLiteral("Tarvic"));
+  // The desktop entry's name, so that the window is grouped under the icon of the entry.
+  QApplication::setDesktopFileName(QStringLiteral("tarvic"));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/tarvic.svg")));
   // The program speaks German, and so do Qt's own dialogs (file choosers, print set-up).
   QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
   QTranslator qt_texte;
