@@ -18,17 +18,12 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "shell/dialoge/gemeinsam.h"
+
 namespace dialoge {
 namespace {
 
 constexpr int kDruckAufloesung = 300;
-
-QString drucker_name(const QPrinter& p) {
-  if (p.outputFormat() == QPrinter::PdfFormat)
-    return p.outputFileName().isEmpty() ? QStringLiteral("PDF-Datei")
-                                        : QStringLiteral("PDF-Datei: ") + p.outputFileName();
-  return p.printerName().isEmpty() ? QStringLiteral("(kein Drucker)") : p.printerName();
-}
 
 }  // namespace
 
@@ -38,22 +33,7 @@ DataPrintDialog::DataPrintDialog(views::DatenDruckEinstellungen& e, QPrinter& pr
   setObjectName(QStringLiteral("Daten_Druck_Dlg"));
   setWindowTitle(QStringLiteral("Daten Druck"));
 
-  auto* drucker_box = new QGroupBox(QStringLiteral("Drucker"), this);
-  auto* dl = new QHBoxLayout(drucker_box);
-  drucker_ = new QLabel(drucker_name(printer_), drucker_box);
-  drucker_->setObjectName(QStringLiteral("drucker"));
-  drucker_->setFrameShape(QFrame::StyledPanel);
-  drucker_->setMinimumWidth(220);
-  auto* auswahl = new QPushButton(QStringLiteral("Drucker Auswahl"), drucker_box);
-  auswahl->setObjectName(QStringLiteral("drucker_auswahl"));
-  auswahl->setAutoDefault(false);
-  connect(auswahl, &QPushButton::clicked, this, [this] {
-    QPrintDialog d(&printer_, this);
-    d.setWindowTitle(QStringLiteral("Drucker Auswahl"));
-    if (d.exec() == QDialog::Accepted) drucker_->setText(drucker_name(printer_));
-  });
-  dl->addWidget(drucker_, 1);
-  dl->addWidget(auswahl);
+  QGroupBox* drucker_box = printer_box(this, printer_);
 
   auto* rand_box = new QGroupBox(QStringLiteral("Ränder (cm)"), this);
   auto* rl = new QGridLayout(rand_box);

@@ -34,7 +34,6 @@ class DataPrintDialog : public QDialog {
   views::DatenDruckEinstellungen& e_;
   QPrinter& printer_;
   const views::TableInput& in_;
-  QLabel* drucker_ = nullptr;
   std::array<QDoubleSpinBox*, 4> raender_{};
   QFontComboBox* schrift_ = nullptr;
   QSpinBox* zeilen_ = nullptr;

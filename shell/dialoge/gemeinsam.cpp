@@ -1,7 +1,12 @@
 #include "shell/dialoge/gemeinsam.h"
 
 #include <QDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 namespace dialoge {
@@ -26,6 +31,49 @@ OkCancel ok_cancel_buttons(QDialog* dialog) {
   QObject::connect(b.ok, &QPushButton::clicked, dialog, &QDialog::accept);
   QObject::connect(b.cancel, &QPushButton::clicked, dialog, &QDialog::reject);
   return b;
+}
+
+namespace {
+
+QString printer_name(const QPrinter& p) {
+  if (p.outputFormat() == QPrinter::PdfFormat)
+    return p.outputFileName().isEmpty() ? QStringLiteral("PDF-Datei")
+                                        : QStringLiteral("PDF-Datei: ") + p.outputFileName();
+  return p.printerName().isEmpty() ? QStringLiteral("(kein Drucker)") : p.printerName();
+}
+
+}  // namespace
+
+QGroupBox* printer_box(QWidget* parent, QPrinter& printer) {
+  auto* box = new QGroupBox(QStringLiteral("Drucker"), parent);
+  auto* layout = new QHBoxLayout(box);
+  auto* name = new QLabel(box);
+  name->setObjectName(QStringLiteral("drucker"));
+  name->setFrameShape(QFrame::StyledPanel);
+  name->setMinimumWidth(220);
+  // A long printer or file name must not widen the dialog beyond the screen: the label
+  // gives way and shows the whole name as its tool tip.
+  name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  const auto show = [name, &printer] {
+    name->setText(printer_name(printer));
+    name->setToolTip(name->text());
+  };
+  show();
+  auto* choose = new QPushButton(QStringLiteral("Drucker Auswahl"), box);
+  choose->setObjectName(QStringLiteral("drucker_auswahl"));
+  // The style's size hint leaves the text touching the frame, and it is cut as soon as the
+  // drawn text is a pixel wider than measured; a character of room on each side.
+  choose->setMinimumWidth(choose->sizeHint().width() +
+                          2 * choose->fontMetrics().averageCharWidth());
+  choose->setAutoDefault(false);
+  QObject::connect(choose, &QPushButton::clicked, box, [box, &printer, show] {
+    QPrintDialog d(&printer, box->window());
+    d.setWindowTitle(QStringLiteral("Drucker Auswahl"));
+    if (d.exec() == QDialog::Accepted) show();
+  });
+  layout->addWidget(name, 1);
+  layout->addWidget(choose);
+  return box;
 }
 
 }  // namespace dialoge

@@ -9,6 +9,8 @@
 #include "views/qt_text.h"
 
 class QDialog;
+class QGroupBox;
+class QPrinter;
 class QPushButton;
 class QWidget;
 
@@ -33,5 +35,10 @@ struct OkCancel {
   QPushButton* cancel;
 };
 OkCancel ok_cancel_buttons(QDialog* dialog);
+
+// The group "Drucker": the chosen printer or PDF file (label "drucker", the whole name also as
+// its tool tip) and "Drucker Auswahl" (button "drucker_auswahl"), which opens the system's
+// printer choice for `printer` and shows the new choice.
+QGroupBox* printer_box(QWidget* parent, QPrinter& printer);
 
 }  // namespace dialoge

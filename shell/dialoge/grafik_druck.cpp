@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "shell/dialoge/gemeinsam.h"
 #include "views/tarvic_view.h"
 
 namespace dialoge {
@@ -32,13 +33,6 @@ namespace {
 
 constexpr int kDruckAufloesung = 300;  // dots per inch of the print; pen widths are in dots
 
-QString drucker_name(const QPrinter& p) {
-  if (p.outputFormat() == QPrinter::PdfFormat)
-    return p.outputFileName().isEmpty() ? QStringLiteral("PDF-Datei")
-                                        : QStringLiteral("PDF-Datei: ") + p.outputFileName();
-  return p.printerName().isEmpty() ? QStringLiteral("(kein Drucker)") : p.printerName();
-}
-
 }  // namespace
 
 // ----- "Grafik-Druck"
@@ -48,30 +42,7 @@ WheelPrintDialog::WheelPrintDialog(DruckEinstellungen& e, QPrinter& printer, QWi
   setObjectName(QStringLiteral("Grafik_Druck_Dlg"));
   setWindowTitle(QStringLiteral("Grafik-Druck"));
 
-  auto* drucker_box = new QGroupBox(QStringLiteral("Drucker"), this);
-  auto* dl = new QHBoxLayout(drucker_box);
-  drucker_ = new QLabel(drucker_box);
-  drucker_->setObjectName(QStringLiteral("drucker"));
-  drucker_->setFrameShape(QFrame::StyledPanel);
-  drucker_->setMinimumWidth(220);
-  // A long printer or file name must not widen the dialog beyond the screen: the label
-  // gives way and shows the whole name as its tool tip.
-  drucker_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  auto* auswahl = new QPushButton(QStringLiteral("Drucker Auswahl"), drucker_box);
-  auswahl->setObjectName(QStringLiteral("drucker_auswahl"));
-  // The style's size hint leaves the text touching the frame, and it is cut as soon as the
-  // drawn text is a pixel wider than measured; a character of room on each side.
-  auswahl->setMinimumWidth(auswahl->sizeHint().width() +
-                           2 * auswahl->fontMetrics().averageCharWidth());
-  auswahl->setAutoDefault(false);
-  connect(auswahl, &QPushButton::clicked, this, [this] {
-    QPrintDialog d(&printer_, this);
-    d.setWindowTitle(QStringLiteral("Drucker Auswahl"));
-    if (d.exec() == QDialog::Accepted) drucker_zeigen();
-  });
-  dl->addWidget(drucker_, 1);
-  dl->addWidget(auswahl);
-  drucker_zeigen();
+  QGroupBox* drucker_box = printer_box(this, printer_);
 
   auto* bild_box = new QGroupBox(QStringLiteral("Grafik"), this);
   auto* bl = new QGridLayout(bild_box);
@@ -135,11 +106,6 @@ WheelPrintDialog::WheelPrintDialog(DruckEinstellungen& e, QPrinter& printer, QWi
   l->addWidget(inhalt);
   l->addStretch(1);
   l->addWidget(knoepfe);
-}
-
-void WheelPrintDialog::drucker_zeigen() {
-  drucker_->setText(drucker_name(printer_));
-  drucker_->setToolTip(drucker_->text());
 }
 
 void WheelPrintDialog::elemente_schalten() {

@@ -30,12 +30,10 @@ class WheelPrintDialog : public QDialog {
   void done(int r) override;
 
  private:
-  void drucker_zeigen();
   void elemente_schalten();
 
   views::DruckEinstellungen& e_;
   QPrinter& printer_;
-  QLabel* drucker_ = nullptr;
   QFontComboBox* schrift_ = nullptr;
   QSpinBox* groesse_ = nullptr;
   QCheckBox* aspekte_ = nullptr;
