@@ -21,12 +21,6 @@
 #include "shell/dialoge/gemeinsam.h"
 
 namespace dialoge {
-namespace {
-
-constexpr int kDruckAufloesung = 300;
-
-}  // namespace
-
 DataPrintDialog::DataPrintDialog(views::DatenDruckEinstellungen& e, QPrinter& printer,
                                  const views::TableInput& in, QWidget* parent)
     : QDialog(parent), e_(e), printer_(printer), in_(in) {
@@ -145,19 +139,9 @@ void DataPrintDialog::done(int r) {
 }
 
 DataPrinter::DataPrinter(QSettings& profil)
-    : profil_(profil), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  printer_->setResolution(kDruckAufloesung);
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setPageOrientation(QPageLayout::Portrait);
-  printer_->setDocName(QStringLiteral("Horoskop-Daten"));
-  printer_->setCreator(QStringLiteral("Vireon Tarvic"));
-  pdf_file = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Drucken in Datei"), QString(),
-                                        QStringLiteral("PDF-Dateien (*.pdf)"));
-  };
-  message = [](QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QStringLiteral("Tarvic"), text);
-  };
+    : profil_(profil), printer_(a4_printer(QStringLiteral("Horoskop-Daten"))) {
+  pdf_file = ask_pdf_file;
+  message = warn_print;
 }
 
 void DataPrinter::choose_printer() {
@@ -187,7 +171,7 @@ bool DataPrinter::print(QWidget* parent, const views::TableInput& in,
     if (datei.isEmpty()) return false;
     printer_->setOutputFileName(datei);
   }
-  printer_->setResolution(kDruckAufloesung);
+  printer_->setResolution(kPrintResolution);
   if (!views::daten_drucken_auf(*printer_, in, bp, e_)) {
     if (message)
       message(parent, QStringLiteral("Der Druck konnte nicht ausgeführt werden.\n\nBitte prüfen "

@@ -1,10 +1,13 @@
 #include "shell/dialoge/gemeinsam.h"
 
 #include <QDialog>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageLayout>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -74,6 +77,25 @@ QGroupBox* printer_box(QWidget* parent, QPrinter& printer) {
   layout->addWidget(name, 1);
   layout->addWidget(choose);
   return box;
+}
+
+std::unique_ptr<QPrinter> a4_printer(const QString& document) {
+  auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  printer->setResolution(kPrintResolution);
+  printer->setPageSize(QPageSize(QPageSize::A4));
+  printer->setPageOrientation(QPageLayout::Portrait);
+  printer->setDocName(document);
+  printer->setCreator(QStringLiteral("Vireon Tarvic"));
+  return printer;
+}
+
+QString ask_pdf_file(QWidget* parent) {
+  return QFileDialog::getSaveFileName(parent, QStringLiteral("Drucken in Datei"), QString(),
+                                      QStringLiteral("PDF-Dateien (*.pdf)"));
+}
+
+void warn_print(QWidget* parent, const QString& text) {
+  QMessageBox::warning(parent, QStringLiteral("Tarvic"), text);
 }
 
 }  // namespace dialoge

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -40,5 +41,17 @@ OkCancel ok_cancel_buttons(QDialog* dialog);
 // its tool tip) and "Drucker Auswahl" (button "drucker_auswahl"), which opens the system's
 // printer choice for `printer` and shows the new choice.
 QGroupBox* printer_box(QWidget* parent, QPrinter& printer);
+
+// Dots per inch of a print; pen widths of the print are in these dots.
+inline constexpr int kPrintResolution = 300;
+
+// The printer both print commands start from: A4 portrait at the print resolution (pen
+// widths are in its dots), named `document` in the print queue.
+std::unique_ptr<QPrinter> a4_printer(const QString& document);
+
+// The save dialog for "Drucken in Datei" (a PDF file; empty when cancelled) and the warning
+// box of a failed print: the defaults of the print commands, replaced in tests.
+QString ask_pdf_file(QWidget* parent);
+void warn_print(QWidget* parent, const QString& text);
 
 }  // namespace dialoge

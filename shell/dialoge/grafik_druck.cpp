@@ -29,12 +29,6 @@ using views::DruckEinstellungen;
 using views::drucken_auf;
 using views::WheelScene;
 
-namespace {
-
-constexpr int kDruckAufloesung = 300;  // dots per inch of the print; pen widths are in dots
-
-}  // namespace
-
 // ----- "Grafik-Druck"
 
 WheelPrintDialog::WheelPrintDialog(DruckEinstellungen& e, QPrinter& printer, QWidget* parent)
@@ -133,19 +127,9 @@ const char* const WheelPrinter::kPrintError =
     "Der Druck konnte nicht ausgeführt werden.\n\nBitte prüfen Sie den Drucker.";
 
 WheelPrinter::WheelPrinter(QSettings& profil)
-    : profil_(profil), printer_(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  printer_->setResolution(kDruckAufloesung);
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setPageOrientation(QPageLayout::Portrait);
-  printer_->setDocName(QStringLiteral("Horoskop"));
-  printer_->setCreator(QStringLiteral("Vireon Tarvic"));
-  pdf_file = [](QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Drucken in Datei"), QString(),
-                                        QStringLiteral("PDF-Dateien (*.pdf)"));
-  };
-  message = [](QWidget* parent, const QString& text) {
-    QMessageBox::warning(parent, QStringLiteral("Tarvic"), text);
-  };
+    : profil_(profil), printer_(a4_printer(QStringLiteral("Horoskop"))) {
+  pdf_file = ask_pdf_file;
+  message = warn_print;
 }
 
 void WheelPrinter::choose_printer() {
@@ -168,7 +152,7 @@ bool WheelPrinter::print(QWidget* parent, const WheelScene& scene) {
     if (datei.isEmpty()) return false;
     printer_->setOutputFileName(datei);
   }
-  printer_->setResolution(kDruckAufloesung);
+  printer_->setResolution(kPrintResolution);
   if (!drucken_auf(*printer_, scene, e_)) {
     if (message) message(parent, QString::fromUtf8(kPrintError));
     return false;
