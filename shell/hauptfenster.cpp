@@ -509,10 +509,10 @@ void Hauptfenster::titel_auffrischen() {
 }
 
 void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
+  symbolzeile_->show_hover({});  // it named a symbol of the window left
   auto* k = qobject_cast<ChartWindow*>(w);
   if (k == nullptr || k->view()->document == nullptr) return;
   app_.aktivieren(k->view()->document);
-  symbolzeile_->show_hover({});
   document::Workspace* ws = app_.arbeitsbereich();
   // The document takes over the pair of the window that became active.
   auto gilt = [ws](chart::horoskop* h) { return h != nullptr && ws->position(h).has_value(); };
