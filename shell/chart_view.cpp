@@ -47,6 +47,8 @@ ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
   // window has already let go.
   wheel_->installEventFilter(this);
   connect(wheel_, &views::CTarvicView::status_text, this, &ChartView::status_text);
+  connect(wheel_, &views::CTarvicView::hover_changed, this, &ChartView::hover_changed);
+  connect(wheel_, &views::CTarvicView::topic_clicked, this, &ChartView::interpretation_requested);
   connect(wheel_, &views::CTarvicView::panel_changed, this, [this](int c) {
     panel = c;
     emit panel_changed(c);
@@ -113,6 +115,9 @@ void ChartView::hand_over() {
   wheel_->set_context(&app_.bild, &app_.orben,
                       chart::selected_bodies(app_.programm.body_switches()));
   wheel_->set_user_name(app_.programm.benutzer_name);
+  const document::LocalTime jetzt = app_.jetzt();
+  wheel_->set_clock(app_.hauptfenster() != nullptr && app_.hauptfenster()->uhr_laeuft(), jetzt.hour,
+                    jetzt.minute);
   wheel_->set_panel(panel);
 }
 

@@ -59,6 +59,10 @@ class ChartView : public QWidget {
 
  signals:
   void status_text(const QString& text);
+  // The symbol under the pointer for the selection bar; empty when it left all symbols.
+  void hover_changed(const views::HoverInfo& info);
+  // A click on a symbol of a birth chart: the topic of the single-topic interpretation.
+  void interpretation_requested(const views::SymbolTopic& topic);
   void panel_changed(int choice);
   void popup_requested(shell::Popup menu, QPoint global);
 

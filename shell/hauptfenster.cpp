@@ -97,6 +97,7 @@ Hauptfenster::Hauptfenster(Anwendung& app)
   addToolBarBreak();
   auswahlleiste_ = addToolBar(QStringLiteral("Auswahlleiste"));
   auswahlleiste_->setObjectName(QStringLiteral("auswahlleiste"));
+  symbolzeile_ = new views::HoverField;
   for (int i = 0; i < 2; ++i) {
     auswahl_[i] = new QComboBox;
     auswahl_[i]->setObjectName(QStringLiteral("auswahl%1").arg(101 + i));
@@ -177,6 +178,7 @@ void Hauptfenster::menus_bauen() {
   aktionen_bauen();
   hinzufuegen(symbolleiste_, kToolBar);
   symbolleiste_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auswahlleiste_->addWidget(symbolzeile_);
   auswahlleiste_->addWidget(auswahl_[0]);
   auswahlleiste_->addSeparator();
   auswahlleiste_->addWidget(auswahl_[1]);
@@ -436,6 +438,8 @@ ChartView* Hauptfenster::ansicht_neu(ViewKind art) {
     else
       statusBar()->showMessage(t);
   });
+  connect(v, &ChartView::hover_changed, this,
+          [this](const views::HoverInfo& info) { symbolzeile_->show_hover(info); });
   // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
   connect(v, &ChartView::panel_changed, this, [this, v](int c) {
     if (ChartWindow* k = aktives_kind(); k == nullptr || k->view() != v) return;
@@ -505,6 +509,7 @@ void Hauptfenster::titel_auffrischen() {
 }
 
 void Hauptfenster::kind_aktiviert(QMdiSubWindow* w) {
+  symbolzeile_->show_hover({});  // it named a symbol of the window left
   auto* k = qobject_cast<ChartWindow*>(w);
   if (k == nullptr || k->view()->document == nullptr) return;
   app_.aktivieren(k->view()->document);
@@ -852,6 +857,7 @@ QMenu* Hauptfenster::kontextmenu_bauen(Popup menu) {
 void Hauptfenster::uhr_starten(int sekunden) {
   uhr_sekunden_ = sekunden;
   uhr_397_->start(sekunden * 1000);
+  if (ChartWindow* k = aktives_kind()) k->view()->redraw();  // the small clock shows at once
   for (int i = 0; i < 3; ++i)
     aktion(kClocks[i])->setChecked((sekunden == 5 ? 0 : sekunden == 15 ? 1 : 2) == i);
 }

@@ -25,6 +25,7 @@ class QToolBar;
 
 #include "shell/dialoge/daten_druck.h"
 #include "shell/dialoge/grafik_druck.h"
+#include "views/hover_field.h"
 
 namespace shell {
 
@@ -124,6 +125,7 @@ class Hauptfenster : public QMainWindow {
   QToolBar* symbolleiste_;
   QToolBar* auswahlleiste_;
   QComboBox* auswahl_[2];
+  views::HoverField* symbolzeile_;
   QLabel* uhr_;
   QTimer* uhr_timer_;
   QTimer* uhr_397_;

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "settings/bildschirm_para.h"
+#include "views/small_clock.h"
 #include "views/table_painter.h"
 
 namespace views {
@@ -99,16 +100,8 @@ void CDatenView::paint_page(QPainter& p) {
   // In the corner of the visible client area, wherever the page is scrolled.
   const QSize client = viewport()->size();
   const ClockFace f = clock_face(client.width(), client.height(), clock_hour_, clock_minute_);
-  const QPointF c(horizontalScrollBar()->value() + f.cx, verticalScrollBar()->value() + f.cy);
-  p.setPen(QPen(Qt::red, linie));
-  p.setBrush(Qt::NoBrush);
-  p.drawEllipse(c, f.r, f.r);
-  auto hand = [&](double deg, double length) {
-    const double a = deg * 3.14159265358979323846 / 180.0;
-    p.drawLine(c, c + QPointF(length * std::cos(a), length * std::sin(a)));
-  };
-  hand(f.hour_deg, f.hour_length);
-  hand(f.minute_deg, f.r);
+  draw_small_clock(p, f, QPointF(horizontalScrollBar()->value(), verticalScrollBar()->value()),
+                   linie);
 }
 
 }  // namespace views

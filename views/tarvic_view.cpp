@@ -4,12 +4,18 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 
+#include "astro/angles.h"
 #include "astro/bodies.h"
+#include "astro/houses.h"
 #include "astro/textforms.h"
+#include "views/geometry/data_tables.h"
 #include "views/geometry/layout.h"
+#include "views/geometry/symbols.h"
 #include "views/geometry/wheel_geometry.h"
 #include "views/qt_text.h"
+#include "views/small_clock.h"
 
 namespace views {
 namespace {
@@ -19,6 +25,11 @@ int hit_in(const std::array<QPointF, N>& places, QPointF p, double half) {
   std::array<Pt, N> pts{};
   for (std::size_t k = 0; k < N; ++k) pts[k] = Pt{places[k].x(), places[k].y()};
   return hit_test(pts, Pt{p.x(), p.y()}, half);
+}
+
+QColor rgb_colour(std::uint32_t c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
 }
 
 }  // namespace
@@ -50,6 +61,14 @@ void CTarvicView::set_context(const storage::bildschirm_para* bp,
   bp_ = bp;
   orbs_ = orbs;
   selected_ = std::move(selected);
+  update();
+}
+
+void CTarvicView::set_clock(bool running, int hour, int minute) {
+  if (running == clock_ && hour == clock_hour_ && minute == clock_minute_) return;
+  clock_ = running;
+  clock_hour_ = hour;
+  clock_minute_ = minute;
   update();
 }
 
@@ -120,6 +139,10 @@ void CTarvicView::paintEvent(QPaintEvent*) {
   // sharp on high-resolution screens.
   WheelPainter wp(scene, scratch_);
   last_ = wp.paint(p, QRectF(rect()), logicalDpiX(), logicalDpiY());
+  if (clock_) {
+    const ClockFace f = clock_face(width(), height(), clock_hour_, clock_minute_);
+    draw_small_clock(p, f, QPointF(0, 0), std::max(1, static_cast<int>(bp_->linie_bildschirm)));
+  }
   if (last_.drawn && last_.panel != panel_) {
     panel_ = last_.panel;  // 5..7 became 1..3 with one chart
     emit panel_changed(panel_);
@@ -170,11 +193,58 @@ QString CTarvicView::hit_text(Hit h) const {
                     std::string(astro::sign_names[sign]) + (retro ? " r" : ""));
 }
 
+HoverInfo CTarvicView::hover_info(Hit h) const {
+  HoverInfo info;
+  if (h.chart < 0 || h.index < 0 || bp_ == nullptr) return info;
+  const chart::horoskop* c = h.chart == 0 ? a() : b();
+  if (c == nullptr) return info;
+  if (h.chart == 0 && h.index == 25) {
+    info.chart = 0;
+    info.index = 25;
+    info.text = QStringLiteral("Das Horoskop");
+    return info;
+  }
+  if (h.index >= astro::kBodyCount) return info;
+  const auto i = static_cast<std::size_t>(h.index);
+  info.chart = h.chart;
+  info.index = h.index;
+  info.glyph = body_code(h.index, bp_->symbol_varianten);
+  info.glyph_set = bp_->planeten_satz;
+  info.colour = rgb_colour(body_colour(*bp_, h.index));
+  const long long secs = std::llround(astro::norm360(c->lon[i]) * 3600.0) % (360LL * 3600LL);
+  info.sign = static_cast<int>(secs / (30 * 3600));
+  const long long in = secs % (30 * 3600);
+  info.sign_set = bp_->tkz_satz;
+  info.sign_colour = rgb_colour(bp_->zeichen_farben[static_cast<std::size_t>(info.sign)]);
+  info.degrees = QString::asprintf(" %02lld ", in / 3600);
+  info.rest = QString::asprintf(" %02lld' %02lld\"", (in / 60) % 60, in % 60);
+  if (i < 16 && c->daymot[i] < 0.0) info.rest += QStringLiteral(" r");
+  return info;
+}
+
+SymbolTopic CTarvicView::topic_of(Hit h) const {
+  SymbolTopic t;
+  const chart::horoskop* c = h.chart == 0 ? a() : h.chart == 1 ? b() : nullptr;
+  if (c == nullptr || h.index < 0 || h.index > 25 || c->calc_typ != chart::typ::Radix) return t;
+  if (h.index == 25 && h.chart != 0) return t;
+  t.chart = c;
+  t.topic = h.index;
+  if (h.index == 25) return t;
+  const double lon = astro::norm360(c->lon[static_cast<std::size_t>(h.index)]);
+  t.sign = static_cast<int>(lon / 30.0) % 12;
+  if (has_houses(*c)) {
+    const int house = astro::house_of(lon, c->haus);
+    t.house = house >= 1 && house <= 12 ? house : 0;
+  }
+  return t;
+}
+
 void CTarvicView::hover(QPointF p) {
   const Hit h = hit_at(p);
   if (h.chart == hovered_.chart && h.index == hovered_.index) return;  // still on it
   hovered_ = h;
   emit status_text(hit_text(h));
+  emit hover_changed(hover_info(h));
 }
 
 void CTarvicView::mouseMoveEvent(QMouseEvent* e) {
@@ -185,7 +255,11 @@ void CTarvicView::mouseMoveEvent(QMouseEvent* e) {
 void CTarvicView::mousePressEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) {
     if (hovered_.index < 0) hover(e->position());
-    if (hovered_.index >= 0) emit symbol_clicked(hovered_.chart, hovered_.index);
+    if (hovered_.index >= 0) {
+      emit symbol_clicked(hovered_.chart, hovered_.index);
+      const SymbolTopic t = topic_of(hovered_);
+      if (t.chart != nullptr) emit topic_clicked(t);
+    }
   }
   QWidget::mousePressEvent(e);
 }
@@ -194,6 +268,7 @@ void CTarvicView::leaveEvent(QEvent* e) {
   if (hovered_.index >= 0) {
     hovered_ = Hit{};
     emit status_text(QString());
+    emit hover_changed(HoverInfo{});
   }
   QWidget::leaveEvent(e);
 }

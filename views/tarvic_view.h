@@ -2,8 +2,10 @@
 // panel, and hover and click over the body symbols.
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,32 @@
 #include "views/wheel_painter.h"
 
 namespace views {
+
+// What the selection bar shows of the symbol under the pointer: the body's glyph and its
+// position as the positions panel writes it (degrees, sign glyph, minutes and seconds), or a
+// text alone (the wheel centre). Nothing when index < 0.
+struct HoverInfo {
+  int chart = -1;  // 0 = A, 1 = B
+  int index = -1;  // 0..24 a body or the Asc/MC label, 25 the centre
+  std::uint8_t glyph = 0;
+  int glyph_set = 0;
+  QColor colour;
+  int sign = -1;  // -1: text alone
+  int sign_set = 0;
+  QColor sign_colour;
+  QString degrees;  // before the sign glyph
+  QString rest;     // after it
+  QString text;     // the centre's text
+  bool empty() const { return index < 0; }
+};
+
+// A click on a symbol of a birth chart, the topic of a single-topic interpretation.
+struct SymbolTopic {
+  const chart::horoskop* chart = nullptr;
+  int topic = -1;  // 0..24 a body or the Asc/MC label, 25 the centre
+  int sign = -1;   // 0..11 of the body; -1 for the centre
+  int house = 0;   // 1..12 of the body in its chart's houses; 0 without houses or for the centre
+};
 
 class CTarvicView : public QWidget {
   Q_OBJECT
@@ -41,6 +69,9 @@ class CTarvicView : public QWidget {
                    std::vector<int> selected);
   void set_params(const analysis::AnalysisParams& params) { params_ = params; }
   void set_user_name(std::string name) { user_name_ = std::move(name); }
+  // The small clock while the event clock runs, at the application's present clock time.
+  void set_clock(bool running, int hour, int minute);
+  bool clock_shown() const { return clock_; }
 
   int panel() const { return panel_; }
   void set_panel(int choice);
@@ -69,12 +100,20 @@ class CTarvicView : public QWidget {
   Hit hit_at(QPointF p) const;
   // Name and position of a hit, "Das Horoskop" for the centre; empty for none.
   QString hit_text(Hit h) const;
+  // Glyph and position of a hit for the selection bar.
+  HoverInfo hover_info(Hit h) const;
+  // The interpretation topic of a hit; no chart unless it is a symbol of a birth chart.
+  SymbolTopic topic_of(Hit h) const;
 
  signals:
   // The text for the status line; empty when the pointer left all symbols.
   void status_text(const QString& text);
+  // The glyph and position for the selection bar; empty when the pointer left all symbols.
+  void hover_changed(const views::HoverInfo& info);
   // Left click on a symbol (chart 0 = A, 1 = B).
   void symbol_clicked(int chart, int index);
+  // Left click on a symbol of a birth chart: the single-topic interpretation connects here.
+  void topic_clicked(const views::SymbolTopic& topic);
   // The panel choice changed (by command or because one chart turned 5..7 into 1..3).
   void panel_changed(int choice);
 
@@ -101,6 +140,11 @@ class CTarvicView : public QWidget {
   SymbolBook book_;
   PaintResult last_;
   Hit hovered_;
+  bool clock_ = false;
+  int clock_hour_ = 0, clock_minute_ = 0;
 };
 
 }  // namespace views
+
+Q_DECLARE_METATYPE(views::HoverInfo)
+Q_DECLARE_METATYPE(views::SymbolTopic)

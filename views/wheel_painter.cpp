@@ -144,7 +144,9 @@ PaintResult WheelPainter::paint(QPainter& p, const QRectF& area, double dpi_x, d
       // B's symbols of the second wheel stay for the hover test.
       std::copy_n(second.places_a.begin(), res.places_b.size(), res.places_b.begin());
     }
-    if (s_.titles) draw_title(p, part, a, b, concentric);
+    res.wheels.push_back(QRectF(part.lay.cx - part.lay.R, part.lay.cy - part.lay.R * part.ky,
+                                2 * part.lay.R, 2 * part.lay.R * part.ky));
+    if (s_.titles) draw_title(p, part, a, b, concentric, res);
     if (portrait_page_) {
       draw_print_block(p, part, a, b, concentric);
     } else if (res.panel >= 0) {
@@ -363,7 +365,7 @@ void WheelPainter::draw_wheel(QPainter& p, const Part& part, const chart::horosk
 }
 
 void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horoskop& A,
-                              const chart::horoskop& B, bool concentric) {
+                              const chart::horoskop& B, bool concentric, PaintResult& res) {
   const Rect& a = part.lay.area;
   const double x0 = a.x + (s_.printing ? a.w / 100.0 : 5.0);
   double y = a.y + (s_.printing ? a.h / 200.0 : 5.0);
@@ -401,22 +403,72 @@ void WheelPainter::draw_title(QPainter& p, const Part& part, const chart::horosk
     draw_frames(p, part, y + step * 0.3);
     return;
   }
-  const bool long_form = std::max(a.w, a.h) > 1.2 * std::min(a.w, a.h);
-  auto block = [&](const chart::horoskop& h, const std::string& prefix) {
-    const auto lines = title_lines(h, prefix, long_form, s_.printing);
+  // All lines of both blocks stay as long as a readable font lets them run clear of the
+  // wheel (and of the side panel); only then does the block fall back to the short form of a
+  // nearly square area, at full size.
+  const bool square = std::max(a.w, a.h) <= 1.2 * std::min(a.w, a.h);
+  std::vector<std::string> lines_a = title_lines(A, concentric ? "Innen: " : "", true, s_.printing);
+  std::vector<std::string> lines_b;
+  if (concentric) lines_b = title_lines(B, "Außen: ", true, s_.printing);
+  const double w5 = QFontMetricsF(part.normal).horizontalAdvance(QStringLiteral("5"));
+  const bool panel_drawn =
+      !portrait_page_ && res.panel >= 0 && panel_fits(part.lay.L, w5, part.lay.panel.w);
+  const double bottom_limit = panel_drawn ? part.lay.text_top : a.bottom();
+  const double margin = std::max(2.0, 0.2 * part.lay.L);
+  auto fonts = [&](double size) {
+    std::array<QFont, 2> f{part.normal, part.normal};
+    f[0].setPixelSize(std::max(1, static_cast<int>(std::lround(size))));
+    f[0].setBold(true);
+    f[1].setPixelSize(f[0].pixelSize());
+    return f;
+  };
+  auto fits = [&](double size) {
+    const auto f = fonts(size);
+    const QFontMetricsF fm0(f[0]), fm1(f[1]);
+    const double st = step * size / part.lay.L;
+    double yy = y;
+    auto block_fits = [&](const std::vector<std::string>& lines) {
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        const QFontMetricsF& fm = k == 0 ? fm0 : fm1;
+        const double w = fm.horizontalAdvance(to_qstring(lines[k]));
+        if (yy + fm.height() > bottom_limit ||
+            w > title_room(part.lay, part.ky, x0, yy, yy + fm.height(), margin))
+          return false;
+        yy += st;
+      }
+      return true;
+    };
+    if (!block_fits(lines_a)) return false;
+    yy += 0.3 * st;
+    return lines_b.empty() || block_fits(lines_b);
+  };
+  const double smallest = 7.0 * dpi_y_ / 72.0;  // 7 point
+  double size = std::max(1.0, std::round(part.lay.L));
+  while (!fits(size) && size - 1.0 >= smallest) size -= 1.0;
+  if (!fits(size)) {
+    size = part.lay.L;
+    if (square) {
+      lines_a.resize(2);
+      if (!lines_b.empty()) lines_b.resize(2);
+    }
+  }
+  const auto f = fonts(size);
+  const double st = step * size / part.lay.L;
+  const int part_no = res.wheels.size() > 1 ? 1 : 0;
+  auto block = [&](const std::vector<std::string>& lines) {
     for (std::size_t k = 0; k < lines.size(); ++k) {
-      QFont f = part.normal;
-      if (k == 0) f.setBold(true);
-      p.setFont(f);
-      p.drawText(QRectF(x0, y, a.w, step * 1.2), Qt::AlignLeft | Qt::AlignTop,
-                 to_qstring(lines[k]));
-      y += step;
+      p.setFont(f[k == 0 ? 0 : 1]);
+      const QString t = to_qstring(lines[k]);
+      QRectF drawn;
+      p.drawText(QRectF(x0, y, a.w, st * 1.2), Qt::AlignLeft | Qt::AlignTop, t, &drawn);
+      res.titles.push_back({part_no, drawn, t});
+      y += st;
     }
   };
-  block(A, concentric ? "Innen: " : "");
-  if (concentric) {
-    y += 0.3 * step;
-    block(B, "Außen: ");
+  block(lines_a);
+  if (!lines_b.empty()) {
+    y += 0.3 * st;
+    block(lines_b);
   }
 }
 

@@ -52,11 +52,18 @@ struct WheelScene {
 SceneAspects find_aspects(const WheelScene& scene);
 
 struct PaintResult {
+  struct TitleLine {
+    int part = 0;  // 0 the first (or only) wheel, 1 the right one side by side
+    QRectF rect;   // where the text was drawn
+    QString text;
+  };
   int panel = -1;  // the choice after the pass (5..7 become 1..3 with one chart)
   std::array<QPointF, 26> places_a{};  // bodies by index, Asc/MC labels, centre at 25
   std::array<QPointF, 25> places_b{};
-  double half_p = 0;     // half a planet band, for the hover test
-  int aspect_lines = 0;  // aspect lines of the first wheel
+  double half_p = 0;              // half a planet band, for the hover test
+  int aspect_lines = 0;           // aspect lines of the first wheel
+  std::vector<TitleLine> titles;  // the title lines drawn, top to bottom
+  std::vector<QRectF> wheels;     // each wheel's outer circle
   bool drawn = false;
 };
 
@@ -78,7 +85,7 @@ class WheelPainter {
   void draw_wheel(QPainter& p, const Part& part, const chart::horoskop& A, const chart::horoskop& B,
                   bool concentric, PaintResult* store);
   void draw_title(QPainter& p, const Part& part, const chart::horoskop& A, const chart::horoskop& B,
-                  bool concentric);
+                  bool concentric, PaintResult& res);
   void draw_panel(QPainter& p, const Part& part, const chart::horoskop& A, const chart::horoskop& B,
                   bool one_chart, int choice);
   void draw_positions(QPainter& p, const Part& part, const chart::horoskop& h, double x, double y,

@@ -341,6 +341,10 @@ class DokumentTest : public QObject {
     Programm p;
     p.aktion(C::Clock5)->trigger();  // "alle 5 Sekunden"
     QVERIFY(p.fenster()->uhr_laeuft());
+    // The wheel draws the small clock while it runs.
+    views::CTarvicView* rad = p.fenster()->kinder()[0]->view()->wheel();
+    rad->grab();
+    QVERIFY(rad->clock_shown());
     auto* timer = p.fenster()->findChild<QTimer*>(QStringLiteral("uhr397"));
     QCOMPARE(timer->interval(), 5000);
     p.fenster()->uhr_tick();
@@ -362,6 +366,8 @@ class DokumentTest : public QObject {
     p.fenster()->uhr_tick();
     QVERIFY(!p.fenster()->uhr_laeuft());
     QVERIFY(p.fenster()->uhr_horoskop() == nullptr);
+    rad->grab();
+    QVERIFY(!rad->clock_shown());
     // A new radix as current chart stops a running clock.
     p.aktion(C::Clock60)->trigger();
     QCOMPARE(timer->interval(), 60000);

@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QtTest>
 #include <filesystem>
 
@@ -25,6 +26,7 @@
 #include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
 #include "umgebung.h"
+#include "views/hover_field.h"
 #include "views/tarvic_view.h"
 
 using testumgebung::Aufzeichnung;
@@ -194,6 +196,25 @@ class ShellTest : public QObject {
                   Qt::NoModifier);
     QApplication::sendEvent(rad, &e);
     QVERIFY(app.hauptfenster()->statusBar()->currentMessage().startsWith(QStringLiteral("Sonne ")));
+    // And in the field at the left of the selection bar, with its glyph.
+    auto* feld = app.hauptfenster()->findChild<views::HoverField*>(QStringLiteral("symbolzeile"));
+    QVERIFY(feld != nullptr);
+    QVERIFY(app.hauptfenster()
+                ->findChild<QToolBar*>(QStringLiteral("auswahlleiste"))
+                ->isAncestorOf(feld));
+    QCOMPARE(feld->shown().index, 0);
+    QVERIFY(feld->plain_text().startsWith(QStringLiteral("Sonne ")));
+    // A click hands the birth chart's Sonne (in Fische) to the interpretation.
+    QSignalSpy deutung(kinder[0]->view(), &shell::ChartView::interpretation_requested);
+    QMouseEvent klick(QEvent::MouseButtonPress, sonne, rad->mapToGlobal(sonne), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(rad, &klick);
+    QCOMPARE(deutung.count(), 1);
+    const auto thema = deutung.at(0).at(0).value<views::SymbolTopic>();
+    QCOMPARE(thema.chart, ws->first());
+    QCOMPARE(thema.topic, 0);
+    QCOMPARE(thema.sign, 11);
+    QVERIFY(thema.house >= 1 && thema.house <= 12);
   }
 
   void fieldsRefuseWhatDoesNotRead() {

@@ -154,5 +154,26 @@ TEST(Title, BlocksOfScreenAndPortraitPage) {
   EXPECT_EQ(p[0], "Radix (Koch) Muster");
 }
 
+TEST(Title, RoomEndsAtTheWheelCircleOrTheAreaEdge) {
+  PartLayout lay;
+  lay.area = {0, 0, 900, 1000};
+  lay.cx = 450;
+  lay.cy = 550;
+  lay.R = 400;
+  const struct {
+    double top, bottom, room;
+  } cases[] = {
+      {10, 30, 893},    // above the circle: the area's width less margin and x0
+      {540, 560, 43},   // across the centre row: 450 - 402 - 5
+      {250, 270, 156},  // the band's lower edge is nearest: 280 above the centre
+      {830, 850, 156},  // below the centre the upper edge is nearest
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(title_room(lay, 1.0, 5, c.top, c.bottom, 2), c.room, 1.0) << c.top;
+  // The circle reaching past x0 leaves no room.
+  lay.cx = 300;
+  EXPECT_LT(title_room(lay, 1.0, 5, 540, 560, 2), 0);
+}
+
 }  // namespace
 }  // namespace views

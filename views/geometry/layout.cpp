@@ -1,6 +1,7 @@
 #include "views/geometry/layout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "astro/houses.h"
 #include "astro/textforms.h"
@@ -113,6 +114,17 @@ GridLayout grid_layout(double strip_w, double strip_h, int x0, int N) {
   g.z = static_cast<int>(0.9 * g.h);
   g.x_first = x0 + g.z / 2;
   return g;
+}
+
+double title_room(const PartLayout& lay, double ky, double x0, double top, double bottom,
+                  double margin) {
+  const double right = lay.area.right() - margin - x0;
+  const double ry = lay.R * ky + margin;
+  if (lay.R <= 0 || bottom <= lay.cy - ry || top >= lay.cy + ry) return right;
+  // The band's point nearest the centre row bounds the line.
+  const double dy = (std::clamp(lay.cy, top, bottom) - lay.cy) / ry;
+  const double half = (lay.R + margin) * std::sqrt(std::max(0.0, 1.0 - dy * dy));
+  return std::min(right, lay.cx - half - x0);
 }
 
 std::string house_system_name(int hausflg) {

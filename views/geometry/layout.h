@@ -86,6 +86,13 @@ std::vector<std::string> title_lines(const chart::horoskop& h, const std::string
 // The two lines of a portrait page.
 std::vector<std::string> title_lines_portrait(const chart::horoskop& h, const std::string& prefix);
 
+// How wide a title line starting at x0 may run within the band [top, bottom] (device units):
+// up to the wheel's outer circle where the band meets it, else to the area's right edge. ky is
+// the vertical scale of the circle (device units per horizontal unit); margin keeps clear of
+// the outline. Negative when the circle reaches x0.
+double title_room(const PartLayout& lay, double ky, double x0, double top, double bottom,
+                  double margin);
+
 // Names of the house systems by hausflg.
 std::string house_system_name(int hausflg);
 

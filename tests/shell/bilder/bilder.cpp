@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "shell/anwendung.h"
 #include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
+#include "views/tarvic_view.h"
 
 using C = shell::Command;
 
@@ -112,6 +114,24 @@ int main(int argc, char** argv) {
     f->aktion(C::ModeSide)->trigger();  // "1. und 2. &nebeneinander"
     QTest::qWait(500);
     f->grab().save(aus + QStringLiteral("/hauptfenster.png"));
+    // Full screen: the chart window maximised in a full-HD main window, both title blocks whole,
+    // the pointer on the left wheel's Sonne and the clock running.
+    f->resize(1920, 1080);
+    f->kinder().front()->showMaximized();
+    f->aktion(C::Clock60)->trigger();
+    QTest::qWait(500);
+    if (views::CTarvicView* rad = f->kinder().front()->view()->wheel()) {
+      rad->grab();
+      const QPointF sonne = rad->last_paint().places_a[0];
+      QMouseEvent e(QEvent::MouseMove, sonne, rad->mapToGlobal(sonne), Qt::NoButton, Qt::NoButton,
+                    Qt::NoModifier);
+      QApplication::sendEvent(rad, &e);
+    }
+    QTest::qWait(200);
+    f->grab().save(aus + QStringLiteral("/vollbild-nebeneinander.png"));
+    f->aktion(C::ClockOff)->trigger();
+    f->kinder().front()->showNormal();
+    f->resize(1280, 860);
     // The page of a Solar series for the first chart, and the page of a group composite.
     seite_zeigen(aus + QStringLiteral("/eingabe-solar-lunar.png"));
     f->aktion(C::Derived11Solar)->trigger();

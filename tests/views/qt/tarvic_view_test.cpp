@@ -6,10 +6,13 @@
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 #include "analysis/orbs.h"
 #include "astro/angles.h"
 #include "settings/shipped_settings.h"
+#include "views/geometry/layout.h"
+#include "views/hover_field.h"
 
 using views::CTarvicView;
 
@@ -33,6 +36,48 @@ class TarvicViewTest : public QObject {
     for (std::size_t k = 0; k < 14; ++k) h.haus[k] = astro::norm360(30.0 * double(k) + shift);
     h.lon[23] = h.haus[1];
     h.lon[24] = h.haus[10];
+  }
+
+  // Title data as an astrologer's chart has it: date, time, a long place name.
+  static void describe(chart::horoskop& h, const char* name) {
+    h.daten.Name = name;
+    h.daten.Datum = "14.03.1960 ";
+    h.daten.Zeit = 10.30;
+    h.gr_time = 9.30;
+    h.sid_time = 21.1234;
+    h.daten.geo.Ort = "Garmisch-Partenkirchen";
+    h.daten.geo.Land = "D";
+  }
+
+  static int ink_in(const QImage& img, QRectF r) {
+    int n = 0;
+    const QRect q = r.toAlignedRect().intersected(img.rect());
+    for (int y = q.top(); y <= q.bottom(); ++y)
+      for (int x = q.left(); x <= q.right(); ++x)
+        if (qGray(img.pixel(x, y)) < 128) ++n;
+    return n;
+  }
+
+  // Pixels that differ from the background at the top left corner.
+  static int marks(const QImage& img) {
+    int n = 0;
+    const QRgb back = img.pixel(0, 0);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != back) ++n;
+    return n;
+  }
+
+  static int red_in(const QImage& img, QPointF c, double half) {
+    int n = 0;
+    const QRect box = QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half).toAlignedRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x) {
+        if (!img.valid(x, y)) continue;
+        const QColor q = img.pixelColor(x, y);  // red, also where smoothed into the white
+        if (q.red() > 200 && q.red() - q.green() > 60 && q.red() - q.blue() > 60) ++n;
+      }
+    return n;
   }
 
   void setup(CTarvicView& v, CTarvicView::Mode m, QSize size) {
@@ -199,6 +244,177 @@ class TarvicViewTest : public QObject {
     v.grab();
     move_to(v, v.last_paint().places_a[0]);
     QCOMPARE(status.last().at(0).toString(), QStringLiteral("Sonne 21°00' Stier"));
+  }
+
+  void every_title_line_stays_at_every_window_size() {
+    describe(first_, "Erika Muster");
+    describe(second_, "Hans Beispiel-Langname");
+    using M = CTarvicView::Mode;
+    // The wheel's client area in a maximised window (menus, two bars, status line taken
+    // off) and the bare window size.
+    const struct {
+      const char* name;
+      QSize window;
+    } sizes[] = {{"klein", {800, 600}},
+                 {"1280x800", {1280, 800}},
+                 {"Full HD", {1920, 1080}},
+                 {"2560x1440", {2560, 1440}}};
+    for (const auto& sz : sizes) {
+      for (QSize view : {sz.window - QSize(4, 130), sz.window}) {
+        for (M m : {M::Side, M::Inside}) {
+          CTarvicView v;
+          setup(v, m, view);
+          const QImage img = v.grab().toImage();
+          const views::PaintResult& r = v.last_paint();
+          const QString where = QStringLiteral("%1 %2x%3 mode %4")
+                                    .arg(QLatin1String(sz.name))
+                                    .arg(view.width())
+                                    .arg(view.height())
+                                    .arg(int(m));
+          QVERIFY2(r.drawn, qPrintable(where));
+          // Both blocks whole: the concentric pair writes them one below the other.
+          std::vector<std::string> want =
+              views::title_lines(first_, m == M::Side ? "" : "Innen: ", true, false);
+          const auto b = views::title_lines(second_, m == M::Side ? "" : "Außen: ", true, false);
+          want.insert(want.end(), b.begin(), b.end());
+          QCOMPARE(r.titles.size(), want.size());
+          for (std::size_t k = 0; k < want.size(); ++k) {
+            const auto& line = r.titles[k];
+            const QString at = where + QStringLiteral(" line %1").arg(k);
+            QCOMPARE(line.text, QString::fromStdString(want[k]));
+            QCOMPARE(line.part, m == M::Side ? int(k / 5) : 0);
+            // Drawn, readable and inside the view.
+            QVERIFY2(ink_in(img, line.rect) > 10, qPrintable(at));
+            QVERIFY2(line.rect.height() >= 9.0, qPrintable(at));
+            QVERIFY2(QRectF(v.rect()).contains(line.rect), qPrintable(at));
+            // Clear of the wheel: the rectangle's point nearest the centre lies outside.
+            const QRectF& w = r.wheels[static_cast<std::size_t>(line.part)];
+            const QPointF c = w.center();
+            const double dx = std::clamp(c.x(), line.rect.left(), line.rect.right()) - c.x();
+            const double dy = std::clamp(c.y(), line.rect.top(), line.rect.bottom()) - c.y();
+            QVERIFY2(std::hypot(dx, dy) >= w.width() / 2.0, qPrintable(at));
+            if (k > 0 && r.titles[k - 1].part == line.part)
+              QVERIFY2(line.rect.top() >= r.titles[k - 1].rect.top() + 8.0, qPrintable(at));
+          }
+          // The right wheel's block stands in the right half.
+          if (m == M::Side) QVERIFY(r.titles[5].rect.left() > view.width() / 2);
+        }
+      }
+    }
+    // A view too small for any readable block falls back to name and chart alone, as before.
+    CTarvicView tiny;
+    setup(tiny, M::Side, QSize(420, 210));
+    tiny.grab();
+    QCOMPARE(tiny.last_paint().titles.size(), std::size_t{4});
+    fill(first_, 0.0);
+    fill(second_, 41.0);
+  }
+
+  void small_clock_runs_in_the_top_right_corner() {
+    CTarvicView v;
+    setup(v, CTarvicView::Mode::First, QSize(840, 560));
+    const double r = 560 / 28.0;
+    const QPointF c(840 - r - 1, r + 1);
+    QVERIFY(red_in(v.grab().toImage(), c, r + 2) == 0);
+    v.set_clock(true, 3, 0);  // hour hand to 3 o'clock, minute hand up
+    QVERIFY(v.clock_shown());
+    const QImage img = v.grab().toImage();
+    QVERIFY(red_in(img, c + QPointF(0.45 * r, 0), 2) > 0);
+    QVERIFY(red_in(img, c + QPointF(0, -0.7 * r), 2) > 0);
+    QCOMPARE(red_in(img, c + QPointF(-0.45 * r, 0), 2), 0);
+    QCOMPARE(red_in(img, c + QPointF(0, 0.45 * r), 2), 0);
+    v.set_clock(true, 9, 30);  // hour hand between 9 and 10, minute hand down
+    const QImage later = v.grab().toImage();
+    QVERIFY(red_in(later, c + QPointF(-0.45 * r, -0.05 * r), 2) > 0);
+    QVERIFY(red_in(later, c + QPointF(0, 0.7 * r), 2) > 0);
+    QCOMPARE(red_in(later, c + QPointF(0.45 * r, 0), 2), 0);
+    v.set_clock(false, 9, 30);
+    QCOMPARE(red_in(v.grab().toImage(), c, r + 2), 0);
+  }
+
+  void hover_fills_the_selection_field_with_glyph_and_position() {
+    CTarvicView v;
+    setup(v, CTarvicView::Mode::Inside, QSize(900, 700));
+    second_.daymot[1] = -0.2;
+    v.grab();
+    const views::PaintResult& r = v.last_paint();
+    QSignalSpy hover(&v, &CTarvicView::hover_changed);
+    views::HoverField field;
+    connect(&v, &CTarvicView::hover_changed, &field, &views::HoverField::show_hover);
+    field.resize(field.sizeHint());
+    QVERIFY(field.height() >= 16);
+    QCOMPARE(marks(field.grab().toImage()), 0);
+
+    move_to(v, r.places_b[1]);  // the outer Mond at 138°, retrograde
+    QCOMPARE(hover.count(), 1);
+    const auto info = hover.last().at(0).value<views::HoverInfo>();
+    QCOMPARE(info.chart, 1);
+    QCOMPARE(info.index, 1);
+    QCOMPARE(info.sign, 4);
+    QCOMPARE(info.degrees, QStringLiteral(" 18 "));
+    QCOMPARE(info.rest, QStringLiteral(" 00' 00\" r"));
+    QCOMPARE(field.plain_text(), QStringLiteral("Mond 18 Löwe 00' 00\" r"));
+    // The glyph as high as the field at its left edge, then the text.
+    const QImage shown = field.grab().toImage();
+    const int h = field.height();
+    QVERIFY(marks(shown.copy(0, 0, 5 + h, h)) > 0);
+    QVERIFY(marks(shown.copy(5 + h, 0, field.width() - 5 - h, h)) > 0);
+
+    move_to(v, r.places_a[25]);
+    QCOMPARE(field.plain_text(), QStringLiteral("Das Horoskop"));
+    move_to(v, QPointF(2, v.height() - 2));  // off every symbol: the field is cleared
+    QVERIFY(hover.last().at(0).value<views::HoverInfo>().empty());
+    QCOMPARE(field.plain_text(), QString());
+    QCOMPARE(marks(field.grab().toImage()), 0);
+    second_.daymot[1] = 0.0;
+  }
+
+  void click_hands_the_body_sign_and_house_to_the_interpretation() {
+    CTarvicView v;
+    setup(v, CTarvicView::Mode::Inside, QSize(900, 700));
+    v.grab();
+    const views::PaintResult r = v.last_paint();
+    QSignalSpy topics(&v, &CTarvicView::topic_clicked);
+    QSignalSpy clicks(&v, &CTarvicView::symbol_clicked);
+    auto click = [&](QPointF at) {
+      QMouseEvent press(QEvent::MouseButtonPress, at, v.mapToGlobal(at), Qt::LeftButton,
+                        Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(&v, &press);
+    };
+    // Cusps at 30 k + shift: A's Mars at 190.5° is in house 6 (from 180°), B's Mond at 138°
+    // in house 3 (from 131°), B's Venus at 3 + 51 + 41 = 95° in house 1 (from 71°).
+    const struct {
+      QPointF at;
+      const chart::horoskop* chart;
+      int topic, sign, house;
+    } cases[] = {
+        {r.places_a[4], &first_, 4, 6, 6},
+        {r.places_b[1], &second_, 1, 4, 3},
+        {r.places_b[3], &second_, 3, 3, 1},
+        {r.places_a[23], &first_, 23, 1, 1},  // the Asc label on the first cusp, 30°
+        {r.places_a[25], &first_, 25, -1, 0},
+    };
+    for (const auto& c : cases) {
+      click(c.at);  // no move before: the click runs the hover test itself
+      QCOMPARE(topics.count(), 1);
+      const auto t = topics.takeFirst().at(0).value<views::SymbolTopic>();
+      QCOMPARE(t.chart, c.chart);
+      QCOMPARE(t.topic, c.topic);
+      QCOMPARE(t.sign, c.sign);
+      QCOMPARE(t.house, c.house);
+      move_to(v, QPointF(2, v.height() - 2));
+    }
+    // Not a birth chart: the click is seen, no interpretation is asked for.
+    second_.calc_typ = 2;  // a solar return
+    clicks.clear();
+    click(r.places_b[1]);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(topics.count(), 0);
+    second_.calc_typ = 0;
+    // Off every symbol: nothing.
+    move_to(v, QPointF(2, v.height() - 2));
+    click(QPointF(2, v.height() - 2));
+    QCOMPARE(topics.count(), 0);
   }
 
   void hover_reaches_the_second_wheel_side_by_side() {
