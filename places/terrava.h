@@ -28,7 +28,13 @@ struct ort_treffer {
   std::string zonen_ref;  // zone reference
   std::string laenge;     // longitude text, e.g. 13E24
   std::string breite;     // latitude text, e.g. 52N31
+  bool genau = false;     // the whole name matches the search key, not only its beginning
 };
+
+// The hit to take without asking: the only hit, when its whole name is the typed one.
+// Otherwise the choice is shown, so that "München" never silently becomes
+// "Münchenbernsdorf".
+std::optional<std::size_t> eindeutiger_treffer(const std::vector<ort_treffer>& treffer);
 
 // What the look-up needs from the user interface: message boxes and the place choice
 // "TR-Ort auswählen".
