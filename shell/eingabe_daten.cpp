@@ -573,15 +573,36 @@ void AtlasDialoge::meldung(const std::string& text) {
 std::optional<std::size_t> AtlasDialoge::ort_waehlen(
     const std::vector<places::ort_treffer>& treffer) {
   if (treffer.empty()) return std::nullopt;
-  if (treffer.size() == 1) return 0;
+  if (const auto eindeutig = places::eindeutiger_treffer(treffer)) return eindeutig;
+  return ort_auswahl(parent_, treffer);
+}
+
+std::optional<std::size_t> ort_auswahl(QWidget* parent,
+                                       const std::vector<places::ort_treffer>& treffer) {
   QStringList namen;
-  for (const auto& t : treffer)
+  int genau = -1;
+  for (const auto& t : treffer) {
+    if (genau < 0 && t.genau) genau = static_cast<int>(namen.size());
     namen << QStringLiteral("%1   %2 %3")
                  .arg(to_qstring(t.name), to_qstring(t.laenge), to_qstring(t.breite));
-  bool ok = false;
-  const QString wahl = QInputDialog::getItem(parent_, QStringLiteral("TR-Ort auswählen"),
-                                             QStringLiteral("Ort:"), namen, 0, false, &ok);
-  if (!ok) return std::nullopt;
+  }
+  QString text = QStringLiteral("%1 Ort(e) gefunden").arg(treffer.size());
+  if (genau < 0)
+    text += QStringLiteral(", keiner heißt genau so. Bitte wählen Sie den Ort:");
+  else
+    text += QStringLiteral(":");
+  QInputDialog dlg(parent);
+  dlg.setWindowTitle(QStringLiteral("TR-Ort auswählen"));
+  dlg.setLabelText(text);
+  dlg.setOption(QInputDialog::UseListViewForComboBoxItems);
+  dlg.setComboBoxEditable(false);
+  dlg.setComboBoxItems(namen);
+  dlg.setTextValue(namen.value(genau < 0 ? 0 : genau));
+  dlg.setOkButtonText(QStringLiteral("OK"));
+  dlg.setCancelButtonText(QStringLiteral("Abbrechen"));
+  dlg.setMinimumWidth(dlg.fontMetrics().averageCharWidth() * 56);
+  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+  const QString wahl = dlg.textValue();
   const auto i = namen.indexOf(wahl);
   if (i < 0) return std::nullopt;
   return static_cast<std::size_t>(i);
