@@ -199,7 +199,7 @@ std::string name_normieren(std::string_view text) {
 }
 
 std::string suchschluessel(std::string_view ort_utf8) {
-  return name_normieren(utf8_to_oem(ort_utf8));
+  return name_normieren(utf8_to_oem_folded(ort_utf8));
 }
 
 std::vector<ort_treffer> orte_suchen_in(std::span<const unsigned char> datei,

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <set>
 
+#include "base/codepage.h"
 #include "places/oem.h"
 #include "places/terrava.h"
 
@@ -26,50 +27,6 @@ std::uint32_t word(std::string_view b, std::size_t at, bool swap) {
 bool fail(std::string* error, const std::string& why) {
   if (error != nullptr) *error = why;
   return false;
-}
-
-// One UTF-8 sequence at pos: its code point and length (an invalid byte counts alone).
-char32_t next_code_point(std::string_view s, std::size_t pos, std::size_t& len) {
-  const auto b0 = static_cast<unsigned char>(s[pos]);
-  len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : (b0 >> 3) == 30 ? 4 : 1;
-  if (pos + len > s.size()) len = 1;
-  if (len == 1) return b0;
-  char32_t cp = b0 & (0x7Fu >> len);
-  for (std::size_t i = 1; i < len; ++i)
-    cp = cp << 6 | (static_cast<unsigned char>(s[pos + i]) & 0x3Fu);
-  return cp;
-}
-
-// Letters of Latin Extended-A lose their accents, typographic quotes become plain ones,
-// anything else '?'.
-std::string fold_to_oem(std::string_view utf8, bool& ok) {
-  static const char kLatinA[] =
-      "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSs"
-      "SsSsSs"
-      "TtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-  ok = true;
-  std::string out;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    std::size_t len = 1;
-    const char32_t cp = next_code_point(utf8, pos, len);
-    const std::string_view ch = utf8.substr(pos, len);
-    pos += len;
-    bool one = true;
-    const std::string oem = places::utf8_to_oem(ch, &one);
-    if (one) {
-      out += oem;
-    } else if (cp >= 0x100 && cp < 0x100 + sizeof kLatinA - 1) {
-      out += kLatinA[cp - 0x100];
-    } else if (cp == 0x2018 || cp == 0x2019 || cp == 0x201A || cp == 0x02BB || cp == 0x02BC) {
-      out += '\'';
-    } else if (cp == 0x201C || cp == 0x201D || cp == 0x201E) {
-      out += '"';
-    } else {
-      out += '?';
-      ok = false;
-    }
-  }
-  return out;
 }
 
 std::string cut(std::string s) {
@@ -178,14 +135,12 @@ std::string transliterate_cyrillic(std::string_view utf8) {
       "R", "S", "T", "U", "F", "Kh", "Ts", "Ch", "Sh", "Shch", "",  "Y", "",  "E", "Yu", "Ya"};
   std::string out;
   for (std::size_t pos = 0; pos < utf8.size();) {
-    std::size_t len = 1;
-    const char32_t cp = next_code_point(utf8, pos, len);
+    const std::size_t start = pos;
+    const char32_t cp = base::next_code_point(utf8, pos);
     if (cp < 0x400 || cp > 0x45F) {
-      out += utf8.substr(pos, len);
-      pos += len;
+      out += utf8.substr(start, pos - start);
       continue;
     }
-    pos += len;
     std::string latin;
     bool lower = false;
     if (cp < 0x410) {
@@ -203,8 +158,8 @@ std::string transliterate_cyrillic(std::string_view utf8) {
       for (char& c : latin) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     } else if (latin.size() > 1 && pos < utf8.size()) {
       // A capital digraph before capitals is written in capitals (МОСКВА -> MOSKVA, ЖУК).
-      std::size_t l2 = 1;
-      const char32_t after = next_code_point(utf8, pos, l2);
+      std::size_t next = pos;
+      const char32_t after = base::next_code_point(utf8, next);
       if ((after >= 0x410 && after < 0x430) || (after >= 0x400 && after < 0x410)) {
         for (char& c : latin) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
       }
@@ -218,8 +173,8 @@ std::optional<std::string> atlas_name(std::string_view utf8) {
   if (utf8.empty()) return std::nullopt;
   bool ok = true;
   std::string oem = places::utf8_to_oem(utf8, &ok);
-  if (!ok) oem = fold_to_oem(utf8, ok);
-  if (!ok) oem = fold_to_oem(transliterate_cyrillic(utf8), ok);
+  if (!ok) oem = places::utf8_to_oem_folded(utf8, &ok);
+  if (!ok) oem = places::utf8_to_oem_folded(transliterate_cyrillic(utf8), &ok);
   if (!ok || oem.empty()) return std::nullopt;
   return cut(std::move(oem));
 }
@@ -239,7 +194,7 @@ PlaceNames place_names(const PlaceSource& p, const NameCatalogues& catalogues) {
     if (!ok) {
       oem = places::utf8_to_oem(p.ascii_name, &ok);
       if (!ok || oem.empty()) {
-        oem = fold_to_oem(p.name, ok);
+        oem = places::utf8_to_oem_folded(p.name, &ok);
         out.unrepresentable = !ok;
       }
     }
