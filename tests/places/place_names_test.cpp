@@ -243,6 +243,9 @@ TEST(InstalledAtlas, FindsCitiesByGermanLocalAndMainName) {
   const std::string root = given != nullptr ? given : TARVIC_SOURCE_DIR "/install/atlas";
   if (!fs::is_directory(fs::path(root) / "D"))
     GTEST_SKIP() << "no installed atlas in " << root << " (TARVIC_ATLAS names another)";
+  ASSERT_TRUE(fs::exists(fs::path(root) / "QUELLEN.txt"))
+      << "the atlas in " << root << " is from before the place names; "
+      << "cmake --install build --prefix install builds it anew";
   struct City {
     std::string country;
     std::vector<std::string> names;  // the first is the one shown for German-speaking countries
