@@ -2,7 +2,8 @@
 // country list "LandList98.txt".
 //
 //   tarvic-atlasgen --cities cities500.txt --countries countries.tsv --codes kennzeichen.tsv
-//                   --names /usr/share/locale --zoneinfo /usr/share/zoneinfo
+//                   --names /usr/share/locale --german deutsche_namen.tsv
+//                   --zoneinfo /usr/share/zoneinfo
 //                   --out ATLAS_DIR --list LandList98.txt
 //
 // Places of German-speaking countries are shown under their German name; every place can also
@@ -15,10 +16,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "datagen/atlas/lzhuf_encoder.h"
@@ -117,8 +120,8 @@ std::string fixed(std::string s, std::size_t width) {
 int main(int argc, char** argv) {
   std::map<std::string, std::string> opt;
   for (int i = 1; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
-  for (const char* k :
-       {"--cities", "--countries", "--codes", "--names", "--zoneinfo", "--out", "--list"}) {
+  for (const char* k : {"--cities", "--countries", "--codes", "--names", "--german", "--zoneinfo",
+                        "--out", "--list"}) {
     if (!opt.count(k)) fail(std::string("missing option ") + k);
   }
   const auto t0 = std::chrono::steady_clock::now();
@@ -161,6 +164,15 @@ int main(int argc, char** argv) {
   std::string why;
   const auto catalogues = atlasgen::load_name_catalogues(opt["--names"], languages, &why);
   if (!catalogues) fail(why);
+  std::unordered_map<std::string, std::vector<std::string>> more_german;
+  {
+    std::ifstream f(opt["--german"], std::ios::binary);
+    if (!f) fail("cannot read " + opt["--german"]);
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto table = atlasgen::read_german_names(text, &why);
+    if (!table) fail(opt["--german"] + ": " + why);
+    more_german = std::move(*table);
+  }
 
   stats st;
   {
@@ -175,8 +187,10 @@ int main(int argc, char** argv) {
         ++st.skipped;
         continue;
       }
-      atlasgen::PlaceSource source{c[0], c[1], c[2], it->second.languages,
-                                   kGermanShown.count(c[8]) != 0};
+      atlasgen::PlaceSource source{
+          c[0], c[1], c[2], it->second.languages, kGermanShown.count(c[8]) != 0, {}};
+      if (const auto more = more_german.find(c[0]); more != more_german.end())
+        source.more_german = more->second;
       const atlasgen::PlaceNames names = atlasgen::place_names(source, *catalogues);
       place p;
       p.oem_name = names.shown;

@@ -1,5 +1,6 @@
 #include "datagen/atlas/place_names.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -207,9 +208,35 @@ PlaceNames place_names(const PlaceSource& p, const NameCatalogues& catalogues) {
     if (oem && keys.insert(places::name_normieren(*oem)).second) out.also.push_back(*oem);
   };
   add(german);
+  for (const std::string& name : p.more_german) add(name);
   for (const std::string& lang : p.languages) add(catalogues.name(lang, p.id));
   add(p.name);
   add(p.ascii_name);
+  return out;
+}
+
+std::optional<std::unordered_map<std::string, std::vector<std::string>>> read_german_names(
+    std::string_view text, std::string* error) {
+  std::unordered_map<std::string, std::vector<std::string>> out;
+  std::size_t number = 0;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t tab = line.find('\t');
+    const std::string_view id = line.substr(0, tab);
+    std::string_view name =
+        tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
+    name = name.substr(0, name.find('\t'));
+    const bool digits = !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || name.empty() || !atlas_name(name)) {
+      fail(error, "line " + std::to_string(number) + " is no entry \"id<TAB>name\"");
+      return std::nullopt;
+    }
+    out[std::string(id)].emplace_back(name);
+  }
   return out;
 }
 

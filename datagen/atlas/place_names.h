@@ -46,9 +46,10 @@ std::string transliterate_cyrillic(std::string_view utf8);
 std::optional<std::string> atlas_name(std::string_view utf8);
 
 struct PlaceSource {
-  std::string id, name, ascii_name;    // GeoNames id, main name and its ASCII form
-  std::vector<std::string> languages;  // the country's languages
-  bool german_shown = false;           // a German-speaking country
+  std::string id, name, ascii_name;      // GeoNames id, main name and its ASCII form
+  std::vector<std::string> languages;    // the country's languages
+  bool german_shown = false;             // a German-speaking country
+  std::vector<std::string> more_german;  // traditional German names besides the catalogue's
 };
 
 struct PlaceNames {
@@ -59,5 +60,10 @@ struct PlaceNames {
 };
 
 PlaceNames place_names(const PlaceSource& place, const NameCatalogues& catalogues);
+
+// The table of traditional German names: lines "id<TAB>name[<TAB># comment]", '#' lines are
+// comments. nullopt with the reason for a line that is not such an entry.
+std::optional<std::unordered_map<std::string, std::vector<std::string>>> read_german_names(
+    std::string_view text, std::string* error);
 
 }  // namespace atlasgen

@@ -119,15 +119,15 @@ TEST(PlaceNames, GermanShownInGermanSpeakingCountriesOthersFoundByIt) {
     std::vector<std::string> also;
   };
   const Case cases[] = {
-      {{"2867714", "Munich", "Munich", {"de"}, true}, "M\x81nchen", {"Munich"}},
-      {{"2660646", "Geneva", "Geneva", {"de", "fr", "it"}, true},
+      {{"2867714", "Munich", "Munich", {"de"}, true, {}}, "M\x81nchen", {"Munich"}},
+      {{"2660646", "Geneva", "Geneva", {"de", "fr", "it"}, true, {}},
        "Genf",
        {"Gen\x8ave", "Ginevra", "Geneva"}},
-      {{"3173435", "Milan", "Milan", {"it"}, false}, "Milan", {"Mailand", "Milano"}},
-      {{"524901", "Moscow", "Moscow", {"ru"}, false}, "Moscow", {"Moskau", "Moskva"}},
+      {{"3173435", "Milan", "Milan", {"it"}, false, {}}, "Milan", {"Mailand", "Milano"}},
+      {{"524901", "Moscow", "Moscow", {"ru"}, false, {}}, "Moscow", {"Moskau", "Moskva"}},
       // No German name: the main name, and its ASCII form as a second key.
-      {{"1", "Zürichsee", "Zurichsee", {"de"}, true}, "Z\x81richsee", {}},
-      {{"2", "Genève-Est", "Geneve-Est", {"fr"}, false}, "Gen\x8ave-Est", {"Geneve-Est"}},
+      {{"1", "Zürichsee", "Zurichsee", {"de"}, true, {}}, "Z\x81richsee", {}},
+      {{"2", "Genève-Est", "Geneve-Est", {"fr"}, false, {}}, "Gen\x8ave-Est", {"Geneve-Est"}},
   };
   const auto c = catalogues();
   for (const Case& k : cases) {
@@ -135,6 +135,21 @@ TEST(PlaceNames, GermanShownInGermanSpeakingCountriesOthersFoundByIt) {
     EXPECT_EQ(names.shown, k.shown) << k.place.name;
     EXPECT_EQ(names.also, k.also) << k.place.name;
   }
+}
+
+TEST(PlaceNames, TraditionalGermanNamesAreFurtherNames) {
+  std::string why;
+  const auto table = atlasgen::read_german_names(
+      "# Breslau and Lemberg\n3081368\tBreslau\t# Wroclaw\n702550\tLemberg\n\n", &why);
+  ASSERT_TRUE(table) << why;
+  EXPECT_EQ(table->at("3081368"), std::vector<std::string>{"Breslau"});
+  EXPECT_EQ(table->at("702550"), std::vector<std::string>{"Lemberg"});
+  for (const char* bad : {"Breslau\t3081368\n", "3081368\n", "3081368\t\n", "12\t東京\n"})
+    EXPECT_FALSE(atlasgen::read_german_names(bad, &why)) << bad;
+  const atlasgen::PlaceSource wroclaw{"3081368", "Wrocław", "Wroclaw", {"pl"}, false, {"Breslau"}};
+  const auto names = atlasgen::place_names(wroclaw, atlasgen::NameCatalogues{});
+  EXPECT_EQ(names.shown, "Wroclaw");
+  EXPECT_EQ(names.also, std::vector<std::string>{"Breslau"});
 }
 
 TEST(PlaceNames, CataloguesOfTheRequiredLanguagesMustBeThere) {
@@ -197,11 +212,14 @@ TEST(AtlasGenerator, BuildsRecordsForEveryName) {
                "Europe/Berlin") +
           city("2660646", "Geneva", "Geneva", 46.20222, 6.14569, "CH", 183981, "Europe/Zurich") +
           city("3173435", "Milan", "Milan", 45.46427, 9.18951, "IT", 1371498, "Europe/Rome") +
-          city("524901", "Moscow", "Moscow", 55.75222, 37.61556, "RU", 10381222, "Europe/Moscow"));
+          city("524901", "Moscow", "Moscow", 55.75222, 37.61556, "RU", 10381222, "Europe/Moscow") +
+          city("3081368", "Wrocław", "Wroclaw", 51.1, 17.03333, "PL", 634893, "Europe/Warsaw"));
+  write_file(d / "german.tsv", "# comment\n3081368\tBreslau\t# Wroclaw\n");
   write_file(d / "countries.tsv",
              "CH\tCHE\tSchweiz\tEU\tde,fr,it\nDE\tDEU\tDeutschland\tEU\tde\n"
-             "IT\tITA\tItalien\tEU\tit\nRU\tRUS\tRussland\tEU\tru\n");
-  write_file(d / "codes.tsv", "CH\tCH\nDE\tD\nIT\tI\nRU\tRUS\n");
+             "IT\tITA\tItalien\tEU\tit\nPL\tPOL\tPolen\tEU\tpl\n"
+             "RU\tRUS\tRussland\tEU\tru\n");
+  write_file(d / "codes.tsv", "CH\tCH\nDE\tD\nIT\tI\nPL\tPL\nRU\tRUS\n");
   const auto c = catalogues();
   for (const char* lang : atlasgen::kRequiredLanguages) {
     const auto it = c.by_language.find(lang);
@@ -212,8 +230,9 @@ TEST(AtlasGenerator, BuildsRecordsForEveryName) {
   const std::string command =
       std::string(TARVIC_ATLASGEN) + " --cities " + (d / "cities.txt").string() + " --countries " +
       (d / "countries.tsv").string() + " --codes " + (d / "codes.tsv").string() + " --names " +
-      (d / "locale").string() + " --zoneinfo /usr/share/zoneinfo --out " + (d / "atlas").string() +
-      " --list " + (d / "LandList98.txt").string() + " > /dev/null";
+      (d / "locale").string() + " --german " + (d / "german.tsv").string() +
+      " --zoneinfo /usr/share/zoneinfo --out " + (d / "atlas").string() + " --list " +
+      (d / "LandList98.txt").string() + " > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   const std::string root = (d / "atlas").string() + "/";
   expect_found(root, {
@@ -227,6 +246,8 @@ TEST(AtlasGenerator, BuildsRecordsForEveryName) {
                          {"I", "Milan", "Milan", "9E11", "45N28"},
                          {"RUS", "Moskau", "Moskau", "37E37", "55N45"},
                          {"RUS", "Moskva", "Moskva", "37E37", "55N45"},
+                         {"PL", "Breslau", "Breslau", "17E2", "51N6"},
+                         {"PL", "Wroclaw", "Wroclaw", "17E2", "51N6"},
                      });
   // Without the catalogues no atlas is built (and no poorer one silently).
   const std::string without = command.substr(0, command.find(" --names ")) + " --names " +
@@ -264,6 +285,10 @@ TEST(InstalledAtlas, FindsCitiesByGermanLocalAndMainName) {
       {"I", {"Venedig", "Venezia", "Venice"}},
       {"PL", {"Warschau", "Warszawa", "Warsaw"}},
       {"PL", {"Krakau", "Kraków", "Krakow"}},
+      {"PL", {"Breslau", "Wroclaw"}},
+      {"PL", {"Danzig", "Gdańsk", "Gdansk"}},
+      {"RUS", {"Königsberg", "Kaliningrad"}},
+      {"UA", {"Kiew", "Kyiw", "Kyiv"}},
       {"RUS", {"Moskau", "Moskva", "Moscow"}},
       {"P", {"Lissabon", "Lisboa", "Lisbon"}},
       {"B", {"Brüssel", "Bruxelles", "Brussel", "Brussels"}},
