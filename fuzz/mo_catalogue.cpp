@@ -1,4 +1,5 @@
-// Name catalogues of the atlas generator (gettext ".mo" files) into the catalogue reader.
+// Name catalogues of the atlas generator (gettext ".mo" files) into the catalogue reader, and
+// the same bytes as a name and as the table of traditional German names.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -10,5 +11,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string error;
   atlasgen::read_mo_catalogue(bytes, &error);
   atlasgen::atlas_name(bytes);
+  atlasgen::read_german_names(bytes, &error);
   return 0;
 }
