@@ -27,6 +27,7 @@
 #include "astro/typed_input.h"
 #include "places/laender.h"
 #include "settings/programm_para.h"
+#include "shell/ort_auswahl.h"
 #include "views/qt_text.h"
 
 namespace shell {
@@ -575,37 +576,6 @@ std::optional<std::size_t> AtlasDialoge::ort_waehlen(
   if (treffer.empty()) return std::nullopt;
   if (const auto eindeutig = places::eindeutiger_treffer(treffer)) return eindeutig;
   return ort_auswahl(parent_, treffer);
-}
-
-std::optional<std::size_t> ort_auswahl(QWidget* parent,
-                                       const std::vector<places::ort_treffer>& treffer) {
-  QStringList namen;
-  int genau = -1;
-  for (const auto& t : treffer) {
-    if (genau < 0 && t.genau) genau = static_cast<int>(namen.size());
-    namen << QStringLiteral("%1   %2 %3")
-                 .arg(to_qstring(t.name), to_qstring(t.laenge), to_qstring(t.breite));
-  }
-  QString text = QStringLiteral("%1 Ort(e) gefunden").arg(treffer.size());
-  if (genau < 0)
-    text += QStringLiteral(", keiner heißt genau so. Bitte wählen Sie den Ort:");
-  else
-    text += QStringLiteral(":");
-  QInputDialog dlg(parent);
-  dlg.setWindowTitle(QStringLiteral("TR-Ort auswählen"));
-  dlg.setLabelText(text);
-  dlg.setOption(QInputDialog::UseListViewForComboBoxItems);
-  dlg.setComboBoxEditable(false);
-  dlg.setComboBoxItems(namen);
-  dlg.setTextValue(namen.value(genau < 0 ? 0 : genau));
-  dlg.setOkButtonText(QStringLiteral("OK"));
-  dlg.setCancelButtonText(QStringLiteral("Abbrechen"));
-  dlg.setMinimumWidth(dlg.fontMetrics().averageCharWidth() * 56);
-  if (dlg.exec() != QDialog::Accepted) return std::nullopt;
-  const QString wahl = dlg.textValue();
-  const auto i = namen.indexOf(wahl);
-  if (i < 0) return std::nullopt;
-  return static_cast<std::size_t>(i);
 }
 
 }  // namespace shell

@@ -116,11 +116,6 @@ class EingabeDaten : public QDialog {
   bool datum_ersetzt_ = false;
 };
 
-// The place choice "TR-Ort auswählen": every hit, the one whose whole name was typed
-// preselected; nullopt when the user cancels.
-std::optional<std::size_t> ort_auswahl(QWidget* parent,
-                                       const std::vector<places::ort_treffer>& treffer);
-
 // Message boxes and the place choice "TR-Ort auswählen" for the atlas look-up.
 class AtlasDialoge : public places::atlas_ui {
  public:

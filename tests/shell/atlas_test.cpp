@@ -87,7 +87,7 @@ class AtlasTest : public QObject {
     for (const bool waehlen : {false, true}) {
       Auswahl a = auswahl_beantworten(&dlg, waehlen);
       dlg.atlas_suchen();
-      QCOMPARE(a->liste, QStringList{QStringLiteral("Münchenbernsdorf   11E56 50N49")});
+      QCOMPARE(a->liste, QStringList{QStringLiteral("Münchenbernsdorf\t11E56\t50N49")});
       QVERIFY2(a->text.contains(QStringLiteral("keiner heißt genau so")), qPrintable(a->text));
       const chart::grund_daten d = dlg.daten();
       QCOMPARE(QString::fromStdString(d.geo.Ort),
@@ -120,7 +120,7 @@ class AtlasTest : public QObject {
     Auswahl a = auswahl_beantworten(&dlg, true);
     dlg.atlas_suchen();
     QCOMPARE(a->liste.size(), 2);
-    QCOMPARE(a->gewaehlt, QStringLiteral("München   11E35 48N8"));
+    QCOMPARE(a->gewaehlt, QStringLiteral("München\t11E35\t48N8"));
     QVERIFY2(!a->text.contains(QStringLiteral("genau")), qPrintable(a->text));
     QCOMPARE(dlg.daten().geo.Laenge, 11.35);
 
