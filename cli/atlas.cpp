@@ -1,4 +1,5 @@
 // tarvic-cli atlas / countries: the atlas look-up and the country list without a screen.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -137,22 +138,33 @@ int atlas(AtlasOptions o) {
                   {"laenge_text", json_string(t.laenge)},
                   {"breite_text", json_string(t.breite)},
                   {"laenge", json_number(places::koordinate_lesen(t.laenge, true), 2)},
-                  {"breite", json_number(places::koordinate_lesen(t.breite, false), 2)}};
+                  {"breite", json_number(places::koordinate_lesen(t.breite, false), 2)},
+                  {"genau", t.genau}};
       if (!datum.empty()) {
         hit["zeit_diff"] = diffs[i] ? json_number(*diffs[i], 6) : Json(nullptr);
         hit["zeit_diff_hms"] = diffs[i] ? json_string(hms(*diffs[i])) : Json(nullptr);
       }
       hits.push_back(std::move(hit));
     }
+    // The hit the input sheet takes without asking; null where it shows the choice.
+    const auto eindeutig = places::eindeutiger_treffer(treffer);
+    out["eindeutig"] = eindeutig ? Json(*eindeutig) : Json(nullptr);
     Json& messages = out["meldungen"] = Json::array();
     for (const std::string& m : ui.meldungen) messages.push_back(json_string(m));
     std::fputs((json_text(out) + "\n").c_str(), stdout);
   } else {
     if (!treffer.empty()) std::printf("%zu Ort(e) gefunden\n", treffer.size());
+    // What the input sheet would do: take the one hit of that very name, or ask.
+    const bool genau = std::any_of(treffer.begin(), treffer.end(),
+                                   [](const places::ort_treffer& t) { return t.genau; });
+    if (!treffer.empty() && !places::eindeutiger_treffer(treffer)) {
+      std::printf(genau ? "Mehrere Orte: einer ist zu wählen\n"
+                        : "Kein Ort heißt genau so: einer der Orte ist zu wählen\n");
+    }
     for (std::size_t i = 0; i < treffer.size(); ++i) {
       const auto& t = treffer[i];
-      std::printf("%s\t%s\t%s\tZone %s", t.name.c_str(), t.laenge.c_str(), t.breite.c_str(),
-                  t.zonen_ref.c_str());
+      std::printf("%s\t%s\t%s\tZone %s%s", t.name.c_str(), t.laenge.c_str(), t.breite.c_str(),
+                  t.zonen_ref.c_str(), t.genau ? "\tgenau" : "");
       if (!datum.empty()) {
         if (diffs[i]) {
           std::printf("\tZeit-Diff %s (%.4f)", hms(*diffs[i]).c_str(), *diffs[i]);

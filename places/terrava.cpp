@@ -112,10 +112,10 @@ void orte_scannen(std::span<const unsigned char> datei, std::string_view schlues
     const unsigned char* lat = lon + 7;
     if (n_name > 50 || n_ref > f.ref_len || lon[0] > 6 || lat[0] > 6) continue;
     const std::string name = feld(r + 1, n_name, false);
-    const std::string key = name_normieren(name).substr(0, schluessel.size());
-    if (key != schluessel) continue;
+    const std::string key = name_normieren(name);
+    if (key.substr(0, schluessel.size()) != schluessel) continue;
     treffer.push_back({oem_to_utf8(name), feld(r + 52, n_ref, true), feld(lon + 1, lon[0], true),
-                       feld(lat + 1, lat[0], true)});
+                       feld(lat + 1, lat[0], true), key.size() == schluessel.size()});
   }
 }
 
@@ -199,7 +199,7 @@ std::string name_normieren(std::string_view text) {
 }
 
 std::string suchschluessel(std::string_view ort_utf8) {
-  return name_normieren(utf8_to_oem(ort_utf8));
+  return name_normieren(utf8_to_oem_folded(ort_utf8));
 }
 
 std::vector<ort_treffer> orte_suchen_in(std::span<const unsigned char> datei,
@@ -208,6 +208,11 @@ std::vector<ort_treffer> orte_suchen_in(std::span<const unsigned char> datei,
   orte_scannen(datei, schluessel, kFormatA, treffer);
   if (treffer.empty()) orte_scannen(datei, schluessel, kFormatB, treffer);
   return treffer;
+}
+
+std::optional<std::size_t> eindeutiger_treffer(const std::vector<ort_treffer>& treffer) {
+  if (treffer.size() == 1 && treffer[0].genau) return 0;
+  return std::nullopt;
 }
 
 double koordinate_lesen(const std::string& text, bool laenge) {

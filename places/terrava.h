@@ -28,7 +28,13 @@ struct ort_treffer {
   std::string zonen_ref;  // zone reference
   std::string laenge;     // longitude text, e.g. 13E24
   std::string breite;     // latitude text, e.g. 52N31
+  bool genau = false;     // the whole name matches the search key, not only its beginning
 };
+
+// The hit to take without asking: the only hit, when its whole name is the typed one.
+// Otherwise the choice is shown, so that "München" never silently becomes
+// "Münchenbernsdorf".
+std::optional<std::size_t> eindeutiger_treffer(const std::vector<ort_treffer>& treffer);
 
 // What the look-up needs from the user interface: message boxes and the place choice
 // "TR-Ort auswählen".
@@ -67,8 +73,8 @@ std::optional<std::string> unpack_in_private_folder(DecodeFunction decode,
 // Comparison key of a name in single-byte form (code page 850 or 1252): trailing blanks cut,
 // accented letters folded, then upper-cased.
 std::string name_normieren(std::string_view text);
-// Key of a typed (UTF-8) place name: converted to code page 850 like the stored names, then
-// normalised.
+// Key of a typed (UTF-8) place name: converted to code page 850 like the stored names (Latin
+// letters the code page lacks without their accents), then normalised.
 std::string suchschluessel(std::string_view ort_utf8);
 
 // Place records of an unpacked place file: format A (71 bytes), or format B (69 bytes) when

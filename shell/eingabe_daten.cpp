@@ -27,6 +27,7 @@
 #include "astro/typed_input.h"
 #include "places/laender.h"
 #include "settings/programm_para.h"
+#include "shell/ort_auswahl.h"
 #include "views/qt_text.h"
 
 namespace shell {
@@ -573,18 +574,8 @@ void AtlasDialoge::meldung(const std::string& text) {
 std::optional<std::size_t> AtlasDialoge::ort_waehlen(
     const std::vector<places::ort_treffer>& treffer) {
   if (treffer.empty()) return std::nullopt;
-  if (treffer.size() == 1) return 0;
-  QStringList namen;
-  for (const auto& t : treffer)
-    namen << QStringLiteral("%1   %2 %3")
-                 .arg(to_qstring(t.name), to_qstring(t.laenge), to_qstring(t.breite));
-  bool ok = false;
-  const QString wahl = QInputDialog::getItem(parent_, QStringLiteral("TR-Ort auswählen"),
-                                             QStringLiteral("Ort:"), namen, 0, false, &ok);
-  if (!ok) return std::nullopt;
-  const auto i = namen.indexOf(wahl);
-  if (i < 0) return std::nullopt;
-  return static_cast<std::size_t>(i);
+  if (const auto eindeutig = places::eindeutiger_treffer(treffer)) return eindeutig;
+  return ort_auswahl(parent_, treffer);
 }
 
 }  // namespace shell

@@ -2,7 +2,13 @@
 // country list "LandList98.txt".
 //
 //   tarvic-atlasgen --cities cities500.txt --countries countries.tsv --codes kennzeichen.tsv
-//                   --zoneinfo /usr/share/zoneinfo --out ATLAS_DIR --list LandList98.txt
+//                   --names /usr/share/locale --german deutsche_namen.tsv
+//                   --zoneinfo /usr/share/zoneinfo
+//                   --out ATLAS_DIR --list LandList98.txt
+//
+// Places of German-speaking countries are shown under their German name; every place can also
+// be found under its German name, the names in its country's languages and its main name, by
+// further records with the same zone and coordinates.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,13 +16,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "datagen/atlas/lzhuf_encoder.h"
+#include "datagen/atlas/place_names.h"
 #include "datagen/atlas/tzif.h"
 #include "places/oem.h"
 #include "places/terrava.h"
@@ -28,6 +37,8 @@ namespace {
 // A country whose places take more than this many bytes unpacked gets one file per initial.
 constexpr std::size_t kSplitBytes = 64 * 1024;
 constexpr int kLastYear = 2037;
+// Countries whose places are shown under their German name.
+const std::set<std::string> kGermanShown = {"DE", "AT", "CH", "LI", "LU"};
 
 struct place {
   std::string oem_name;
@@ -38,11 +49,12 @@ struct place {
 
 struct country {
   std::string iso2, iso3, name, continent, code;
+  std::vector<std::string> languages;
   std::vector<place> places;
 };
 
 struct stats {
-  std::size_t places = 0, ascii_fallback = 0, unrepresentable = 0, cut = 0, skipped = 0;
+  std::size_t places = 0, unrepresentable = 0, skipped = 0, german = 0, more_names = 0;
   std::size_t files = 0, raw_bytes = 0, packed_bytes = 0, zone_files = 0;
   int reordered = 0;
 };
@@ -97,45 +109,6 @@ std::size_t write_packed(const fs::path& p, const std::string& content, stats& s
   return packed.size();
 }
 
-// Last resort for a name without an ASCII form: letters of Latin Extended-A lose their
-// accents, typographic quotes become plain ones, anything else '?'.
-std::string fold_to_oem(const std::string& utf8, bool& ok) {
-  static const char kLatinA[] =
-      "AaAaAaCcCcCcCcDdDdEeEeEeEeEeGgGgGgGgHhHhIiIiIiIiIiJjJjKkkLlLlLlLlLlNnNnNnnNnOoOoOoOoRrRrRrSs"
-      "SsSsSs"
-      "TtTtTtUuUuUuUuUuUuWwYyYZzZzZzs";
-  ok = true;
-  std::string out;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const auto b0 = static_cast<unsigned char>(utf8[pos]);
-    const std::size_t len = b0 < 0x80 ? 1 : (b0 >> 5) == 6 ? 2 : (b0 >> 4) == 14 ? 3 : 4;
-    const std::string ch = utf8.substr(pos, len);
-    pos += len;
-    bool one = true;
-    const std::string oem = places::utf8_to_oem(ch, &one);
-    if (one) {
-      out += oem;
-      continue;
-    }
-    char32_t cp = len == 2 ? (b0 & 0x1Fu) << 6 | (static_cast<unsigned char>(ch[1]) & 0x3Fu)
-                  : len == 3
-                      ? (b0 & 0x0Fu) << 12 | (static_cast<unsigned char>(ch[1]) & 0x3Fu) << 6 |
-                            (static_cast<unsigned char>(ch[2]) & 0x3Fu)
-                      : 0;
-    if (cp >= 0x100 && cp < 0x100 + sizeof kLatinA - 1) {
-      out += kLatinA[cp - 0x100];
-    } else if (cp == 0x2018 || cp == 0x2019 || cp == 0x201A || cp == 0x02BB || cp == 0x02BC) {
-      out += '\'';
-    } else if (cp == 0x201C || cp == 0x201D || cp == 0x201E) {
-      out += '"';
-    } else {
-      out += '?';
-      ok = false;
-    }
-  }
-  return out;
-}
-
 std::string fixed(std::string s, std::size_t width) {
   if (s.size() > width) s.resize(width);
   s.resize(width, ' ');
@@ -147,7 +120,8 @@ std::string fixed(std::string s, std::size_t width) {
 int main(int argc, char** argv) {
   std::map<std::string, std::string> opt;
   for (int i = 1; i + 1 < argc; i += 2) opt[argv[i]] = argv[i + 1];
-  for (const char* k : {"--cities", "--countries", "--codes", "--zoneinfo", "--out", "--list"}) {
+  for (const char* k : {"--cities", "--countries", "--codes", "--names", "--german", "--zoneinfo",
+                        "--out", "--list"}) {
     if (!opt.count(k)) fail(std::string("missing option ") + k);
   }
   const auto t0 = std::chrono::steady_clock::now();
@@ -160,7 +134,9 @@ int main(int argc, char** argv) {
     while (std::getline(f, line)) {
       const auto c = split(line, '\t');
       if (c.size() < 4) continue;
-      countries[c[0]] = {c[0], c[1], c[2], c[3], "", {}};
+      std::vector<std::string> languages;
+      if (c.size() > 4 && !c[4].empty()) languages = split(c[4], ',');
+      countries[c[0]] = {c[0], c[1], c[2], c[3], "", languages, {}};
     }
     if (countries.empty()) fail("no countries in " + opt["--countries"]);
   }
@@ -181,6 +157,23 @@ int main(int argc, char** argv) {
     if (!used_codes.insert(c.code).second) fail("code used twice: " + c.code);
   }
 
+  // Place names in German and in the countries' languages.
+  std::vector<std::string> languages;
+  for (const auto& [iso2, c] : countries)
+    languages.insert(languages.end(), c.languages.begin(), c.languages.end());
+  std::string why;
+  const auto catalogues = atlasgen::load_name_catalogues(opt["--names"], languages, &why);
+  if (!catalogues) fail(why);
+  std::unordered_map<std::string, std::vector<std::string>> more_german;
+  {
+    std::ifstream f(opt["--german"], std::ios::binary);
+    if (!f) fail("cannot read " + opt["--german"]);
+    const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    auto table = atlasgen::read_german_names(text, &why);
+    if (!table) fail(opt["--german"] + ": " + why);
+    more_german = std::move(*table);
+  }
+
   stats st;
   {
     std::ifstream f(opt["--cities"]);
@@ -194,26 +187,27 @@ int main(int argc, char** argv) {
         ++st.skipped;
         continue;
       }
+      atlasgen::PlaceSource source{
+          c[0], c[1], c[2], it->second.languages, kGermanShown.count(c[8]) != 0, {}};
+      if (const auto more = more_german.find(c[0]); more != more_german.end())
+        source.more_german = more->second;
+      const atlasgen::PlaceNames names = atlasgen::place_names(source, *catalogues);
       place p;
-      bool ok = true;
-      p.oem_name = places::utf8_to_oem(c[1], &ok);
-      if (!ok) {
-        ++st.ascii_fallback;
-        p.oem_name = places::utf8_to_oem(c[2], &ok);
-        if (!ok || p.oem_name.empty()) {
-          p.oem_name = fold_to_oem(c[1], ok);
-          if (!ok) ++st.unrepresentable;
-        }
-      }
-      if (p.oem_name.size() > 50) {
-        p.oem_name.resize(50);
-        ++st.cut;
-      }
+      p.oem_name = names.shown;
+      st.german += names.german ? 1 : 0;
+      st.unrepresentable += names.unrepresentable ? 1 : 0;
+      st.more_names += names.also.size();
       p.lat = std::atof(c[4].c_str());
       p.lon = std::atof(c[5].c_str());
       p.population = std::atoll(c[14].c_str());
       p.zone = c[17];
-      it->second.places.push_back(std::move(p));
+      // The records of the further names follow the place's own, with its zone and coordinates.
+      auto& records = it->second.places;
+      records.push_back(p);
+      for (const std::string& other : names.also) {
+        records.push_back(p);
+        records.back().oem_name = other;
+      }
       ++st.places;
     }
   }
@@ -287,6 +281,14 @@ int main(int argc, char** argv) {
             fixed(places::utf8_to_oem(region), 27) + iso2 + "\r\n";
   }
   {
+    // Where the names come from, with their licence; its presence marks an atlas with names.
+    std::ofstream f(out / "QUELLEN.txt", std::ios::binary);
+    f << "Orte, Koordinaten und Namen: GeoNames (geonames.org), Lizenz CC BY 4.0;\n"
+         "deutsche und landessprachliche Namen aus den GeoNames-Namenskatalogen (geonames.mo)\n"
+         "des Debian-Pakets libgeonames-common; Zeitzonen: IANA-Zeitzonendatenbank (tzdata).\n";
+    if (!f) fail("cannot write " + (out / "QUELLEN.txt").string());
+  }
+  {
     std::ofstream f(opt["--list"], std::ios::binary);
     f << list;
     if (!f) fail("cannot write " + opt["--list"]);
@@ -295,11 +297,11 @@ int main(int argc, char** argv) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   std::printf(
       "atlas: %zu places in %zu countries (%zu split by initial), %zu zone files of %zu zones\n"
-      "       names: %zu in ASCII (no code page 850 form), %zu with '?', %zu cut to 50 bytes; "
+      "       names: %zu shown in German, %zu further names from %zu languages, %zu with '?'; "
       "%zu records skipped\n"
       "       %zu files, %.1f MB unpacked, %.1f MB packed, %d zone entries moved; %.1f s\n",
-      st.places, country_count, split_countries, st.zone_files, zone_text_cache.size(),
-      st.ascii_fallback, st.unrepresentable, st.cut, st.skipped, st.files,
+      st.places, country_count, split_countries, st.zone_files, zone_text_cache.size(), st.german,
+      st.more_names, catalogues->by_language.size(), st.unrepresentable, st.skipped, st.files,
       static_cast<double>(st.raw_bytes) / 1e6, static_cast<double>(st.packed_bytes) / 1e6,
       st.reordered, seconds);
   return 0;

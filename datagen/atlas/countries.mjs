@@ -1,4 +1,5 @@
-// Writes one line per ISO 3166 country to stdout: alpha-2, alpha-3, German name, continent.
+// Writes one line per ISO 3166 country to stdout: alpha-2, alpha-3, German name, continent,
+// its languages (ISO 639-1, comma-separated).
 import { createRequire } from "node:module";
 
 const require = createRequire(import.meta.url);
@@ -14,7 +15,8 @@ const lines = [];
 for (const [code, value] of Object.entries(german)) {
   const name = Array.isArray(value) ? value[shortName.has(code) ? 1 : 0] : value;
   const continent = countries[code] ? countries[code].continent : "";
-  lines.push([code, alpha3.get(code) ?? "", name, continent].join("\t"));
+  const languages = countries[code] ? countries[code].languages.join(",") : "";
+  lines.push([code, alpha3.get(code) ?? "", name, continent, languages].join("\t"));
 }
 lines.sort();
 process.stdout.write(lines.join("\n") + "\n");

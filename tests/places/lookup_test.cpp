@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "atlas_fixture.h"
 #include "places/terrava.h"
@@ -118,6 +119,36 @@ TEST_F(Lookup, OnePlaceFileServesEveryInitial) {
   EXPECT_EQ(ort_, "Bonn");
   EXPECT_EQ(ui_.gezeigt.size(), 4u);
   EXPECT_DOUBLE_EQ(diff_, 99.0);
+}
+
+// A hit knows whether its whole name was typed; only a single such hit is taken unasked.
+TEST_F(Lookup, ExactHitsAreMarked) {
+  struct Case {
+    const char* typed;
+    std::vector<bool> genau;
+    bool eindeutig;
+  };
+  const Case cases[] = {
+      {"Berlin", {true}, true},
+      {"BONN  ", {true}, true},
+      {"Bre", {false}, false},
+      {"München", {true}, true},
+      {"Munchen", {true}, true},
+      {"Münch", {false}, false},
+      {"B", {false, false, false, false}, false},
+  };
+  for (const Case& c : cases) {
+    ui_.wahl = 0;
+    ASSERT_TRUE(suchen(c.typed, "D", "", 0.0)) << c.typed;
+    std::vector<bool> genau;
+    for (const auto& t : ui_.gezeigt) genau.push_back(t.genau);
+    EXPECT_EQ(genau, c.genau) << c.typed;
+    EXPECT_EQ(places::eindeutiger_treffer(ui_.gezeigt).has_value(), c.eindeutig) << c.typed;
+  }
+  // Two places of the same name: both exact, and the choice is still asked.
+  const std::vector<places::ort_treffer> zwei = {{"Au", "1", "1E0", "1N0", true},
+                                                 {"Au", "1", "2E0", "2N0", true}};
+  EXPECT_FALSE(places::eindeutiger_treffer(zwei));
 }
 
 TEST_F(Lookup, MissingTableNamesTheFile) {

@@ -44,6 +44,12 @@ TEST(NameNormieren, TypedNamesMeetStoredOemNames) {
   EXPECT_EQ(places::suchschluessel("Großenhain"), places::name_normieren("Gro\xE1"
                                                                          "enhain"));
   EXPECT_EQ(places::oem_to_utf8("Gen\x8Ave \xE1"), "Genève ß");
+  // Latin letters the code page lacks are typed as the atlas stores them: without accents.
+  const std::pair<const char*, const char*> folded[] = {
+      {"București", "BUCURESTI"},     {"İstanbul", "ISTANBUL"}, {"Łódź", "LODZ"},
+      {"Świnoujście", "SWINOUJSCIE"}, {"Plzeň", "PLZEN"},       {"東京", "??"},
+  };
+  for (const auto& [typed, key] : folded) EXPECT_EQ(places::suchschluessel(typed), key) << typed;
   bool ok = true;
   EXPECT_EQ(places::utf8_to_oem("Łódź", &ok),
             "?\xA2"
