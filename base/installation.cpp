@@ -1,8 +1,11 @@
 #include "base/installation.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <system_error>
 
+#include "base/file_io.h"
 #include "base/stored_path.h"
 
 namespace base {
@@ -52,6 +55,108 @@ DataFolders data_folders(const fs::path& installation, std::string_view ephem_se
 
 DataFolders shipped_data_folders(const fs::path& installation) {
   return data_folders(installation, "ephem/", "atlas/");
+}
+
+fs::path user_data_folder(const char* xdg_data_home, const char* home) {
+  // XDG: a relative XDG_DATA_HOME is invalid and ignored.
+  if (xdg_data_home != nullptr && *xdg_data_home == '/') return fs::path(xdg_data_home) / "vireon";
+  if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "vireon";
+  return {};
+}
+
+namespace {
+
+bool may_write(const fs::path& path) {
+  return ::access(path.c_str(), W_OK) == 0;
+}
+
+bool file_writable_or_missing(const fs::path& path) {
+  std::error_code ec;
+  return !fs::exists(path, ec) || may_write(path);
+}
+
+std::string failure(const fs::path& path, const std::error_code& ec) {
+  return "Der Datenordner " + path.string() +
+         " kann nicht angelegt werden: " + german_error(ec.value());
+}
+
+// Copies the shipped settings folder whole under a temporary name and renames it, so a start
+// that is cut short never leaves a half-copied folder behind.
+bool copy_program_folder(const fs::path& from, const fs::path& to, std::string& error) {
+  std::error_code ec;
+  const fs::path partial = to.string() + ".neu-" + std::to_string(::getpid());
+  fs::remove_all(partial, ec);
+  fs::create_directories(partial, ec);
+  if (!ec) {
+    for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+      const std::string name = e.path().filename().string();
+      // A database's journal files belong to the shipped copy only.
+      if (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) continue;
+      if (!e.is_regular_file(ec)) continue;
+      fs::copy_file(e.path(), partial / name, ec);
+      if (ec) break;
+      fs::permissions(partial / name, fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::add, ec);
+      if (ec) break;
+    }
+  }
+  if (!ec) fs::rename(partial, to, ec);
+  if (ec) {
+    error = failure(to, ec);
+    std::error_code ignored;
+    fs::remove_all(partial, ignored);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool installation_writable(const fs::path& installation) {
+  const DataFolders f = shipped_data_folders(installation);
+  return may_write(f.program) && file_writable_or_missing(f.database) &&
+         file_writable_or_missing(f.settings);
+}
+
+fs::path working_installation(const fs::path& installation, const fs::path& user_folder,
+                              std::string& error) {
+  error.clear();
+  if (installation_writable(installation)) return installation;
+  return mirror_installation(installation, user_folder, error);
+}
+
+fs::path mirror_installation(const fs::path& installation, const fs::path& user_folder,
+                             std::string& error) {
+  error.clear();
+  if (user_folder.empty()) {
+    error = "Das Programmverzeichnis " + installation.string() +
+            " ist schreibgeschützt und es gibt keinen persönlichen Datenordner (HOME fehlt).";
+    return installation;
+  }
+  std::error_code ec;
+  fs::create_directories(user_folder, ec);
+  if (ec) {
+    error = failure(user_folder, ec);
+    return installation;
+  }
+  if (!fs::exists(user_folder / "program", ec) &&
+      !copy_program_folder(installation / "program", user_folder / "program", error))
+    return installation;
+  // Links to the shared data; entries the user has replaced by their own stay untouched.
+  for (const fs::directory_entry& e : fs::directory_iterator(installation, ec)) {
+    const fs::path name = e.path().filename();
+    if (name == "program") continue;
+    const fs::path link = user_folder / name;
+    std::error_code exists_ec;
+    if (fs::is_symlink(link, exists_ec) || fs::exists(link, exists_ec)) continue;
+    fs::create_symlink(e.path(), link, ec);
+    if (ec) break;
+  }
+  if (ec) {
+    error = failure(user_folder, ec);
+    return installation;
+  }
+  return user_folder;
 }
 
 }  // namespace base

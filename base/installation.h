@@ -44,3 +44,28 @@ DataFolders data_folders(const std::filesystem::path& installation, std::string_
 DataFolders shipped_data_folders(const std::filesystem::path& installation);
 
 }  // namespace base
+
+namespace base {
+
+// The per-user data folder: $XDG_DATA_HOME/vireon, else $HOME/.local/share/vireon; empty when
+// neither is set.
+std::filesystem::path user_data_folder(const char* xdg_data_home, const char* home);
+
+// True when the user may change the settings and the database of `installation`.
+bool installation_writable(const std::filesystem::path& installation);
+
+// The installation the program works in. A shared installation the user may not change (a
+// package under /opt) is mirrored in `user_folder`: its "program/" folder is copied there at
+// the first start, every other entry (ephemeris, atlas, country list) is linked, so settings
+// and charts are the user's own while the data stay shared. Returns `installation` itself when
+// it is writable; on failure returns it as well and sets `error` to a German message.
+std::filesystem::path working_installation(const std::filesystem::path& installation,
+                                           const std::filesystem::path& user_folder,
+                                           std::string& error);
+
+// The mirror of `installation` in `user_folder`, made or completed whatever the rights.
+std::filesystem::path mirror_installation(const std::filesystem::path& installation,
+                                          const std::filesystem::path& user_folder,
+                                          std::string& error);
+
+}  // namespace base

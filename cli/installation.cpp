@@ -1,6 +1,7 @@
 #include "cli/installation.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,20 @@
 namespace cli {
 
 namespace {
+
+// The installation this program works in: the shared one, or the user's mirror of it when
+// the shared one may not be changed (the desktop program uses the same folder).
+const std::filesystem::path& working_folder() {
+  static const std::filesystem::path folder = [] {
+    std::string error;
+    const std::filesystem::path f = base::working_installation(
+        base::installation_folder(),
+        base::user_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), error);
+    if (!error.empty()) std::fprintf(stderr, "Hinweis: %s\n", error.c_str());
+    return f;
+  }();
+  return folder;
+}
 
 std::optional<std::filesystem::path>& chosen_settings_folder() {
   static std::optional<std::filesystem::path> folder;
@@ -44,7 +59,7 @@ bool read_settings_file(const std::filesystem::path& path, Load load, const char
 }
 
 base::DataFolders read_installed_folders() {
-  const std::filesystem::path installation = base::installation_folder();
+  const std::filesystem::path& installation = working_folder();
   const base::DataFolders shipped = base::shipped_data_folders(installation);
   const std::string fallback =
       "Ephemeriden und Atlas werden in " + installation.string() + " gesucht";
@@ -78,7 +93,7 @@ void use_settings_folder(const std::filesystem::path& folder) {
 const std::filesystem::path& settings_folder() {
   static const std::filesystem::path folder =
       chosen_settings_folder() ? *chosen_settings_folder()
-                               : base::shipped_data_folders(base::installation_folder()).program;
+                               : base::shipped_data_folders(working_folder()).program;
   return folder;
 }
 
@@ -106,7 +121,7 @@ const analysis::orb_tables_t& orb_tables() {
 }
 
 std::filesystem::path default_database_path() {
-  return base::shipped_data_folders(base::installation_folder()).database;
+  return base::shipped_data_folders(working_folder()).database;
 }
 
 }  // namespace cli

@@ -30,8 +30,9 @@ and historical time zones. The interface is in German.
 
 Programs: tarvic (desktop), tarvic-cli (command line).")
 # The libraries the programs link (Qt 6, SQLite, ...) found by dpkg-shlibdeps; the plug-ins
-# Qt loads at run time (SVG icons, printing to PDF) are not linked and are named here.
+# Qt loads at run time (SVG icons, printing to PDF) are not linked and are named here, and so
+# are the fonts of the chart glyphs (Transpluto, Pluto's other forms: Noto Sans Symbols2).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-core, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-qpa-plugins, fonts-dejavu-core, fonts-noto-core")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -1,13 +1,16 @@
 // Tarvic: the desktop program. It works in its installation directory, wherever it is
-// started from.
+// started from; a shared installation the user may not change is worked on through the
+// user's own data folder.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/installation.h"
@@ -36,7 +39,17 @@ int main(int argc, char** argv) {
     dokument = dokument.mid(1, dokument.size() - 2);
   argumente.clear();
   if (!dokument.isEmpty()) argumente << QFileInfo(dokument).absoluteFilePath();
-  const std::filesystem::path installation = base::installation_folder();
+  const std::filesystem::path shared = base::installation_folder();
+  std::string fehler;
+  const std::filesystem::path installation = base::working_installation(
+      shared, base::user_data_folder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")), fehler);
+  if (!fehler.empty()) {
+    std::fprintf(stderr, "Tarvic: %s\n", fehler.c_str());
+    QMessageBox::warning(nullptr, QStringLiteral("Vireon"),
+                         views::to_qstring(fehler) +
+                             QStringLiteral("\n\nEinstellungen und Horoskope können in dieser "
+                                            "Sitzung nicht gespeichert werden."));
+  }
   if (!QDir::setCurrent(views::to_qstring(installation.string()))) {
     std::fprintf(stderr, "Tarvic: Das Programmverzeichnis %s ist nicht erreichbar.\n",
                  installation.c_str());
