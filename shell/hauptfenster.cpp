@@ -545,6 +545,7 @@ void Hauptfenster::auffrischen() {
   titel_auffrischen();
   auswahl_fuellen();
   zustand_auffrischen();
+  verschieben_auffrischen();
 }
 
 void Hauptfenster::auswahl_fuellen() {
@@ -558,7 +559,15 @@ void Hauptfenster::auswahl_fuellen() {
     chart::horoskop* h = k != nullptr ? (i == 0 ? k->view()->first : k->view()->second)
                                       : (i == 0 ? ws->first() : ws->second());
     const auto p = ws->position(h);
-    c->setCurrentIndex(p ? static_cast<int>(*p) : -1);
+    if (p) {
+      c->setCurrentIndex(static_cast<int>(*p));
+    } else if (h != nullptr) {
+      // A chart outside the list, the event chart of the event control: named last.
+      c->addItem(eintrag_text(*h));
+      c->setCurrentIndex(c->count() - 1);
+    } else {
+      c->setCurrentIndex(-1);
+    }
   }
 }
 
@@ -578,6 +587,7 @@ void Hauptfenster::auswahl(int welche, int index) {
   }
   ws->set_current(e, z);
   zustand_auffrischen();
+  verschieben_auffrischen();
 }
 
 void Hauptfenster::modus_setzen(ChartMode m) {
@@ -819,6 +829,9 @@ void Hauptfenster::verschieben_oeffnen() {
   };
   rr.geschlossen = [ansicht](const verschieben_stand& s) {
     if (ansicht) ansicht->shift_state = s;
+  };
+  rr.paar = [ansicht, &w] {
+    return ansicht ? std::pair(ansicht->first, ansicht->second) : std::pair(w.first(), w.second());
   };
   verschieben::oeffnen(v->shifter, w, k, v->shift_state, std::move(rr));
 }
