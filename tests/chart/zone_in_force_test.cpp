@@ -159,10 +159,15 @@ TEST_F(ZoneInForce, PlaceWithoutAtlasEntryKeepsItsZone) {
   ctx.zone_in_force = ulm_zone;
   EXPECT_FALSE(adopt_zone_in_force(h, ctx));
   EXPECT_TRUE(h == before);
+  // Without the look-up, or with the zone of the birth still in force.
   ctx.zone_in_force = nullptr;
   h.daten.geo.Ort = "Ulm";
+  const horoskop ulm = h;
   EXPECT_FALSE(adopt_zone_in_force(h, ctx));
-  EXPECT_TRUE(h == before);
+  EXPECT_TRUE(h == ulm);
+  ctx.zone_in_force = ulm_zone;
+  EXPECT_FALSE(adopt_zone_in_force(h, ctx));
+  EXPECT_TRUE(h == ulm);
 }
 
 }  // namespace
