@@ -586,6 +586,7 @@ void Hauptfenster::auswahl(int welche, int index) {
     k->view()->redraw();
   }
   ws->set_current(e, z);
+  auswahl_fuellen();  // an event chart no longer shown leaves the list
   zustand_auffrischen();
   verschieben_auffrischen();
 }

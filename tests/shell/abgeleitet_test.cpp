@@ -9,11 +9,13 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QtTest>
+#include <cmath>
 
 #include "chart/calc.h"
 #include "shell/anwendung.h"
 #include "shell/eingabe_daten.h"
 #include "shell/eingabe_seiten.h"
+#include "shell/ereignis_steuer.h"
 #include "shell/hauptfenster.h"
 #include "shell/verschieben.h"
 #include "tests/places/atlas_fixture.h"
@@ -127,9 +129,11 @@ class AbgeleitetTest : public QObject {
     // Choosing it again keeps it; a listed chart replaces it.
     emit p.auswahl(1)->activated(p.auswahl(1)->count() - 1);
     QCOMPARE(p.ws()->second(), transit);
+    p.auswahl(1)->setCurrentIndex(0);
     emit p.auswahl(1)->activated(0);
     QCOMPARE(titel(p.ws()->second()), QStringLiteral("Radix Anna Alt"));
     QCOMPARE(p.auswahl(1)->currentText(), QStringLiteral("Radix Anna Alt"));
+    QCOMPARE(p.auswahl(1)->count(), static_cast<int>(p.ws()->chart_count()));
     // The first selector likewise ("Für 1 --> 1").
     ereignis_anwenden(d, QStringLiteral("Transit"), "fuer_11");
     QCOMPARE(p.auswahl(0)->currentText(), QStringLiteral("Transit Hier und Jetzt"));
