@@ -18,6 +18,7 @@
 #include "shell/ereignis_steuer.h"
 #include "shell/hauptfenster.h"
 #include "shell/verschieben.h"
+#include "storage/aaf.h"
 #include "tests/places/atlas_fixture.h"
 #include "umgebung.h"
 
@@ -101,6 +102,9 @@ class AbgeleitetTest : public QObject {
     QCOMPARE(solar->daten.Zeit_Diff, -1.0);  // Central European Time in March 2024
     QCOMPARE(QString::fromStdString(solar->daten.Datum).mid(3, 7), QStringLiteral("03.2024"));
     QVERIFY(app.db.anzahl(chart::typ::Solar) == 1);
+    // The exchange file carries the same zone and clock.
+    const QString aaf = QString::fromStdString(storage::aaf_schreiben(*solar, false));
+    QVERIFY2(aaf.contains(QStringLiteral(",1he00:00,0\n")), qPrintable(aaf));
 
     // The moment is the one found without the zone history: only the clock differs.
     chart::CalcContext& ctx = ws->calc_context();
