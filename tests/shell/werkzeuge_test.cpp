@@ -245,14 +245,14 @@ class WerkzeugeTest : public QObject {
     w.schieben_oeffnen();
     // Three presses of different steps; each "Rückgängig" takes back exactly the last one.
     const struct {
-      const char *min, *std, *tage;
+      const char *minuten, *stunden, *tage;
       int richtung;
       double tage_danach;
     } druecke[] = {{"0", "0", "1", 1, 1.0},
                    {"0", "6", "0", 1, 1.25},
                    {"30", "0", "0", -1, 1.25 - 30.0 / 1440.0}};
     for (const auto& d : druecke) {
-      w.schritt(QString::fromLatin1(d.min), QString::fromLatin1(d.std),
+      w.schritt(QString::fromLatin1(d.minuten), QString::fromLatin1(d.stunden),
                 QString::fromLatin1(d.tage));
       w.klick(w.schieber, d.richtung > 0 ? "vorwaerts" : "rueckwaerts");
       QVERIFY(std::abs(r.julian_day - jd - d.tage_danach) < 1e-6);
