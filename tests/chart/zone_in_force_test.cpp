@@ -119,6 +119,29 @@ TEST_F(ZoneInForce, SolarReturnOfA19thCenturyBirthShowsTodaysZone) {
   }
 }
 
+TEST_F(ZoneInForce, LunarAndPersonarFollowTheZoneToo) {
+  const horoskop radix = born_in_ulm("14.03.1879 ", 11.30);
+  RadixOnly source(radix);
+  ctx.source = &source;
+  ctx.zone_in_force = ulm_zone;
+  horoskop lunar = radix;
+  lunar.calc_typ = typ::Lunar;
+  lunar.src_calctyp = radix.calc_typ;
+  lunar.src_ID = radix.VR_ID;
+  lunar.daten.Datum = "01.08.2024 ";
+  ASSERT_EQ(lunar_return(lunar, ctx), 1);
+  EXPECT_EQ(lunar.daten.Zeit_Diff, -2.00);
+  EXPECT_EQ(lunar.daten.Datum.substr(3, 7), "07.2024");
+  // A Personar of the Moon lies within a year of the birth: still local mean time.
+  horoskop personar = lunar;
+  personar.calc_typ = typ::Personar;
+  personar.daten = radix.daten;
+  personar.personar = 1;
+  ASSERT_EQ(personar_chart(personar, ctx), 1);
+  EXPECT_EQ(personar.daten.Zeit_Diff, kUlmMeanTime);
+  ctx.source = nullptr;
+}
+
 TEST_F(ZoneInForce, AroundTheClockChanges) {
   // Universal time of 2024 and the clock that shows it in Ulm.
   const struct {
