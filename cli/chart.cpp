@@ -127,7 +127,8 @@ int make_personar(const horoskop& radix, horoskop& out, const std::vector<std::s
   return chart::create_chart(out, chart::typ::Personar, ctx, nullptr);
 }
 
-// A chart from its own data at the radix's place and zone, for a date and a clock time.
+// A chart from its own data at the radix's place, for a date and a clock time: in the zone in
+// force there at that date when the atlas knows the place, else in the radix's zone.
 int make_transit(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
                  chart::CalcContext& ctx, std::string& error) {
   const auto date = read_date(targets[0]);
@@ -142,6 +143,10 @@ int make_transit(const horoskop& radix, horoskop& out, const std::vector<std::st
   out.daten.Datum = date->text;
   out.daten.Gregorianisch = date->gregorian ? 1 : 0;
   out.daten.Zeit = time->value;
+  if (ctx.zone_in_force) {
+    if (const auto zone = ctx.zone_in_force(out.daten.geo, date->text.substr(0, 10), time->value))
+      out.daten.Zeit_Diff = *zone;
+  }
   return chart::create_chart(out, chart::typ::Transit, ctx, nullptr);
 }
 
