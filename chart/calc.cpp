@@ -78,13 +78,26 @@ std::optional<double> last_return_before(astro::Ephemeris& eph, int code, double
                         sun ? kSolarTolerance : kLunarTolerance, true);
 }
 
-// A return found at ephemeris day count t becomes a chart at the chart's own place.
+// A return found at ephemeris day count t becomes a chart at the chart's own place, its
+// clock in the zone in force there and then rather than the source's.
 int finish_return(horoskop& h, double t, int type, CalcContext& ctx) {
   const double d_ut = t - astro::delta_t_days(t);
   h.t_1900 = astro::century_count(d_ut + astro::kJdDayCountOrigin);
   h.GeoLong = astro::decimal_from_packed(h.daten.geo.Laenge);
   h.GeoLat = astro::decimal_from_packed(h.daten.geo.Breite) * astro::kDegToRad;
+  adopt_zone_in_force(h, ctx);
   return calculate(h, kFromMoment, type, ctx);
+}
+
+// The zone in force at the chart's place at the local clock of Julian day jd in `zone`.
+std::optional<double> zone_at(const horoskop& h, double jd, double zone, const CalcContext& ctx) {
+  horoskop clock;
+  clock.daten.Gregorianisch = h.daten.Gregorianisch;
+  clock.daten.Zeit_Diff = zone;
+  clock.input_from_julian_day(jd);
+  const auto z = ctx.zone_in_force(h.daten.geo, clock.daten.Datum.substr(0, 10), clock.daten.Zeit);
+  if (!z || !std::isfinite(*z) || !(std::fabs(*z) < 12.0)) return std::nullopt;
+  return z;
 }
 
 // Local midnight at the start of the given calendar day, as a Julian day of universal time.
@@ -199,6 +212,25 @@ int calculate(horoskop& h, int mode, int type, CalcContext& ctx) {
   h.RadixGeoLong = h.GeoLong;
   h.RadixGeoLat = h.GeoLat;
   return 1;
+}
+
+bool adopt_zone_in_force(horoskop& h, const CalcContext& ctx) {
+  if (!ctx.zone_in_force) return false;
+  const double t_1900 = h.t_1900;
+  const double jd = astro::jd_from_century(t_1900);
+  if (!std::isfinite(jd)) return false;
+  // A zone table dates each change in the clock of the zone before it, so the moment is read
+  // in the clock of the zone in force a day earlier (settled from the chart's own zone): in
+  // the repeated hour this finds the later zone, in the skipped one the earlier.
+  const auto guess = zone_at(h, jd - 1.0, h.daten.Zeit_Diff, ctx);
+  if (!guess) return false;
+  const auto before = zone_at(h, jd - 1.0, *guess, ctx);
+  const auto zone = zone_at(h, jd, before ? *before : *guess, ctx);
+  if (!zone || *zone == h.daten.Zeit_Diff) return false;
+  h.daten.Zeit_Diff = *zone;
+  h.input_from_moment();
+  h.t_1900 = t_1900;
+  return true;
 }
 
 std::optional<horoskop> find_source(horoskop& h, CalcContext& ctx) {

@@ -50,6 +50,11 @@ struct CalcContext {
   // Settings of the progressed and directed charts.
   SolarArcMethod solar_arc = SolarArcMethod::Naibod;
   bool secondary_at_residence = false;  // "Sekundär Progressionen mit Aufenthalts-Ort"
+  // The zone difference (h.mmss) in force at a place at a local date "DD.MM.YYYY" and clock
+  // time (h.mm); nothing for a place without an atlas entry. Unset: charts keep their zone.
+  std::function<std::optional<double>(const geo_daten& place, const std::string& datum,
+                                      double zeit)>
+      zone_in_force;
 
   explicit CalcContext(astro::Ephemeris& e, const BodySwitches& s = BodySwitches())
       : eph(e), switches(s), selected(selected_bodies(s)) {}
@@ -90,6 +95,12 @@ int fill_chart_positions(horoskop& h, double T, CalcContext& ctx);
 // moment), houses, positions, type. 1 on success; 0 when the date does not parse or the user
 // stopped.
 int calculate(horoskop& h, int mode, int type, CalcContext& ctx);
+
+// Charts of another moment than their source's (returns, transits, events, the clock) show
+// their clock time in the zone in force at their place on their date: the zone difference
+// becomes that zone and the input data are rebuilt from the unchanged moment (t_1900). True
+// when the zone changed; nothing changes when the place has no atlas entry.
+bool adopt_zone_in_force(horoskop& h, const CalcContext& ctx);
 
 // The source chart named by src_calctyp and src_ID: in the document's list, else from the
 // database. When neither has it the user is told, calc_typ becomes -1 (unless the chart

@@ -26,6 +26,7 @@
 #include "cli/json.h"
 #include "cli/parse.h"
 #include "cli/text.h"
+#include "places/zone_lookup.h"
 
 namespace cli {
 namespace {
@@ -126,7 +127,8 @@ int make_personar(const horoskop& radix, horoskop& out, const std::vector<std::s
   return chart::create_chart(out, chart::typ::Personar, ctx, nullptr);
 }
 
-// A chart from its own data at the radix's place and zone, for a date and a clock time.
+// A chart from its own data at the radix's place, for a date and a clock time: in the zone in
+// force there at that date when the atlas knows the place, else in the radix's zone.
 int make_transit(const horoskop& radix, horoskop& out, const std::vector<std::string>& targets,
                  chart::CalcContext& ctx, std::string& error) {
   const auto date = read_date(targets[0]);
@@ -141,6 +143,10 @@ int make_transit(const horoskop& radix, horoskop& out, const std::vector<std::st
   out.daten.Datum = date->text;
   out.daten.Gregorianisch = date->gregorian ? 1 : 0;
   out.daten.Zeit = time->value;
+  if (ctx.zone_in_force) {
+    if (const auto zone = ctx.zone_in_force(out.daten.geo, date->text.substr(0, 10), time->value))
+      out.daten.Zeit_Diff = *zone;
+  }
   return chart::create_chart(out, chart::typ::Transit, ctx, nullptr);
 }
 
@@ -293,6 +299,18 @@ std::string ephemeris_folder(const ChartOptions& o) {
   return o.ephem.empty() ? installed_folders().ephemeris.string() : o.ephem;
 }
 
+// Charts of a later moment at a place named with --ort and --land read their clock in the zone
+// in force there, from the installed atlas; the place must match the atlas coordinates.
+void use_atlas_zones(const ChartOptions& o, chart::CalcContext& ctx) {
+  if (o.ort.empty() || o.land.empty()) return;
+  places::atlas_einstellungen atlas;
+  atlas.wurzel = installed_folders().atlas.string();
+  auto zones = std::make_shared<places::PlaceZones>(atlas);
+  ctx.zone_in_force = [zones](const chart::geo_daten& p, const std::string& datum, double zeit) {
+    return zones->zone_in_force(p.Ort, p.Land, p.Laenge, p.Breite, datum, zeit);
+  };
+}
+
 // The radix's input data from the typed fields.
 std::optional<std::string> input_data(const ChartOptions& o, horoskop& h) {
   if (auto error =
@@ -359,6 +377,7 @@ void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback, const s
               {"name", json_string(h.daten.Name)},
               {"datum", json_string(h.daten.Datum)},
               {"zeit", json_string(astro::clock_time_text(h.daten.Zeit))},
+              {"zeit_diff", json_number(h.daten.Zeit_Diff, 6)},
               {"julian_day", json_number(h.julian_day)},
               {"jd_ut", json_number(h.julian_day)},
               {"delta_t", json_number((h.t_eph - d) * 86400.0, 3)},
@@ -455,6 +474,7 @@ int chart_command(ChartOptions& o, const ChartOptions& second, bool with) {
 
   horoskop radix;
   horoskop derived_chart;
+  use_atlas_zones(o, ctx);
   if (const int rc = build_chart(o, ctx, message, radix, derived_chart)) return rc;
   horoskop radix2;
   horoskop derived2;
@@ -529,6 +549,7 @@ int build_charts(const ChartOptions& o, const SecondChartArgs& second_args, Buil
   ctx.message = [&](const std::string& m) { message = m; };
   horoskop radix;
   horoskop made;
+  use_atlas_zones(o, ctx);
   if (const int rc = build_chart(o, ctx, message, radix, made)) return rc;
   out.first = o.kind->make ? std::move(made) : std::move(radix);
   out.with = second_args.given;

@@ -46,6 +46,7 @@ horoskop* Workspace::set_clock_chart(horoskop* clock) {
   horoskop& c = listed ? *clock : fresh;
   c.daten = d;
   c.hausflg = static_cast<std::uint8_t>(s_.house_system);
+  if (c.moment_from_input()) chart::adopt_zone_in_force(c, ctx_);
   const bool ok =
       calculating([&] { return calculate(c, chart::kFromInput, typ::Transit, ctx_) != 0; });
   if (!ok) return nullptr;
@@ -161,6 +162,7 @@ bool Workspace::apply_event(const ereignis& e, std::size_t method, int source, i
   x.src_calctyp = b->calc_typ;
   x.src_ID = b->VR_ID;
   x.input_from_julian_day(x.event_jd);
+  chart::adopt_zone_in_force(x, ctx_);
 
   if (z == 0) {
     cur.first = cur.first_edit = &x;
@@ -204,6 +206,10 @@ bool Workspace::shift(int which, double step) {
   }
   c->t_1900 += step;
   c->input_from_moment();
+  // A moment moved across a clock change reads in the zone then in force; a radix keeps the
+  // zone it was entered with.
+  if (is_event_chart(c) || c->calc_typ == typ::Transit || c->calc_typ == typ::TransitLangsam)
+    chart::adopt_zone_in_force(*c, ctx_);
   if (is_event_chart(c)) make_event_chart(*c);
   return recalculate_pair(first(), second());
 }

@@ -4,6 +4,8 @@
 #include <new>
 #include <utility>
 
+#include "places/zone_lookup.h"
+
 namespace document {
 
 using chart::is_partnership_type;
@@ -23,9 +25,23 @@ Workspace::Workspace(astro::Ephemeris& eph, WorkspaceSettings settings, ChartSto
   ctx_.solar_arc = settings_.solar_arc;
   ctx_.secondary_at_residence = settings_.secondary_at_residence;
   s_.house_system = settings_.house_system;
+  use_atlas();
 }
 
 Workspace::~Workspace() = default;
+
+void Workspace::use_atlas() {
+  ctx_.zone_in_force = nullptr;
+  if (settings_.atlas_root.empty()) return;
+  places::atlas_einstellungen atlas;
+  atlas.wurzel = settings_.atlas_root;
+  // Shared by the copies of the function; it keeps the places found.
+  auto zones = std::make_shared<places::PlaceZones>(atlas);
+  ctx_.zone_in_force = [zones](const chart::geo_daten& place, const std::string& datum,
+                               double zeit) {
+    return zones->zone_in_force(place.Ort, place.Land, place.Laenge, place.Breite, datum, zeit);
+  };
+}
 
 void Workspace::tell(const std::string& text) const {
   if (cb_.message) cb_.message(text);
@@ -84,6 +100,7 @@ horoskop* Workspace::start_here_and_now() {
   horoskop t;
   t.daten = here_and_now_event().daten;
   t.hausflg = static_cast<std::uint8_t>(s_.house_system);
+  if (t.moment_from_input()) chart::adopt_zone_in_force(t, ctx_);
   if (!calculate(t, chart::kFromInput, typ::Transit, ctx_)) return nullptr;
   horoskop* h = &add_copy(t);
   make_current(h, 0);
@@ -400,6 +417,7 @@ void Workspace::apply_general_settings(const WorkspaceSettings& settings) {
   ctx_.solar_arc = settings.solar_arc;
   ctx_.secondary_at_residence = settings.secondary_at_residence;
   s_.house_system = settings.house_system;
+  use_atlas();
   std::vector<horoskop*> all;
   for (std::size_t i = 0; i < s_.charts.size(); ++i) all.push_back(&s_.charts.at(i));
   for (auto& h : s_.event_charts)

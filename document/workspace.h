@@ -43,6 +43,9 @@ struct WorkspaceSettings {
   chart::BodySwitches switches;
   chart::SolarArcMethod solar_arc = chart::SolarArcMethod::Naibod;
   bool secondary_at_residence = false;
+  // The atlas root ("TR") whose zone histories give charts of a later moment their zone;
+  // empty: every chart keeps the zone it was given.
+  std::string atlas_root;
 };
 
 class Workspace : public chart::ChartSource {
@@ -211,6 +214,8 @@ class Workspace : public chart::ChartSource {
   static bool storable(const horoskop& h);
   // The Transit chart of the present moment a document starts with when the setting asks.
   horoskop* start_here_and_now();
+  // The zone look-up of the calculations, from the settings' atlas.
+  void use_atlas();
 
   CalcContext ctx_;
   WorkspaceSettings settings_;

@@ -272,6 +272,7 @@ document::WorkspaceSettings Anwendung::einstellungen() const {
   e.switches = programm.body_switches();
   e.solar_arc = static_cast<chart::SolarArcMethod>(programm.sonnenbogen);
   e.secondary_at_residence = programm.sek_aufenthaltsort != 0;
+  e.atlas_root = programm.atlas_pfad;
   return e;
 }
 

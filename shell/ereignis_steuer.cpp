@@ -241,4 +241,8 @@ void ereignis_steuer::closeEvent(QCloseEvent* e) {
   e->accept();
 }
 
+void ereignis_steuer::keyPressEvent(QKeyEvent* e) {
+  if (!escape_closes(this, e)) QWidget::keyPressEvent(e);
+}
+
 }  // namespace shell

@@ -550,6 +550,7 @@ void Hauptfenster::auffrischen() {
   titel_auffrischen();
   auswahl_fuellen();
   zustand_auffrischen();
+  verschieben_auffrischen();
 }
 
 void Hauptfenster::auswahl_fuellen() {
@@ -563,7 +564,15 @@ void Hauptfenster::auswahl_fuellen() {
     chart::horoskop* h = k != nullptr ? (i == 0 ? k->view()->first : k->view()->second)
                                       : (i == 0 ? ws->first() : ws->second());
     const auto p = ws->position(h);
-    c->setCurrentIndex(p ? static_cast<int>(*p) : -1);
+    if (p) {
+      c->setCurrentIndex(static_cast<int>(*p));
+    } else if (h != nullptr) {
+      // A chart outside the list, the event chart of the event control: named last.
+      c->addItem(eintrag_text(*h));
+      c->setCurrentIndex(c->count() - 1);
+    } else {
+      c->setCurrentIndex(-1);
+    }
   }
 }
 
@@ -582,7 +591,9 @@ void Hauptfenster::auswahl(int welche, int index) {
     k->view()->redraw();
   }
   ws->set_current(e, z);
+  auswahl_fuellen();  // an event chart no longer shown leaves the list
   zustand_auffrischen();
+  verschieben_auffrischen();
 }
 
 void Hauptfenster::modus_setzen(ChartMode m) {
@@ -824,6 +835,9 @@ void Hauptfenster::verschieben_oeffnen() {
   };
   rr.geschlossen = [ansicht](const verschieben_stand& s) {
     if (ansicht) ansicht->shift_state = s;
+  };
+  rr.paar = [ansicht, &w] {
+    return ansicht ? std::pair(ansicht->first, ansicht->second) : std::pair(w.first(), w.second());
   };
   verschieben::oeffnen(v->shifter, w, k, v->shift_state, std::move(rr));
 }

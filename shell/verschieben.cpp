@@ -114,7 +114,6 @@ verschieben::verschieben(document::Workspace& ws, QWidget* owner, const verschie
   setObjectName(QStringLiteral("verschieben"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Verschieben um:"));
-  undo_nummer_ = ws_.push_undo("Verschieben", ws_.first(), ws_.second());
 
   min_ = new SchrittFeld(60, 59, this);
   std_ = new SchrittFeld(24, 23, this);
@@ -172,8 +171,7 @@ verschieben::verschieben(document::Workspace& ws, QWidget* owner, const verschie
 }
 
 void verschieben::auffrischen() {
-  const chart::horoskop* a = ws_.first();
-  const chart::horoskop* b = ws_.second();
+  const auto [a, b] = rr_.paar ? rr_.paar() : std::pair(ws_.first(), ws_.second());
   erstes_->setText(knopf_text(a, QStringLiteral("1. Horoskop")));
   zweites_->setText(knopf_text(b, QStringLiteral("2. Horoskop")));
   if (document::Workspace::shiftable(a)) {
@@ -223,6 +221,11 @@ bool verschieben::anwenden(int richtung) {
   else if (zweites_->isChecked())
     welches = 1;
   if (welches < 0) return false;
+  if (!document::Workspace::shiftable(welches == 0 ? ws_.first() : ws_.second())) return false;
+  // One entry per press, pushed before the charts change: "Rückgängig" takes back the last
+  // shift, the one before it next. Kept even when the recalculation failed, as the moment
+  // was moved all the same.
+  ws_.push_undo("Verschieben", ws_.first(), ws_.second());
   letztes_ergebnis_ = ws_.shift(welches, richtung < 0 ? -*schritt : *schritt);
   if (letztes_ergebnis_ && rr_.auffrischen) rr_.auffrischen();
   return letztes_ergebnis_;
@@ -232,9 +235,12 @@ void verschieben::closeEvent(QCloseEvent* e) {
   // A field out of range keeps the number of the last successful reading.
   schritt_lesen();
   stand_.rechteck = geometry();
-  if (!letztes_ergebnis_) ws_.drop_undo(undo_nummer_);
   if (rr_.geschlossen) rr_.geschlossen(stand_);
   e->accept();
+}
+
+void verschieben::keyPressEvent(QKeyEvent* e) {
+  if (!escape_closes(this, e)) QWidget::keyPressEvent(e);
 }
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 
 #include "document/workspace.h"
 
@@ -36,6 +37,9 @@ struct VerschiebenRueckrufe {
   std::function<void()> vorher;
   // The window closes: the numbers and the rectangle for the next opening.
   std::function<void(const verschieben_stand&)> geschlossen;
+  // The owning chart window's first and second chart, which the window labels. May be empty:
+  // the document's current charts then.
+  std::function<std::pair<chart::horoskop*, chart::horoskop*>()> paar;
 };
 
 // A number field with a range of its own for typing and a narrower one for its spin buttons.
@@ -61,9 +65,8 @@ class SchrittFeld : public QAbstractSpinBox {
 class verschieben : public QWidget {
   Q_OBJECT
  public:
-  // "Horoskop verschieben": activates the open window, else pushes the undo entry
-  // "Verschieben", opens a new one owned by `owner` with the kept numbers and rectangle,
-  // and refreshes its chart choice.
+  // "Horoskop verschieben": activates the open window, else opens a new one owned by `owner`
+  // with the kept numbers and rectangle, and refreshes its chart choice.
   static verschieben* oeffnen(QPointer<verschieben>& offen, document::Workspace& ws, QWidget* owner,
                               const verschieben_stand& stand, VerschiebenRueckrufe rr);
 
@@ -72,7 +75,8 @@ class verschieben : public QWidget {
 
   // Labels and enables "1. Horoskop" and "2. Horoskop" from the current charts.
   void auffrischen();
-  // "Vorwärts" (+1) or "Rückwärts" (-1); true when a chart was recalculated.
+  // "Vorwärts" (+1) or "Rückwärts" (-1): each shift is one undo entry "Verschieben"; true
+  // when a chart was recalculated.
   bool anwenden(int richtung);
   // The step of the fields in Julian centuries; nothing (after the range message) when a
   // field is out of range.
@@ -81,12 +85,12 @@ class verschieben : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   document::Workspace& ws_;
   VerschiebenRueckrufe rr_;
   verschieben_stand stand_;
-  std::uint64_t undo_nummer_ = 0;
   bool letztes_ergebnis_ = false;
   SchrittFeld* min_;
   SchrittFeld* std_;

@@ -31,6 +31,16 @@ out=$("$inst/tarvic-cli" atlas --country D --place Berlin --json) || fail "atlas
 [[ $out == *'"name":"Berlin"'* ]] || fail "atlas: $out"
 out=$("$inst/tarvic-cli" countries --json) || fail "countries: exit $?"
 [[ $out == *'"code":"D"'* ]] || fail "countries: $out"
+# A return at an atlas place reads its clock in the zone in force there, not in the birth's.
+out=$("$inst/tarvic-cli" chart --date 10.07.1879 --time 12:00 --zone -0:53:36 --lon 13e24 \
+  --lat 52n31 --ort Berlin --land D --type solar 2000 --json) || fail "solar: exit $?"
+[[ $out == *'"zeit_diff":-1.000000'* ]] || fail "solar in der Zone von 2000: $out"
+# A transit's clock time is read in that zone too.
+out=$("$inst/tarvic-cli" chart --date 10.07.1879 --time 12:00 --zone -0:53:36 --lon 13e24 \
+  --lat 52n31 --ort Berlin --land D --type transit 01.01.2000 12:00 --json) ||
+  fail "transit: exit $?"
+[[ $out == *'"zeit_diff":-1.000000'* && $out == *'"gr_time":11.0'* ]] ||
+  fail "transit in der Zone von 2000: $out"
 
 # Started through a link from elsewhere: still its own installation.
 mkdir -p "$work/bin"

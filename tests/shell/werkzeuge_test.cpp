@@ -164,7 +164,7 @@ class WerkzeugeTest : public QObject {
     QVERIFY(std::abs(r.daten.Zeit - 10.00) < 1e-6);  // 10:30 less half an hour
     QCOMPARE(QString::fromStdString(r.daten.Datum).left(10), QStringLiteral("13.03.1960"));
 
-    // Closing hands the numbers back; the entry survives and undoes the whole session.
+    // Closing hands the numbers back; each press stays one undo step.
     const QRect rechteck = w.schieber->geometry();
     w.schieber->close();
     QCoreApplication::processEvents();
@@ -175,8 +175,11 @@ class WerkzeugeTest : public QObject {
     QVERIFY(w.stand.rechteck.has_value());
     QCOMPARE(*w.stand.rechteck, rechteck);
     QCOMPARE(w.ws->undo_text(), std::string("Rückgängig Verschieben"));
-    QVERIFY(w.ws->undo());
-    QVERIFY(std::abs(r.julian_day - jd) < 1e-9);
+    for (const double zurueck : {0.0, kTagUndHalbeStunde, 0.0}) {
+      QVERIFY(w.ws->undo());
+      QVERIFY(std::abs(r.julian_day - jd - zurueck) < 1e-6);
+    }
+    QVERIFY(!w.ws->can_undo());
 
     // The next window starts with the kept numbers.
     w.schieben_oeffnen();
@@ -190,7 +193,7 @@ class WerkzeugeTest : public QObject {
     const horoskop vorher = r;
     // Open and close without a press.
     w.schieben_oeffnen();
-    QVERIFY(w.ws->can_undo());
+    QVERIFY(!w.ws->can_undo());
     w.schieber->close();
     QVERIFY(!w.ws->can_undo());
     // All three fields 0: neither button changes anything.
@@ -233,6 +236,58 @@ class WerkzeugeTest : public QObject {
     auto* tage = w.schieber->findChild<QAbstractSpinBox*>(QStringLiteral("tage"));
     testumgebung::tippen(tage->findChild<QLineEdit*>(), QStringLiteral("x7"));
     QCOMPARE(tage->text(), QStringLiteral("7"));
+  }
+
+  void eachPressIsOneUndoStepWhileTheWindowStaysOpen() {
+    Werkstatt w;
+    horoskop& r = w.radix("Anna");
+    const double jd = r.julian_day;
+    w.schieben_oeffnen();
+    // Three presses of different steps; each "Rückgängig" takes back exactly the last one.
+    const struct {
+      const char *minuten, *stunden, *tage;
+      int richtung;
+      double tage_danach;
+    } druecke[] = {{"0", "0", "1", 1, 1.0},
+                   {"0", "6", "0", 1, 1.25},
+                   {"30", "0", "0", -1, 1.25 - 30.0 / 1440.0}};
+    for (const auto& d : druecke) {
+      w.schritt(QString::fromLatin1(d.minuten), QString::fromLatin1(d.stunden),
+                QString::fromLatin1(d.tage));
+      w.klick(w.schieber, d.richtung > 0 ? "vorwaerts" : "rueckwaerts");
+      QVERIFY(std::abs(r.julian_day - jd - d.tage_danach) < 1e-6);
+    }
+    for (int i = 2; i >= 0; --i) {
+      QCOMPARE(w.ws->undo_text(), std::string("Rückgängig Verschieben"));
+      QVERIFY(w.ws->undo());
+      const double erwartet = i == 0 ? 0.0 : druecke[i - 1].tage_danach;
+      QVERIFY2(std::abs(r.julian_day - jd - erwartet) < 1e-6, qPrintable(QString::number(i)));
+    }
+    QVERIFY(!w.ws->can_undo());
+    // A press after undoing is a step of its own again.
+    w.schritt(QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("2"));
+    w.klick(w.schieber, "vorwaerts");
+    QVERIFY(w.ws->undo());
+    QVERIFY(std::abs(r.julian_day - jd) < 1e-6);
+    QVERIFY(w.schieber->isVisible());
+  }
+
+  void escapeClosesBothToolWindows() {
+    Werkstatt w;
+    w.radix("Anna");
+    w.schieben_oeffnen();
+    w.schritt(QStringLiteral("5"), QStringLiteral("0"), QStringLiteral("0"));
+    auto* min = w.schieber->findChild<QAbstractSpinBox*>(QStringLiteral("min"));
+    QTest::keyClick(min, Qt::Key_Escape);
+    QVERIFY(!w.schieber->isVisible());
+    QCOMPARE(w.stand.minuten, std::int16_t{5});  // closed as by its close box
+    w.ws->set_ereignis_typ(typ::Transit);
+    w.ws->add_event(ereignis_von("Umzug", "01.06.1990 "), false);
+    QVERIFY(w.steuer->isVisible());
+    w.combo("methode")->setCurrentIndex(w.combo("methode")->findText(QStringLiteral("Sekundär")));
+    QTest::keyClick(w.combo("methode"), Qt::Key_Escape);
+    QVERIFY(!w.steuer->isVisible());
+    QCOMPARE(w.ws->ereignis_typ(), int{typ::Sekundaer});  // the closing step ran
   }
 
   void chartChoiceFollowsWhatCanBeShifted() {
