@@ -135,10 +135,15 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   datum_ = new QLineEdit;
   datum_->setObjectName(QStringLiteral("datum"));
   datum_->setMaxLength(12);
-  filter_setzen(datum_, astro::date_field_accepts);
   gregorianisch_ = new QCheckBox(QStringLiteral("Gregorianisch"));
-  gregorianisch_->setEnabled(false);
-  zeile("Datum:", datum_, gregorianisch_);
+  auto* kalender = new QWidget;
+  auto* kalender_zeile = new QHBoxLayout(kalender);
+  kalender_zeile->setContentsMargins(0, 0, 0, 0);
+  kalender_ = new QLabel;
+  kalender_->setObjectName(QStringLiteral("kalender"));
+  kalender_zeile->addWidget(gregorianisch_);
+  kalender_zeile->addWidget(kalender_);
+  zeile("Datum:", datum_, kalender);
 
   zeit_ = new QLineEdit;
   zeit_->setObjectName(QStringLiteral("zeit"));
@@ -223,6 +228,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
 
   auto* haupt = new QVBoxLayout(this);
   haupt->addLayout(grid);
+  zeit_hinweise_aufbauen(haupt);
   haupt->addWidget(knoepfe);
 
   connect(datum_, &QLineEdit::editingFinished, this, [this] { datum_pruefen(); });
@@ -544,6 +550,7 @@ void EingabeDaten::accept() {
     feld_fehler(this, umfeld_.meldung, fehler->first, feld_meldung(fehler->second));
     return;
   }
+  if (!zeit_eindeutig_machen()) return;
   QDialog::accept();
 }
 
