@@ -14,8 +14,8 @@ namespace {
 
 constexpr std::int64_t kDay = 86400;
 constexpr std::int64_t kEver = std::numeric_limits<std::int64_t>::min() / 2;
-// Half a year each way: the standard zone of a moment is the one of its year's winter.
-constexpr std::int64_t kHalfYear = 183 * kDay;
+// Summer time lasts up to about seven months: the standard zone lies within nine months.
+constexpr std::int64_t kSummerReach = 275 * kDay;
 
 std::int64_t seconds_of_packed(double packed) {
   return std::llround(astro::decimal_from_packed(packed) * 3600.0);
@@ -192,7 +192,7 @@ std::vector<std::string> derivation_lines(const ZoneHistory& h, const ZoneStep& 
   if (step.lmt) {
     lines.push_back("Ortszeit von " + h.atlas.ort + " " + signed_hours_text(step.zeit_diff));
   } else {
-    // Summer time: within half a year before and after the step the clock is set back to a
+    // Summer time: within nine months before and after the step the clock is set back to a
     // less eastern zone, the standard time; a lasting change of zone is not summer time.
     std::int64_t standard = zd;
     const auto idx = static_cast<std::size_t>(&step - h.steps.data());
@@ -203,8 +203,9 @@ std::vector<std::string> derivation_lines(const ZoneHistory& h, const ZoneStep& 
         if (s.lmt || i == idx) continue;
         const std::int64_t v = seconds_of_packed(s.zeit_diff);
         const std::int64_t end = i + 1 < h.steps.size() ? h.steps[i + 1].from_ut : s.from_ut;
-        if (i < idx && end > step.from_ut - kHalfYear) before = std::max(before.value_or(v), v);
-        if (i > idx && s.from_ut < step.from_ut + kHalfYear) after = std::max(after.value_or(v), v);
+        if (i < idx && end > step.from_ut - kSummerReach) before = std::max(before.value_or(v), v);
+        if (i > idx && s.from_ut < step.from_ut + kSummerReach)
+          after = std::max(after.value_or(v), v);
       }
       if (before && after && *before > zd && *after > zd) standard = std::min(*before, *after);
     }

@@ -104,7 +104,8 @@ void EingabeDaten::kalender_zeigen() {
     kalender_hinweis_->hide();
     return;
   }
-  kalender_->setText(f->gregorian ? QStringLiteral("gregorianisch") : QStringLiteral("julianisch"));
+  kalender_->setText(f->gregorian ? QStringLiteral("Kalender: gregorianisch")
+                                  : QStringLiteral("Kalender: julianisch"));
   gregorianisch_->setChecked(f->gregorian);
   const std::string warnung = document::calendar_warning(to_std_string(land_->text().trimmed()),
                                                          f->day, f->month, f->year, f->gregorian);

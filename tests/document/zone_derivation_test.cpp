@@ -93,6 +93,8 @@ TEST_F(ZoneDerivationTest, DerivationNamesZoneSummerTimeAndLocalMeanTime) {
                 "Ortszeit von Ulm −0:39:56", "Zonendifferenz −0:39:56 (Zone 0:39:56 Ost)",
                 "Atlas: Zonentafel D001.trd #1 (Europe/Berlin), Eintrag „<“ LMT bis "
                 "01.04.1893 00:07"}));
+  // A summer of seven months.
+  EXPECT_EQ(lines(berlin, at(15, 7, 2024, 12, 0))[1], "Sommerzeit +1:00");
   // A lasting change of zone is no summer time.
   places::zonen_verlauf v = berlin_table("Kiew", "30E31");
   v.eintraege = {{"01011800", "", "-1.00", true}, {"01061990", "00.00", "-2.00", false}};

@@ -81,7 +81,7 @@ class ZonenherleitungTest : public QObject {
     tippen(feld(&d, "land"), QStringLiteral("D"));
     tippen(feld(&d, "datum"), QStringLiteral("12.5.1500j"));
     QCOMPARE(feld(&d, "datum")->text(), QStringLiteral("12.05.1500j"));
-    QCOMPARE(label(&d, "kalender"), QStringLiteral("julianisch"));
+    QCOMPARE(label(&d, "kalender"), QStringLiteral("Kalender: julianisch"));
     auto* gregorianisch = d.findChild<QCheckBox*>();
     QVERIFY(gregorianisch->isEnabled());
     QVERIFY(!gregorianisch->isChecked());
@@ -91,7 +91,7 @@ class ZonenherleitungTest : public QObject {
 
     // Without the marker: Gregorian, with a warning that does not refuse the date.
     tippen(feld(&d, "datum"), QStringLiteral("12.5.1500"));
-    QCOMPARE(label(&d, "kalender"), QStringLiteral("gregorianisch"));
+    QCOMPARE(label(&d, "kalender"), QStringLiteral("Kalender: gregorianisch"));
     QVERIFY(gregorianisch->isChecked());
     QVERIFY(d.findChild<QLabel*>(QStringLiteral("kalender_hinweis"))->isVisibleTo(&d));
     QVERIFY(label(&d, "kalender_hinweis").contains(QStringLiteral("julianische Kalender")));
@@ -105,7 +105,7 @@ class ZonenherleitungTest : public QObject {
     // The check box switches the marker of the date.
     gregorianisch->click();
     QCOMPARE(feld(&d, "datum")->text(), QStringLiteral("14.09.1752j"));
-    QCOMPARE(label(&d, "kalender"), QStringLiteral("julianisch"));
+    QCOMPARE(label(&d, "kalender"), QStringLiteral("Kalender: julianisch"));
     gregorianisch->click();
     QCOMPARE(feld(&d, "datum")->text(), QStringLiteral("14.09.1752 "));
     QCOMPARE(d.daten().Gregorianisch, std::uint16_t{1});
@@ -206,6 +206,8 @@ class ZonenherleitungTest : public QObject {
     d.findChild<QPushButton*>(QStringLiteral("atlas"))->click();
     d.herleitung_zeigen();
     QVERIFY2(label(&d, "zonen_herleitung").contains(hinweis),
+             qPrintable(label(&d, "zonen_herleitung")));
+    QVERIFY2(label(&d, "zonen_herleitung").contains(QStringLiteral("Zonenzeit MEZ −1:00")),
              qPrintable(label(&d, "zonen_herleitung")));
     if (datum.startsWith(QStringLiteral("31")) && knopf == QStringLiteral("zone_frueher"))
       bild(&d, "eingabe-uebersprungene-stunde.png", [] {});
