@@ -490,7 +490,7 @@ std::optional<zonen_verlauf> zonen_verlauf_suchen(const atlas_einstellungen& ein
   int gleichnamig = 0;
   const auto minuten = [](double dmm) { return std::lround(dmm * 100.0); };
   for (const ort_treffer& t : treffer) {
-    if (name_normieren(t.name) != schluessel) continue;
+    if (suchschluessel(t.name) != schluessel) continue;
     ++gleichnamig;
     if (gewaehlt == nullptr) gewaehlt = &t;
     if (minuten(koordinate_lesen(t.laenge, true)) == minuten(laenge) &&
@@ -501,9 +501,16 @@ std::optional<zonen_verlauf> zonen_verlauf_suchen(const atlas_einstellungen& ein
     }
   }
   if (gewaehlt == nullptr || gleichnamig != 1) return std::nullopt;
-  v.ort = gewaehlt->name;
-  v.laenge = gewaehlt->laenge;
-  v.zonen_ref = trim(gewaehlt->zonen_ref);
+  return zonen_verlauf_lesen(suche, v.land, *gewaehlt);
+}
+
+std::optional<zonen_verlauf> zonen_verlauf_lesen(terrava_suche& suche, const std::string& land,
+                                                 const ort_treffer& treffer) {
+  zonen_verlauf v;
+  v.land = land;
+  v.ort = treffer.name;
+  v.laenge = treffer.laenge;
+  v.zonen_ref = trim(treffer.zonen_ref);
   std::string ref = v.zonen_ref;
   std::string ab;  // key of the redirect the next table takes over from
   for (int umleitungen = 0; umleitungen <= kMaxUmleitungen; ++umleitungen) {

@@ -158,5 +158,8 @@ struct zonen_verlauf {
 std::optional<zonen_verlauf> zonen_verlauf_suchen(const atlas_einstellungen& einstellungen,
                                                   const std::string& ort, const std::string& land,
                                                   double laenge, double breite);
+// The zone history of a hit of a look-up whose country (upper-cased `land`) is set.
+std::optional<zonen_verlauf> zonen_verlauf_lesen(terrava_suche& suche, const std::string& land,
+                                                 const ort_treffer& treffer);
 
 }  // namespace places
