@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -513,7 +514,11 @@ std::optional<zonen_verlauf> zonen_verlauf_lesen(terrava_suche& suche, const std
   v.zonen_ref = trim(treffer.zonen_ref);
   std::string ref = v.zonen_ref;
   std::string ab;  // key of the redirect the next table takes over from
+  std::vector<std::string> besucht;
   for (int umleitungen = 0; umleitungen <= kMaxUmleitungen; ++umleitungen) {
+    // A chain that comes back to a table never ends: no history.
+    if (std::find(besucht.begin(), besucht.end(), ref) != besucht.end()) return std::nullopt;
+    besucht.push_back(ref);
     int tafel = 1;
     std::string nummer;
     if (ref.size() == 5) {
@@ -523,7 +528,7 @@ std::optional<zonen_verlauf> zonen_verlauf_lesen(terrava_suche& suche, const std
       nummer = ref;
       while (nummer.size() < 3) nummer.insert(0, "0");
     }
-    const fs::path datei = finde_eintrag(suche.land_verzeichnis(), v.land + nummer + ".trd");
+    const fs::path datei = finde_eintrag(suche.land_verzeichnis(), land + nummer + ".trd");
     const auto inhalt = suche.atlas_entpacken(datei);
     if (!inhalt) return std::nullopt;
     auto t = tafel_lesen(*inhalt, tafel);
@@ -533,18 +538,26 @@ std::optional<zonen_verlauf> zonen_verlauf_lesen(terrava_suche& suche, const std
       v.tafel = tafel;
       v.name = t->name;
     }
-    const std::size_t umleitung = v.eintraege.size();  // index of the redirect entry, if any
+    const std::size_t umleitung = v.eintraege.size();  // the redirect entry is the one before
+    std::optional<std::string> geltend;  // the new table's value in force at the redirect
     for (const zonen_eintrag& e : t->eintraege) {
-      if (ab.empty() || (!e.vorab && eintrag_schluessel(e) > ab)) {
+      if (ab.empty() || (!e.vorab && eintrag_schluessel(e) > ab))
         v.eintraege.push_back(e);
-      } else if (umleitung > 0) {
-        // The value in force at the redirect continues the history from there.
-        v.eintraege[umleitung - 1].wert = e.wert;
-      }
+      else
+        geltend = e.wert;
     }
-    if (umleitung > 0 && v.eintraege[umleitung - 1].wert[0] == '=') {
-      v.eintraege[umleitung - 1].wert =
-          umleitung > 1 ? v.eintraege[umleitung - 2].wert : std::string("LMT");
+    if (umleitung > 0) {
+      zonen_eintrag& r = v.eintraege[umleitung - 1];
+      if (geltend && (*geltend)[0] == '=') {
+        // The table sends on at once: its later entries do not apply.
+        v.eintraege.resize(umleitung);
+        r.wert = *geltend;
+        ref = r.wert.substr(1);
+        continue;
+      }
+      r.wert = geltend         ? *geltend
+               : umleitung > 1 ? v.eintraege[umleitung - 2].wert
+                               : std::string("LMT");
     }
     const zonen_eintrag& letzter = v.eintraege.back();
     if (letzter.wert[0] != '=') return v;
