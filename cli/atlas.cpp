@@ -133,10 +133,10 @@ int atlas(AtlasOptions o) {
         if (const auto h = v ? document::zone_history(*v) : std::nullopt) {
           const document::LocalReading r = document::read_local(*h, ortszeit);
           // Of two readings the one the look-up took.
-          const document::ZoneStep& schritt = r.unique != nullptr ? *r.unique
-                                              : diffs[i] && *diffs[i] == r.earlier->zeit_diff
-                                                  ? *r.earlier
-                                                  : *r.later;
+          const document::ZoneStep& schritt =
+              r.unique != nullptr                                                ? *r.unique
+              : diffs[i] && document::same_zone(*diffs[i], r.earlier->zeit_diff) ? *r.earlier
+                                                                                 : *r.later;
           zeilen = document::derivation_lines(*h, schritt);
           char zt[16];
           std::snprintf(zt, sizeof zt, "%02d:%02d", static_cast<int>(zeit),

@@ -172,6 +172,10 @@ LocalReading read_local(const ZoneHistory& h, std::int64_t local) {
   return r;
 }
 
+bool same_zone(double a, double b) {
+  return seconds_of_packed(a) == seconds_of_packed(b);
+}
+
 std::string signed_hours_text(double packed) {
   const std::int64_t s = seconds_of_packed(packed);
   const std::int64_t a = s < 0 ? -s : s;

@@ -48,6 +48,9 @@ struct LocalReading {
 };
 LocalReading read_local(const ZoneHistory& h, std::int64_t local);
 
+// Two zone differences (packed) that agree to the second.
+bool same_zone(double a, double b);
+
 // "−1:00", "+0:39:56", "0:00": a packed h.mmss value with its sign (true minus sign).
 std::string signed_hours_text(double packed);
 

@@ -145,11 +145,12 @@ void EingabeDaten::herleitung_zeigen() {
   }
   const document::LocalReading r = document::read_local(*h, *ortszeit);
   const document::ZoneStep* schritt = r.unique;
-  if (schritt == nullptr) schritt = r.later->zeit_diff == d.Zeit_Diff ? r.later : r.earlier;
+  if (schritt == nullptr)
+    schritt = document::same_zone(r.later->zeit_diff, d.Zeit_Diff) ? r.later : r.earlier;
   QStringList zeilen;
   for (const std::string& z : document::derivation_lines(*h, *schritt))
     zeilen << to_qstring(z).toHtmlEscaped();
-  if (schritt->zeit_diff != d.Zeit_Diff)
+  if (!document::same_zone(schritt->zeit_diff, d.Zeit_Diff))
     zeilen << warnung_html("Im Feld \xE2\x80\x9EZone\xE2\x80\x9C steht " + to_std_string(feld) +
                            ": abweichend vom Atlas.");
   const std::string warnung = document::local_reading_warning(
@@ -187,7 +188,8 @@ bool EingabeDaten::zeit_eindeutig_machen() {
   QPushButton* spaeter =
       knopf(*r.later, sprung ? "nach der Umstellung" : "beim zweiten Mal", "zone_spaeter");
   frage.addButton(QStringLiteral("Abbrechen"), QMessageBox::RejectRole);
-  frage.setDefaultButton(r.earlier->zeit_diff == d.Zeit_Diff ? frueher : spaeter);
+  frage.setDefaultButton(document::same_zone(r.earlier->zeit_diff, d.Zeit_Diff) ? frueher
+                                                                                : spaeter);
   frage.exec();
   const document::ZoneStep* gewaehlt = frage.clickedButton() == frueher   ? r.earlier
                                        : frage.clickedButton() == spaeter ? r.later

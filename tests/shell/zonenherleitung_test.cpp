@@ -116,7 +116,7 @@ class ZonenherleitungTest : public QObject {
     QTest::addColumn<QString>("datum");
     QTest::addColumn<QString>("zone");
     QTest::addColumn<QStringList>("zeilen");
-    QTest::addColumn<QString>("ohne");
+    QTest::addColumn<QStringList>("ohne");
     QTest::newRow("Ulm 1879") << "Ulm"
                               << "10.2.1879"
                               << "00:39:56"
@@ -124,27 +124,27 @@ class ZonenherleitungTest : public QObject {
                                              "Zonendifferenz −0:39:56 (Zone 0:39:56 Ost)",
                                              "Zonentafel D001.trd #1 (Europe/Berlin), Eintrag "
                                              "„&lt;“ LMT bis 01.04.1893 00:07"}
-                              << "Sommerzeit";
+                              << QStringList{"Sommerzeit", "abweichend"};
     QTest::newRow("Berlin 1970") << "Berlin"
                                  << "1.7.1970"
                                  << "01:00:00"
                                  << QStringList{"Zonenzeit MEZ −1:00",
                                                 "Eintrag 01.04.1893 00:07 -1.00"}
-                                 << "Sommerzeit";
+                                 << QStringList{"Sommerzeit", "abweichend"};
     QTest::newRow("Berlin Sommer 1980")
         << "Berlin"
         << "15.6.1980"
         << "02:00:00"
         << QStringList{"Zonenzeit MEZ −1:00", "Sommerzeit +1:00",
                        "Zonendifferenz −2:00 (Zone 2:00 Ost)", "Eintrag 06.04.1980 02:00 -2.00"}
-        << "abweichend";
+        << QStringList{"abweichend"};
   }
   void derivationFollowsTheAtlasTable() {
     QFETCH(QString, ort);
     QFETCH(QString, datum);
     QFETCH(QString, zone);
     QFETCH(QStringList, zeilen);
-    QFETCH(QString, ohne);
+    QFETCH(QStringList, ohne);
     shell::EingabeDaten d(chart::grund_daten{}, false, umfeld_);
     d.show();
     tippen(feld(&d, "name"), QStringLiteral("Probe"));
@@ -157,7 +157,7 @@ class ZonenherleitungTest : public QObject {
     d.herleitung_zeigen();
     const QString text = label(&d, "zonen_herleitung");
     for (const QString& z : zeilen) QVERIFY2(text.contains(z), qPrintable(text));
-    QVERIFY2(!text.contains(ohne), qPrintable(text));
+    for (const QString& o : ohne) QVERIFY2(!text.contains(o), qPrintable(text));
     // A zone typed over the atlas value is named as such.
     tippen(feld(&d, "zone"), QStringLiteral("3"));
     d.herleitung_zeigen();
