@@ -219,7 +219,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
     chart::grund_daten d = daten();
     storage::eingabe_uebernehmen(*gewaehlt, d);
     fuellen(d);
-    gregorianisch_->setChecked(d.Gregorianisch != 0);
+    kalender_zeigen();
   });
   auto* hj = knoepfe->addButton(QStringLiteral("Hier und Jetzt"), QDialogButtonBox::ActionRole);
   hj->setObjectName(QStringLiteral("hier_und_jetzt"));
@@ -267,7 +267,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   chart::grund_daten d = vorgabe;
   if (d.geo.Land.empty()) d.geo.Land = umfeld_.computer_land;
   fuellen(d);
-  gregorianisch_->setChecked(vorgabe.Gregorianisch != 0);
+  kalender_zeigen();
 }
 
 void EingabeDaten::namen_fuellen() {
@@ -303,7 +303,7 @@ void EingabeDaten::fuellen(const chart::grund_daten& d) {
     for (auto* b : geschlecht_->buttons()) b->setChecked(false);
     geschlecht_->setExclusive(true);
   }
-  datum_->setText(to_qstring(d.Datum));
+  datum_->setText(datum_mit_kalender(d));
   gregorianisch_wert_ = d.Gregorianisch != 0;
   datum_ersetzt_ = false;
   if (!d.Datum.empty()) datum_pruefen();

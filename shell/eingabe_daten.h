@@ -29,6 +29,9 @@ inline constexpr int kFieldWidth = 50;
 // A field's text as it is stored: its first kFieldWidth characters.
 std::string field_text(const QString& text);
 
+// The date text of the sheet's date field: with the Julian marker for a Julian record.
+QString datum_mit_kalender(const chart::grund_daten& d);
+
 // Keeps only the characters a field lets through while typing.
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char));
 

@@ -86,6 +86,14 @@ void EingabeDaten::zeit_hinweise_aufbauen(QVBoxLayout* haupt) {
   herleitung_zeigen();
 }
 
+QString datum_mit_kalender(const chart::grund_daten& d) {
+  // A Julian record whose date text lost its marker stays Julian.
+  const QString datum = views::to_qstring(d.Datum).trimmed();
+  if (d.Gregorianisch == 0 && !datum.isEmpty() && !datum.endsWith(QLatin1Char('j')))
+    return datum + QLatin1Char('j');
+  return views::to_qstring(d.Datum);
+}
+
 void EingabeDaten::gregorianisch_umschalten(bool an) {
   QString text = datum_->text().trimmed();
   if (text.endsWith(QLatin1Char('j'))) text.chop(1);

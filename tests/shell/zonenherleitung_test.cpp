@@ -109,6 +109,18 @@ class ZonenherleitungTest : public QObject {
     gregorianisch->click();
     QCOMPARE(feld(&d, "datum")->text(), QStringLiteral("14.09.1752 "));
     QCOMPARE(d.daten().Gregorianisch, std::uint16_t{1});
+
+    // A Julian record opens Julian, also when its date text lacks the marker.
+    for (const char* text : {"12.05.1500j", "12.05.1500 "}) {
+      chart::grund_daten alt;
+      alt.Datum = text;
+      alt.Gregorianisch = 0;
+      shell::EingabeDaten e(alt, false, umfeld_);
+      QCOMPARE(feld(&e, "datum")->text(), QStringLiteral("12.05.1500j"));
+      QVERIFY(!e.findChild<QCheckBox*>()->isChecked());
+      QCOMPARE(label(&e, "kalender"), QStringLiteral("Kalender: julianisch"));
+      QCOMPARE(e.daten().Gregorianisch, std::uint16_t{0});
+    }
   }
 
   void derivationFollowsTheAtlasTable_data() {
