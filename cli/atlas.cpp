@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "astro/calendar.h"
 #include "base/file_io.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -14,6 +15,7 @@
 #include "cli/json.h"
 #include "cli/parse.h"
 #include "cli/text.h"
+#include "document/zone_derivation.h"
 #include "places/laender.h"
 #include "places/terrava.h"
 #include "places/zonen.h"
@@ -109,6 +111,7 @@ int atlas(AtlasOptions o) {
   }
   std::vector<places::ort_treffer> treffer;
   std::vector<std::optional<double>> diffs;
+  std::vector<std::vector<std::string>> herleitungen;  // how each hit's zone came about
   places::terrava_suche suche(cfg, ui);
   if (ort.empty() || land.empty()) {
     ui.meldung(places::meldung::kOhneOrt);
@@ -120,6 +123,31 @@ int atlas(AtlasOptions o) {
     treffer = suche.orte_lesen(places::suchschluessel(ort));
     if (treffer.empty()) ui.meldung(places::meldung::kKeinOrt);
     for (const auto& t : treffer) diffs.push_back(suche.zeit_diff(t, datum, zeit));
+    if (const auto tag = parse_day_month_year(datum)) {
+      const auto ortszeit =
+          document::seconds_of(tag->day, tag->month, tag->year,
+                               std::llround(astro::decimal_from_packed(zeit) * 3600.0), true);
+      for (std::size_t i = 0; i < treffer.size(); ++i) {
+        const auto& t = treffer[i];
+        std::vector<std::string> zeilen;
+        const auto v = places::zonen_verlauf_lesen(suche, land, t);
+        if (const auto h = v ? document::zone_history(*v) : std::nullopt) {
+          const document::LocalReading r = document::read_local(*h, ortszeit);
+          // Of two readings the one the look-up took.
+          const document::ZoneStep& schritt =
+              r.unique != nullptr                                                ? *r.unique
+              : diffs[i] && document::same_zone(*diffs[i], r.earlier->zeit_diff) ? *r.earlier
+                                                                                 : *r.later;
+          zeilen = document::derivation_lines(*h, schritt);
+          char zt[16];
+          std::snprintf(zt, sizeof zt, "%02d:%02d", static_cast<int>(zeit),
+                        static_cast<int>(std::lround((zeit - std::trunc(zeit)) * 100.0)));
+          const std::string w = document::local_reading_warning(r, datum, zt);
+          if (!w.empty()) zeilen.push_back(w);
+        }
+        herleitungen.push_back(std::move(zeilen));
+      }
+    }
   }
 
   if (json) {
@@ -143,6 +171,9 @@ int atlas(AtlasOptions o) {
       if (!datum.empty()) {
         hit["zeit_diff"] = diffs[i] ? json_number(*diffs[i], 6) : Json(nullptr);
         hit["zeit_diff_hms"] = diffs[i] ? json_string(hms(*diffs[i])) : Json(nullptr);
+        Json& zeilen = hit["zone_derivation"] = Json::array();
+        if (i < herleitungen.size())
+          for (const std::string& z : herleitungen[i]) zeilen.push_back(json_string(z));
       }
       hits.push_back(std::move(hit));
     }
@@ -173,6 +204,8 @@ int atlas(AtlasOptions o) {
         }
       }
       std::printf("\n");
+      if (i < herleitungen.size())
+        for (const std::string& z : herleitungen[i]) std::printf("\t%s\n", z.c_str());
     }
   }
   return treffer.empty() ? 1 : 0;

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace document {
 
 struct LocalTime {
   int year = 2000, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+  // The zone difference (h.mmss) this clock time was read in; without it the settings' zone.
+  std::optional<double> zeit_diff;
 };
 using Clock = std::function<LocalTime()>;
 

@@ -24,7 +24,7 @@ ereignis Workspace::here_and_now_event() const {
   e.daten.Gregorianisch = 1;
   e.daten.Datum = date_text(z);
   e.daten.Zeit = clock_time(z);
-  e.daten.Zeit_Diff = settings_.time_diff;
+  e.daten.Zeit_Diff = z.zeit_diff.value_or(settings_.time_diff);
   e.daten.geo.Ort = settings_.location.Ort;
   e.daten.geo.Land = settings_.location.Land;
   e.daten.geo.Laenge = settings_.location.Laenge;

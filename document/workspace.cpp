@@ -132,7 +132,7 @@ void Workspace::preset(horoskop& h, int t) const {
   if (t == typ::Ereignis) h.daten.Name = s_.events.free_name();
   h.daten.Datum = date_text(z);
   h.daten.Zeit = clock_time(z);
-  h.daten.Zeit_Diff = settings_.time_diff;
+  h.daten.Zeit_Diff = z.zeit_diff.value_or(settings_.time_diff);
   if (t == typ::Ereignis || (t >= typ::Solar && t <= typ::TransitLangsam)) {
     h.daten.geo = settings_.location;
   }

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -460,6 +462,114 @@ bool ort_suchen(const atlas_einstellungen& einstellungen, atlas_ui& ui, std::str
     if (const auto diff = suche.zeit_diff(t, datum, zeit)) *zeit_diff = *diff;
   }
   return true;
+}
+
+namespace {
+
+class stille_ui : public atlas_ui {
+ public:
+  void meldung(const std::string&) override {}
+  std::optional<std::size_t> ort_waehlen(const std::vector<ort_treffer>&) override {
+    return std::nullopt;
+  }
+};
+
+std::string eintrag_schluessel(const zonen_eintrag& e) {
+  return teil(e.datum, 4, 4) + teil(e.datum, 2, 2) + teil(e.datum, 0, 2) + e.zeit;
+}
+
+}  // namespace
+
+std::optional<zonen_verlauf> zonen_verlauf_suchen(const atlas_einstellungen& einstellungen,
+                                                  const std::string& ort, const std::string& land,
+                                                  double laenge, double breite) {
+  zonen_verlauf v;
+  v.land = trim(land);
+  for (char& c : v.land) c = ascii_upper(c);
+  const std::string schluessel = suchschluessel(trim(ort));
+  if (schluessel.empty() || v.land.empty()) return std::nullopt;
+  stille_ui ui;
+  terrava_suche suche(einstellungen, ui);
+  if (!suche.land_setzen(v.land) || !suche.bibliothek_laden()) return std::nullopt;
+  const std::vector<ort_treffer> treffer = suche.orte_lesen(schluessel);
+  const ort_treffer* gewaehlt = nullptr;
+  int gleichnamig = 0;
+  const auto minuten = [](double dmm) { return std::lround(dmm * 100.0); };
+  for (const ort_treffer& t : treffer) {
+    if (suchschluessel(t.name) != schluessel) continue;
+    ++gleichnamig;
+    if (gewaehlt == nullptr) gewaehlt = &t;
+    if (minuten(koordinate_lesen(t.laenge, true)) == minuten(laenge) &&
+        minuten(koordinate_lesen(t.breite, false)) == minuten(breite)) {
+      gewaehlt = &t;
+      gleichnamig = 1;
+      break;
+    }
+  }
+  if (gewaehlt == nullptr || gleichnamig != 1) return std::nullopt;
+  return zonen_verlauf_lesen(suche, v.land, *gewaehlt);
+}
+
+std::optional<zonen_verlauf> zonen_verlauf_lesen(terrava_suche& suche, const std::string& land,
+                                                 const ort_treffer& treffer) {
+  zonen_verlauf v;
+  v.land = land;
+  v.ort = treffer.name;
+  v.laenge = treffer.laenge;
+  v.zonen_ref = trim(treffer.zonen_ref);
+  std::string ref = v.zonen_ref;
+  std::string ab;  // key of the redirect the next table takes over from
+  std::vector<std::string> besucht;
+  for (int umleitungen = 0; umleitungen <= kMaxUmleitungen; ++umleitungen) {
+    // A chain that comes back to a table never ends: no history.
+    if (std::find(besucht.begin(), besucht.end(), ref) != besucht.end()) return std::nullopt;
+    besucht.push_back(ref);
+    int tafel = 1;
+    std::string nummer;
+    if (ref.size() == 5) {
+      tafel = std::atoi(ref.substr(2, 3).c_str());
+      nummer = "0" + ref.substr(0, 2);
+    } else {
+      nummer = ref;
+      while (nummer.size() < 3) nummer.insert(0, "0");
+    }
+    const fs::path datei = finde_eintrag(suche.land_verzeichnis(), land + nummer + ".trd");
+    const auto inhalt = suche.atlas_entpacken(datei);
+    if (!inhalt) return std::nullopt;
+    auto t = tafel_lesen(*inhalt, tafel);
+    if (!t || t->eintraege.empty()) return std::nullopt;
+    if (v.datei.empty()) {
+      v.datei = datei.filename().string();
+      v.tafel = tafel;
+      v.name = t->name;
+    }
+    const std::size_t umleitung = v.eintraege.size();  // the redirect entry is the one before
+    std::optional<std::string> geltend;  // the new table's value in force at the redirect
+    for (const zonen_eintrag& e : t->eintraege) {
+      if (ab.empty() || (!e.vorab && eintrag_schluessel(e) > ab))
+        v.eintraege.push_back(e);
+      else
+        geltend = e.wert;
+    }
+    if (umleitung > 0) {
+      zonen_eintrag& r = v.eintraege[umleitung - 1];
+      if (geltend && (*geltend)[0] == '=') {
+        // The table sends on at once: its later entries do not apply.
+        v.eintraege.resize(umleitung);
+        r.wert = *geltend;
+        ref = r.wert.substr(1);
+        continue;
+      }
+      r.wert = geltend         ? *geltend
+               : umleitung > 1 ? v.eintraege[umleitung - 2].wert
+                               : std::string("LMT");
+    }
+    const zonen_eintrag& letzter = v.eintraege.back();
+    if (letzter.wert[0] != '=') return v;
+    ref = letzter.wert.substr(1);
+    ab = eintrag_schluessel(letzter);
+  }
+  return std::nullopt;
 }
 
 }  // namespace places

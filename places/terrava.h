@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "places/zonen.h"
+
 namespace places {
 
 inline constexpr std::size_t kMaxTreffer = 80;
@@ -142,5 +144,28 @@ class terrava_suche {
 bool ort_suchen(const atlas_einstellungen& einstellungen, atlas_ui& ui, std::string& ort,
                 std::string& land, double& laenge, double& breite, const std::string& datum,
                 double zeit, double* zeit_diff);
+
+// The zone history of one atlas place, for showing how a zone difference came about.
+struct zonen_verlauf {
+  std::string ort;        // atlas spelling
+  std::string land;       // upper-cased
+  std::string laenge;     // longitude text of the place record, e.g. 9E59
+  std::string zonen_ref;  // zone reference of the place record
+  std::string datei;      // zone file name, e.g. "D001.trd"
+  int tafel = 1;
+  std::string name;  // the table's comment, e.g. "Europe/Berlin"
+  // Redirects followed: the entries of the referenced table take over from the redirect on.
+  std::vector<zonen_eintrag> eintraege;
+};
+
+// Finds the place `ort` of `land` without asking: the hit with the same name and coordinates
+// (d.mm, to the minute), else the only hit with that name; nullopt when there is none, the atlas
+// or its library is missing, or the zone table cannot be read.
+std::optional<zonen_verlauf> zonen_verlauf_suchen(const atlas_einstellungen& einstellungen,
+                                                  const std::string& ort, const std::string& land,
+                                                  double laenge, double breite);
+// The zone history of a hit of a look-up whose country (upper-cased `land`) is set.
+std::optional<zonen_verlauf> zonen_verlauf_lesen(terrava_suche& suche, const std::string& land,
+                                                 const ort_treffer& treffer);
 
 }  // namespace places

@@ -123,6 +123,40 @@ tafel_ergebnis tafel_suchen(std::string_view datei, int tafel, std::string_view 
   }
 }
 
+std::optional<zonen_tafel> tafel_lesen(std::string_view datei, int tafel) {
+  token_leser leser(datei);
+  if (tafel > 1 && !leser.tafeln_ueberspringen(tafel - 1)) return std::nullopt;
+  zonen_tafel t;
+  for (;;) {
+    const auto token = leser.naechstes();
+    if (!token || (*token)[0] == '#') return t;
+    if ((*token)[0] == '/') {
+      if (t.name.empty()) t.name = std::string(token->substr(1));
+      continue;
+    }
+    zonen_eintrag e;
+    if ((*token)[0] == '<') {
+      const auto datum = leser.naechstes();
+      const auto wert = datum ? leser.naechstes() : std::nullopt;
+      if (!wert) return t;
+      e.datum = std::string(*datum);
+      e.wert = std::string(*wert);
+      e.vorab = true;
+    } else {
+      const auto zeit = leser.naechstes();
+      const auto wert = zeit ? leser.naechstes() : std::nullopt;
+      if (!wert) return t;  // cut off by the end of the file
+      const auto normiert = zeit_normieren(std::string(*zeit));
+      if (!normiert) return std::nullopt;
+      e.datum = std::string(*token);
+      e.zeit = *normiert;
+      e.wert = std::string(*wert);
+    }
+    t.eintraege.push_back(e);
+    if (e.wert[0] == '=') return t;
+  }
+}
+
 double decimal_to_packed(double x) {
   const double q = trunc_part(x) + (x - trunc_part(x)) * 0.6;
   const double h = 100.0 * q;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace places {
 
@@ -30,6 +31,25 @@ struct tafel_ergebnis {
 // `letztes_datum` are carried in and out, as a redirect does not reset them.
 tafel_ergebnis tafel_suchen(std::string_view datei, int tafel, std::string_view datum_schluessel,
                             std::string_view zeit, std::string& wert, std::string& letztes_datum);
+
+// One entry of a zone table: the "<" entry (value before the first change, no time) or a change
+// to `wert` at the local date `datum` (DDMMYYYY) and clock time `zeit` (hh.mm, read on the clock
+// before the change). A value "=REF" sends the query on to the table REF.
+struct zonen_eintrag {
+  std::string datum;
+  std::string zeit;
+  std::string wert;
+  bool vorab = false;  // the "<" entry
+};
+
+struct zonen_tafel {
+  std::string name;  // the comment line without its '/', e.g. "Europe/Berlin"
+  std::vector<zonen_eintrag> eintraege;
+};
+
+// All entries of table `tafel` (1 = top of the file) up to its end or its first redirect, which
+// is the last entry; nullopt when the file has fewer tables or a time cannot be normalised.
+std::optional<zonen_tafel> tafel_lesen(std::string_view datei, int tafel);
 
 // Packed sexagesimal values (h.mmss, d.mm) and decimal values.
 double packed_to_decimal(double packed);

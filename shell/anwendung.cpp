@@ -355,6 +355,34 @@ std::unique_ptr<Dokument> Anwendung::dokument_anlegen() {
   return d;
 }
 
+document::LocalTime Anwendung::gegenwart() {
+  const chart::geo_daten& ort = programm.standort;
+  char schluessel[160];
+  std::snprintf(schluessel, sizeof schluessel, "%s|%s|%.2f|%.2f|%s", ort.Ort.c_str(),
+                ort.Land.c_str(), ort.Laenge, ort.Breite, programm.atlas_pfad.c_str());
+  if (schluessel != standort_schluessel_) {
+    standort_schluessel_ = schluessel;
+    standort_zonen_.reset();
+    places::atlas_einstellungen atlas;
+    atlas.wurzel = programm.atlas_pfad;
+    if (!atlas.wurzel.empty() && !ort.Ort.empty())
+      if (const auto v =
+              places::zonen_verlauf_suchen(atlas, ort.Ort, ort.Land, ort.Laenge, ort.Breite))
+        standort_zonen_ = document::zone_history(*v);
+  }
+  const document::PresentMoment p = document::present_moment(
+      weltzeit_(), standort_zonen_ ? &*standort_zonen_ : nullptr, programm.zeit_diff);
+  document::LocalTime z;
+  z.year = p.year;
+  z.month = p.month;
+  z.day = p.day;
+  z.hour = p.hour;
+  z.minute = p.minute;
+  z.second = p.second;
+  z.zeit_diff = p.zeit_diff;
+  return z;
+}
+
 chart::grund_daten Anwendung::hier_und_jetzt() const {
   const Dokument* d = aktiv_ != nullptr ? aktiv_ : werdend_.get();
   if (d != nullptr) return d->ws->here_and_now_event().daten;

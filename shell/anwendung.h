@@ -7,14 +7,17 @@
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "analysis/orbs.h"
 #include "astro/ephemeris.h"
 #include "document/workspace.h"
+#include "document/zone_derivation.h"
 #include "settings/bildschirm_para.h"
 #include "settings/lr_listen.h"
 #include "settings/programm_para.h"
@@ -154,7 +157,13 @@ class Anwendung {
 
   document::WorkspaceSettings einstellungen() const;
   document::LocalTime jetzt() const { return uhr_(); }
-  document::Clock uhr_ = document::system_clock_now;  // tests fix the moment
+  // The present moment at the default place: universal time from the system clock, read in
+  // the zone in force there now. Tests fix the clock (uhr_) or only universal time (weltzeit_).
+  document::Clock uhr_ = [this] { return gegenwart(); };
+  std::function<std::int64_t()> weltzeit_ = [] {
+    return static_cast<std::int64_t>(std::time(nullptr));
+  };
+  document::LocalTime gegenwart();
 
  private:
   std::unique_ptr<Dokument> dokument_anlegen();
@@ -173,6 +182,9 @@ class Anwendung {
   dialoge::browser_zustand browser_zustand_;
   QStringList zuletzt_;
   bool gestartet_ = false;
+  // The zone history of the default place, looked up again when the place changes.
+  std::optional<document::ZoneHistory> standort_zonen_;
+  std::string standort_schluessel_;
   bool beendet_ = false;
 };
 

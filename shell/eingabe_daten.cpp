@@ -136,10 +136,15 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   datum_ = new QLineEdit;
   datum_->setObjectName(QStringLiteral("datum"));
   datum_->setMaxLength(12);
-  filter_setzen(datum_, astro::date_field_accepts);
   gregorianisch_ = new QCheckBox(QStringLiteral("Gregorianisch"));
-  gregorianisch_->setEnabled(false);
-  zeile("Datum:", datum_, gregorianisch_);
+  auto* kalender = new QWidget;
+  auto* kalender_zeile = new QHBoxLayout(kalender);
+  kalender_zeile->setContentsMargins(0, 0, 0, 0);
+  kalender_ = new QLabel;
+  kalender_->setObjectName(QStringLiteral("kalender"));
+  kalender_zeile->addWidget(gregorianisch_);
+  kalender_zeile->addWidget(kalender_);
+  zeile("Datum:", datum_, kalender);
 
   zeit_ = new QLineEdit;
   zeit_->setObjectName(QStringLiteral("zeit"));
@@ -215,7 +220,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
     chart::grund_daten d = daten();
     storage::eingabe_uebernehmen(*gewaehlt, d);
     fuellen(d);
-    gregorianisch_->setChecked(d.Gregorianisch != 0);
+    kalender_zeigen();
   });
   auto* hj = knoepfe->addButton(QStringLiteral("Hier und Jetzt"), QDialogButtonBox::ActionRole);
   hj->setObjectName(QStringLiteral("hier_und_jetzt"));
@@ -224,6 +229,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
 
   auto* haupt = new QVBoxLayout(this);
   haupt->addLayout(grid);
+  zeit_hinweise_aufbauen(haupt);
   haupt->addWidget(knoepfe);
 
   connect(datum_, &QLineEdit::editingFinished, this, [this] { datum_pruefen(); });
@@ -262,7 +268,7 @@ EingabeDaten::EingabeDaten(const chart::grund_daten& vorgabe, bool ereignis, Ein
   chart::grund_daten d = vorgabe;
   if (d.geo.Land.empty()) d.geo.Land = umfeld_.computer_land;
   fuellen(d);
-  gregorianisch_->setChecked(vorgabe.Gregorianisch != 0);
+  kalender_zeigen();
 }
 
 void EingabeDaten::namen_fuellen() {
@@ -298,7 +304,7 @@ void EingabeDaten::fuellen(const chart::grund_daten& d) {
     for (auto* b : geschlecht_->buttons()) b->setChecked(false);
     geschlecht_->setExclusive(true);
   }
-  datum_->setText(to_qstring(d.Datum));
+  datum_->setText(datum_mit_kalender(d));
   gregorianisch_wert_ = d.Gregorianisch != 0;
   datum_ersetzt_ = false;
   if (!d.Datum.empty()) datum_pruefen();
@@ -545,6 +551,7 @@ void EingabeDaten::accept() {
     feld_fehler(this, umfeld_.meldung, fehler->first, feld_meldung(fehler->second));
     return;
   }
+  if (!zeit_eindeutig_machen()) return;
   QDialog::accept();
 }
 

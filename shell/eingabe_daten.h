@@ -9,12 +9,15 @@
 #include <utility>
 
 #include "chart/horoskop.h"
+#include "document/zone_derivation.h"
 #include "places/terrava.h"
 #include "settings/lr_listen.h"
 
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QLabel;
+class QVBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -25,6 +28,9 @@ namespace shell {
 inline constexpr int kFieldWidth = 50;
 // A field's text as it is stored: its first kFieldWidth characters.
 std::string field_text(const QString& text);
+
+// The date text of the sheet's date field: with the Julian marker for a Julian record.
+QString datum_mit_kalender(const chart::grund_daten& d);
 
 // Keeps only the characters a field lets through while typing.
 void filter_setzen(QLineEdit* feld, bool (*accepts)(char));
@@ -114,6 +120,25 @@ class EingabeDaten : public QDialog {
   // Leaving the date field reset an unreadable date to today: OK says so once before it
   // takes that date.
   bool datum_ersetzt_ = false;
+
+  // The calendar in force and how the zone difference came about (eingabe_zeit.cpp).
+ public:
+  void kalender_zeigen();
+  void herleitung_zeigen();
+  // Before OK: a clock time skipped or repeated at a change of the place's zone asks which
+  // zone is meant; false when the user cancels.
+  bool zeit_eindeutig_machen();
+
+ private:
+  void zeit_hinweise_aufbauen(QVBoxLayout* haupt);
+  void gregorianisch_umschalten(bool an);
+  const document::ZoneHistory* zonen_verlauf();
+  QLabel* kalender_ = nullptr;
+  QLabel* kalender_hinweis_ = nullptr;
+  QLabel* herleitung_ = nullptr;
+  std::optional<document::ZoneHistory> verlauf_;
+  std::string verlauf_schluessel_;  // the place the history was looked up for
+  std::string zeit_geklaert_;       // date, time and place whose double reading was settled
 };
 
 // Message boxes and the place choice "TR-Ort auswählen" for the atlas look-up.

@@ -37,6 +37,12 @@ done
 [[ -L "$inst/program/tr.tmp" && -L "$work/elsewhere/program/tr.tmp" ]] ||
   fail "die Verknüpfung wurde entfernt"
 
+# With a date, each hit says how its zone came about.
+out=$("$inst/tarvic-cli" atlas --country D --place Berlin --date 01.07.1980 --time 12.00 --json) ||
+  fail "Herleitung: exit $?"
+[[ $out == *'"zone_derivation":["Zonenzeit MEZ −1:00","Sommerzeit +1:00","Zonendifferenz −2:00 (Zone 2:00 Ost)","Atlas: Zonentafel D001.trd #1, Eintrag 06.04.1980 02:00 -2.00"]'* ]] ||
+  fail "Herleitung: $out"
+
 # Latin-1 typed: "M\xfcnchen" is München.
 out=$("$inst/tarvic-cli" atlas --country D --place $'M\xfcnchen' --json) ||
   fail "Latin-1-Ortsname nicht gefunden: $out"
