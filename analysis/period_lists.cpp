@@ -89,6 +89,9 @@ struct Scanner {
   double day_jd(int i) const { return s.start_jd + i; }
 
   void close(TransitHit& h, int exact_i, int exit_i, double e, double m, double q) {
+    // Day 0 belongs to the month before: a pass already past its exact on day 0 was exact
+    // before the span and is not listed.
+    if (exact_i <= 0) return;
     h.exact_day_jd = day_jd(exact_i);
     h.exact_jd = h.exact_day_jd;
     h.exit_jd = day_jd(exit_i);

@@ -1,12 +1,12 @@
 #include "analysis/transit_cache.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <span>
 #include <system_error>
 
 #include "astro/angles.h"
@@ -48,6 +48,22 @@ struct Reader {
     return pos == s.size();
   }
 };
+
+// Written beside the file and renamed over it, so a reader never sees half a file. Not flushed
+// to the disk: after a power loss a short or empty file fails the reader's check and is
+// computed again, and thirteen flushes would cost more than the whole list.
+bool write_cache_file(const std::filesystem::path& path, const std::string& text) {
+  std::filesystem::path tmp = path;
+  tmp += ".tmp" + std::to_string(::getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  base::FileDescriptor file(fd);
+  if (!base::write_all(fd, text) || !file.close() || ::rename(tmp.c_str(), path.c_str()) != 0) {
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -172,9 +188,7 @@ bool TransitCache::write_month(const std::filesystem::path& path, int month, int
       return false;
     }
   }
-  const std::string text = cache_file_text(month, year, lon);
-  const auto* p = reinterpret_cast<const std::uint8_t*>(text.data());
-  if (!base::write_output_file(path, std::span<const std::uint8_t>(p, text.size()))) {
+  if (!write_cache_file(path, cache_file_text(month, year, lon))) {
     error = cache_error(path, "Open for Write");
     return false;
   }

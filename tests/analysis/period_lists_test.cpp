@@ -171,6 +171,11 @@ TEST(TransitSearch, PassOpenAtTheEndIsMissing) {
   const Motion f = [](double t) { return 10.0 + 0.1 * t; };
   EXPECT_EQ(scan(body::Jupiter, body::Sonne, 15.0, f, 55).size(), 0u);  // still in the orb
   EXPECT_EQ(scan(body::Jupiter, body::Sonne, 15.0, f, 61).size(), 1u);  // left on day 60
+  // Exact before the span: on day 0 (the month before) the distance already grows.
+  EXPECT_EQ(scan(
+                body::Jupiter, body::Sonne, 15.0, [](double t) { return 15.02 + 0.1 * t; }, 61)
+                .size(),
+            0u);
 }
 
 TEST(TransitSearch, FastBodiesLeavingTheOrbWithinOneDay) {
