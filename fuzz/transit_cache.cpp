@@ -1,11 +1,11 @@
 // The month files of the daily position cache: any bytes under the name of any month.
+#include "analysis/transit_cache.h"
+
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-#include "analysis/transit_cache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 3) return 0;
@@ -27,8 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       lon[d][b] = v;
     }
   }
-  const auto again = analysis::parse_cache_file(
-      analysis::cache_file_text(month, year, lon), month, year, gregorian);
+  const auto again = analysis::parse_cache_file(analysis::cache_file_text(month, year, lon), month,
+                                                year, gregorian);
   if (!again || again->size() != days->size()) __builtin_trap();
   return 0;
 }
