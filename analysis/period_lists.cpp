@@ -570,7 +570,12 @@ std::string target_name(int target) {
 }
 
 std::string list_kind_name(int kind) {
-  if (kind == list_kind::Transit) return "Transit";
+  // The transit, solar-arc and secondary lists carry the names of their chart types.
+  if (kind == list_kind::Transit) return std::string(chart::chart_type_names[chart::typ::Transit]);
+  if (kind == list_kind::Sonnenbogen)
+    return std::string(chart::chart_type_names[chart::typ::Sonnenbogen]);
+  if (kind == list_kind::Sekundaer)
+    return std::string(chart::chart_type_names[chart::typ::Sekundaer]);
   if (kind >= 0 && kind < chart::kChartTypeCount)
     return std::string(chart::chart_type_names[idx(kind)]);
   return "";

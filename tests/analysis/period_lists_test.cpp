@@ -576,7 +576,9 @@ TEST(ListTexts, EntriesGroupsHeadingsAndExport) {
   in.first_year = 2000;
   in.years = 5;
   EXPECT_EQ(list_headings(in)[2], "Sonnenbogen 2000 - 2004, Bogen: Naibod");
+  EXPECT_EQ(list_headings(in)[0].rfind("Sonnenbogen - Liste für", 0), 0u);
   in.kind = list_kind::Sekundaer;
+  EXPECT_EQ(list_headings(in)[0].rfind("Sekundär - Liste für", 0), 0u);
   EXPECT_EQ(list_headings(in)[2], "Sekundär 2000 - 2004, von Sonne bis Jupiter");
   in.kind = list_kind::Rhythmus;
   EXPECT_EQ(list_headings(in)[0].rfind("7-Jahres-Rhythmus - Liste für", 0), 0u);
