@@ -453,6 +453,36 @@ TEST(ProgressionLists, SolarArcConjunctionAtMostOncePerYear) {
   for (std::size_t k = 1; k < hits.size(); ++k) EXPECT_LE(hits[k - 1].t_1900, hits[k].t_1900);
 }
 
+TEST(ProgressionLists, SecondaryHitWhereTheProgressedBodyReachesThePoint) {
+  astro::Ephemeris eph("/nonexistent-ephemeris-directory");  // the Sonne needs no files
+  chart::CalcContext ctx(eph);
+  horoskop r;
+  r.daten.Datum = "01.07.1990 ";
+  r.daten.Zeit = 12.0;
+  r.daten.geo.Laenge = 11.35;
+  r.daten.geo.Breite = 48.08;
+  ASSERT_EQ(chart::calculate(r, chart::kFromInput, chart::typ::Radix, ctx), 1);
+  // Mars 2.5° ahead of the Sonne: the progressed Sonne (about 1° a year) reaches it in 1993.
+  r.lon[body::Mars] = astro::norm360(r.lon[body::Sonne] + 2.5);
+  bool failed = true;
+  const auto hits = sekundaer_liste(r, 1990, 6, 1, ProgressionSetup(), ctx, failed);
+  ASSERT_FALSE(failed);
+  int found = 0;
+  for (const ProgressionHit& h : hits) {
+    if (h.moving != body::Sonne || h.target != body::Mars) continue;
+    ++found;
+    EXPECT_EQ(h.year, 1993);
+    // The progressed chart of the hit's moment has its Sonne on Mars.
+    horoskop p = r;
+    p.daten.Datum = astro::date_text(h.day, h.month, h.year, true);
+    p.daten.Zeit = 0.0;
+    p.daten.Zeit_Diff = 0.0;
+    ASSERT_EQ(chart::calculate_directed_from(p, r, chart::typ::Sekundaer, ctx), 1);
+    EXPECT_NEAR(astro::diff_180(p.lon[body::Sonne], r.lon[body::Mars]), 0.0, 0.01);
+  }
+  EXPECT_EQ(found, 1);
+}
+
 TEST(ProgressionLists, AgePointRoundsAndQuadrants) {
   astro::Ephemeris eph("/nonexistent-ephemeris-directory");
   chart::CalcContext ctx(eph);
