@@ -183,10 +183,57 @@ double hit_point(const TransitHit& h, const horoskop& radix, double p) {
   return std::fabs(signed_diff(p, c1)) <= std::fabs(signed_diff(p, c2)) ? c1 : c2;
 }
 
+// The crossing started from the daily values: the straight line through the two noons around
+// it, then secant steps on the ephemeris (three or four positions for most hits). Nothing when
+// the steps leave the two days, so that the bracketing search takes over.
+std::optional<double> secant_moment(const DailySeries& s, const TransitHit& h, double c,
+                                    TransitPositions& pos) {
+  const int j = static_cast<int>(std::lround(h.exact_day_jd - s.start_jd));
+  const std::vector<float>& p = s.lon[idx(h.moving)];
+  if (j < 1 || j + 1 > s.last_index()) return std::nullopt;
+  auto daily = [&](int i) { return signed_diff(p[idx(i)], c); };
+  int a = -1;
+  for (int i : {j - 1, j}) {
+    const double g0 = daily(i), g1 = daily(i + 1);
+    if (std::fabs(g0) < 90 && std::fabs(g1) < 90 && (g0 < 0) != (g1 < 0)) a = i;
+  }
+  if (a < 0) return std::nullopt;
+  const double ga = daily(a), gb = daily(a + 1);
+  double t0 = s.start_jd + a + ga / (ga - gb), t1 = t0 + 0.001;
+  auto g = [&](double t, double& v) {
+    double lon = 0;
+    if (!pos.longitude(h.moving, t, lon)) return false;
+    v = signed_diff(lon, c);
+    return true;
+  };
+  double g0 = 0, g1 = 0;
+  if (!g(t0, g0) || !g(t1, g1)) return std::nullopt;
+  for (int n = 0; n < 8; ++n) {
+    if (g1 == g0) return std::nullopt;
+    const double t2 = t1 - g1 * (t1 - t0) / (g1 - g0);
+    if (std::fabs(t2 - h.exact_day_jd) > 1.0) return std::nullopt;
+    if (std::fabs(t2 - t1) < 1e-5) return t2;  // under a second
+    t0 = t1;
+    g0 = g1;
+    t1 = t2;
+    if (!g(t1, g1)) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
 // The moment of the exact aspect between the day before and the day after the exact day: the
 // crossing of the point where there is one, else the smallest distance (a station touching it).
-void find_exact_moment(TransitHit& h, const horoskop& radix, TransitPositions& pos) {
+void find_exact_moment(TransitHit& h, const DailySeries& s, const horoskop& radix,
+                       TransitPositions& pos) {
   const double t1 = h.exact_day_jd;
+  const int j = static_cast<int>(std::lround(t1 - s.start_jd));
+  if (j >= 0 && j <= s.last_index()) {
+    if (const auto t =
+            secant_moment(s, h, hit_point(h, radix, s.lon[idx(h.moving)][idx(j)]), pos)) {
+      h.exact_jd = *t;
+      return;
+    }
+  }
   double p1 = 0;
   if (!pos.longitude(h.moving, t1, p1)) return;
   const double c = hit_point(h, radix, p1);
@@ -386,7 +433,7 @@ std::vector<TransitHit> transit_suche(const DailySeries& series, const horoskop&
     }
   }
   if (exact) {
-    for (TransitHit& h : hits) find_exact_moment(h, radix, *exact);
+    for (TransitHit& h : hits) find_exact_moment(h, series, radix, *exact);
   }
   sort_transits(hits, setup.display);
   fixed.insert(fixed.end(), hits.begin(), hits.end());
