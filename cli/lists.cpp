@@ -179,8 +179,13 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
 
   astro::Ephemeris eph(o.chart.ephem.empty() ? installed_folders().ephemeris.string()
                                              : o.chart.ephem);
-  chart::CalcContext ctx(eph);
+  // The switches and keys of the program parameters, as the desktop program uses them.
+  const storage::programm_para& para = program_settings();
+  chart::CalcContext ctx(eph, para.body_switches());
   ctx.ask = [](int, const std::string&) { return false; };
+  if (para.sonnenbogen >= 0 && para.sonnenbogen <= 2)
+    ctx.solar_arc = static_cast<chart::SolarArcMethod>(para.sonnenbogen);
+  ctx.secondary_at_residence = para.sek_aufenthaltsort != 0;
   ListHeadingInput heading;
   heading.radix = &radix;
   heading.kind = kind;
@@ -202,6 +207,7 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
         o.cache.empty() ? transit_cache_folder(settings_folder()) : std::filesystem::path(o.cache);
     TransitCache cache(folder, positions, radix.daten.Gregorianisch != 0);
     TransitSetup setup;
+    setup.switches = ctx.switches;
     setup.aspect_mask = settings.aspect_mask;
     setup.display = display;
     std::vector<TransitHit> hits;
@@ -230,6 +236,8 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
     std::vector<ProgressionHit> hits;
     ProgressionSetup setup;
     setup.display = display;
+    setup.house_changes = para.listen_hauswechsel != 0;
+    setup.sign_changes = para.listen_zeichenwechsel != 0;
     if (kind == list_kind::Sonnenbogen) {
       hits = sonnenbogen_liste(radix, settings.progression_start_year, settings.years,
                                settings.aspect_mask, setup, ctx);
