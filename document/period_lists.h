@@ -18,6 +18,10 @@ inline constexpr std::string_view kListAspekte = "List-Aspekte";
 inline constexpr std::string_view kTransitDarstellung = "Transit-Darstellung";
 inline constexpr std::string_view kProgressionsDarstellung = "Progressions-Darstellung";
 
+// Shown by the list view when the chart of the last list has gone.
+inline constexpr const char* kListChartGone =
+    "Das Horoskop, für das zuletzt eine Liste berechnet worden ist, ist nicht mehr gültig!\n\n"
+    "Wählen Sie über die Namensleiste ein neues Horoskop aus.";
 // The profile values as read (absent ones empty).
 struct ListProfile {
   std::optional<int> aspects, transit_display, progression_display;
