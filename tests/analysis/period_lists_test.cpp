@@ -228,6 +228,29 @@ TEST(TransitSearch, MoonNeverMovesAndHouseTenOnlyWithEqualHouses) {
   }
 }
 
+TEST(TransitSearch, SwitchesChooseTransitBodiesAndTargets) {
+  DailySeries s = series_of(
+      body::Sonne, [](double t) { return 1.0 * t; }, 400);
+  for (int b = 0; b < kTransitBodies; ++b) s.lon[static_cast<std::size_t>(b)] = s.lon[0];
+  const horoskop r = radix_with(body::Mars, 10.0);
+  TransitSetup setup;
+  setup.switches.slow_transit[body::Saturn] = false;  // "Transit langs."
+  setup.switches.used[body::Venus] = false;           // "Verwendet?"
+  setup.aspect_mask = 0x4;                            // Trigon only: no house targets
+  bool saturn = false, venus = false, mars = false, houses = false;
+  for (const TransitHit& h : transit_suche(s, r, setup, nullptr)) {
+    saturn = saturn || h.moving == body::Saturn;
+    venus = venus || h.target == body::Venus;
+    mars = mars || h.target == body::Mars;
+    houses = houses || h.target >= kHouseTarget;
+    EXPECT_EQ(h.aspect, 2);
+  }
+  EXPECT_FALSE(saturn);
+  EXPECT_FALSE(venus);
+  EXPECT_TRUE(mars);
+  EXPECT_FALSE(houses);
+}
+
 TEST(TransitSearch, PreviewStartsWithJupiterAndSaturnHouses) {
   DailySeries s = series_of(
       body::Jupiter, [](double) { return 50.0; }, 40);
