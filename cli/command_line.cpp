@@ -77,6 +77,7 @@ void build_command_line(CLI::App& app, int& status, std::string& settings,
   add_v3_import(app, status);
   add_backup(app, status);
   add_tables(app, status, second);
+  add_lists(app, status, second);
 #ifdef TARVIC_HAVE_VIEWS
   add_render(app, status, second);
 #endif

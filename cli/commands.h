@@ -34,5 +34,7 @@ void add_backup(CLI::App& app, int& status);
 void add_render(CLI::App& app, int& status, const SecondChartArgs& second);
 // PDF and PNG only with the Qt drawing layer.
 void add_tables(CLI::App& app, int& status, const SecondChartArgs& second);
+// Period lists; PDF and PNG come with the list view.
+void add_lists(CLI::App& app, int& status, const SecondChartArgs& second);
 
 }  // namespace cli

@@ -120,6 +120,15 @@ const analysis::orb_tables_t& orb_tables() {
   return tables;
 }
 
+const storage::programm_para& program_settings() {
+  static const storage::programm_para para =
+      installed_or_shipped(storage::kPparamDatei, storage::shipped_program_parameters(),
+                           [](const std::filesystem::path& p, storage::programm_para& v) {
+                             return storage::einstellungen_laden(p, v);
+                           });
+  return para;
+}
+
 std::filesystem::path default_database_path() {
   return base::shipped_data_folders(working_folder()).database;
 }

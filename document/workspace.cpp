@@ -448,6 +448,8 @@ bool Workspace::neuer_arbeitsbereich() {
   const std::uint32_t old_side_panel = side_panel, old_reserved_1 = reserved_1;
   const std::uint16_t old_reserved_2 = reserved_2;
   const auto old_search = search_parameters;
+  auto old_lists = std::move(list_settings);
+  list_settings.reset();
   s_ = State{};
   s_.house_system = settings_.house_system;
   side_panel = 0;
@@ -476,6 +478,7 @@ bool Workspace::neuer_arbeitsbereich() {
     reserved_1 = old_reserved_1;
     reserved_2 = old_reserved_2;
     search_parameters = old_search;
+    list_settings = std::move(old_lists);
     return false;
   }
   s_.title = first()->daten.Name;

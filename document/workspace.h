@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/period_lists.h"
 #include "astro/ephemeris.h"
 #include "chart/calc.h"
 #include "chart/horoskop.h"
@@ -86,6 +87,8 @@ class Workspace : public chart::ChartSource {
   std::uint32_t reserved_1 = 0;
   std::uint16_t reserved_2 = 0;
   std::array<std::uint16_t, 10> search_parameters{};
+  // The period lists' settings once a list was made (document/period_lists.h).
+  std::optional<analysis::ListSettings> list_settings;
 
   // Replaces the content with a document read from a file (lists in order, current charts
   // by position; a position outside the list counts as 0).
