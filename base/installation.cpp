@@ -114,6 +114,10 @@ bool copy_program_folder(const fs::path& from, const fs::path& to, std::string& 
 
 bool installation_writable(const fs::path& installation) {
   const DataFolders f = shipped_data_folders(installation);
+  // Without a settings folder (a build tree) there is nothing to mirror: the program reports
+  // what is missing as before.
+  std::error_code ec;
+  if (!fs::is_directory(f.program, ec)) return true;
   return may_write(f.program) && file_writable_or_missing(f.database) &&
          file_writable_or_missing(f.settings);
 }

@@ -51,7 +51,8 @@ namespace base {
 // neither is set.
 std::filesystem::path user_data_folder(const char* xdg_data_home, const char* home);
 
-// True when the user may change the settings and the database of `installation`.
+// True when the user may change the settings and the database of `installation`, or when it
+// has no settings folder at all.
 bool installation_writable(const std::filesystem::path& installation);
 
 // The installation the program works in. A shared installation the user may not change (a

@@ -132,6 +132,13 @@ TEST_F(Mirror, ReportsAFolderThatCannotBeMade) {
   EXPECT_NE(error.find("schreibgeschützt"), std::string::npos) << error;
 }
 
+TEST_F(Mirror, AFolderWithoutSettingsIsNeverMirrored) {
+  std::string error;
+  EXPECT_EQ(base::working_installation(dir_ / "build", user_, error), dir_ / "build");
+  EXPECT_EQ(error, "");
+  EXPECT_FALSE(fs::exists(user_));
+}
+
 TEST_F(Mirror, AWritableInstallationIsUsedItself) {
   if (::geteuid() == 0) GTEST_SKIP() << "root may write everywhere";
   std::string error;
