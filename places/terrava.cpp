@@ -190,6 +190,12 @@ std::string fd_path(int fd) {
 // Room for the longest unpacked file: the last match may run 59 bytes past the length.
 constexpr std::size_t kReadLimit = std::size_t{kMaxUnpacked} + 64;
 
+// Degrees of a packed degrees.minutes value (13.24 = 13°24').
+double dmm_grad(double dmm) {
+  const double grad = std::trunc(dmm);
+  return grad + (dmm - grad) * 100.0 / 60.0;
+}
+
 }  // namespace
 
 std::string name_normieren(std::string_view text) {
@@ -492,21 +498,24 @@ std::optional<zonen_verlauf> zonen_verlauf_suchen(const atlas_einstellungen& ein
   terrava_suche suche(einstellungen, ui);
   if (!suche.land_setzen(v.land) || !suche.bibliothek_laden()) return std::nullopt;
   const std::vector<ort_treffer> treffer = suche.orte_lesen(schluessel);
+  // The same place can stand under several names with the same coordinates, and typed
+  // coordinates are often a minute off the atlas: the nearest place of that name is meant
+  // when it lies within half a degree, or when it is the only one of that name.
   const ort_treffer* gewaehlt = nullptr;
+  double naechste = 0.0;
   int gleichnamig = 0;
-  const auto minuten = [](double dmm) { return std::lround(dmm * 100.0); };
   for (const ort_treffer& t : treffer) {
     if (suchschluessel(t.name) != schluessel) continue;
     ++gleichnamig;
-    if (gewaehlt == nullptr) gewaehlt = &t;
-    if (minuten(koordinate_lesen(t.laenge, true)) == minuten(laenge) &&
-        minuten(koordinate_lesen(t.breite, false)) == minuten(breite)) {
+    const double abstand =
+        std::max(std::fabs(dmm_grad(koordinate_lesen(t.laenge, true)) - dmm_grad(laenge)),
+                 std::fabs(dmm_grad(koordinate_lesen(t.breite, false)) - dmm_grad(breite)));
+    if (gewaehlt == nullptr || abstand < naechste) {
       gewaehlt = &t;
-      gleichnamig = 1;
-      break;
+      naechste = abstand;
     }
   }
-  if (gewaehlt == nullptr || gleichnamig != 1) return std::nullopt;
+  if (gewaehlt == nullptr || (gleichnamig > 1 && naechste > 0.5)) return std::nullopt;
   return zonen_verlauf_lesen(suche, v.land, *gewaehlt);
 }
 

@@ -324,6 +324,8 @@ void EingabeDaten::fuellen(const chart::grund_daten& d) {
   text1_->setText(to_qstring(d.Text1));
   text2_->setText(to_qstring(d.Text2));
   atlas_knopf_pruefen();
+  // A filled sheet shows its derivation at once, not after the typing pause.
+  if (herleitung_ != nullptr) herleitung_zeigen();
 }
 
 bool EingabeDaten::feld_pruefen(

@@ -71,6 +71,9 @@ TEST_F(ZoneHistory, NoHistoryWhenThePlaceOrChainIsUnclear) {
   // Two places of that name, neither at the coordinates; the right one is found.
   EXPECT_FALSE(places::zonen_verlauf_suchen(cfg_, "Buch", "D", 9.0, 50.0));
   EXPECT_TRUE(places::zonen_verlauf_suchen(cfg_, "Buch", "D", 11.0, 48.0));
+  // Typed a minute off the atlas: the nearest of that name within half a degree.
+  EXPECT_TRUE(places::zonen_verlauf_suchen(cfg_, "Buch", "D", 10.01, 49.59));
+  EXPECT_TRUE(places::zonen_verlauf_suchen(cfg_, "Berlin", "D", 13.25, 52.30));
   // Redirects in a circle.
   EXPECT_FALSE(places::zonen_verlauf_suchen(cfg_, "Bremen", "D", 8.48, 53.05));
   EXPECT_FALSE(places::zonen_verlauf_suchen(cfg_, "Nirgendwo", "D", 8.48, 53.05));

@@ -60,7 +60,7 @@ void ausfuellen(const Person& p, const QString& bild) {
     tippen(d->findChild<QLineEdit*>(QStringLiteral("zone")), QLatin1String(p.zone));
     d->findChild<QRadioButton*>(p.west ? QStringLiteral("west") : QStringLiteral("ost"))->click();
     d->findChild<QLineEdit*>(QStringLiteral("text1"))->setFocus();
-    QTest::qWait(100);
+    QTest::qWait(500);  // the zone derivation follows once typing has paused
     if (!bild.isEmpty()) d->grab().save(bild);
     d->findChild<QPushButton*>(QStringLiteral("ok"))->click();
   });
