@@ -165,7 +165,8 @@ analysis::ListSettings zusatz_listen::settings() const {
   s.progression_display = checked(prog_);
   s.aspect_mask = 0;
   for (std::size_t k = 0; k < aspekte_.size(); ++k)
-    if (aspekte_[k]->isChecked()) s.aspect_mask = static_cast<std::uint16_t>(s.aspect_mask | (1U << k));
+    if (aspekte_[k]->isChecked())
+      s.aspect_mask = static_cast<std::uint16_t>(s.aspect_mask | (1U << k));
   return s;
 }
 
@@ -191,9 +192,9 @@ bool liste_als_pdf(const views::ListContent& c, const QString& datei, QString& f
     return false;
   }
   std::string why;
-  if (!base::write_output_file(to_std_string(datei), std::string_view(bytes.constData(),
-                                                                       static_cast<std::size_t>(bytes.size())),
-                               why)) {
+  if (!base::write_output_file(
+          to_std_string(datei),
+          std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), why)) {
     fehler = to_qstring(why);
     return false;
   }
