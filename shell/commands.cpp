@@ -67,10 +67,10 @@ bool document_child(const S& s) {
 bool wheel(const S& s) {
   return s.view != nullptr && s.view->wheel() != nullptr;
 }
-// The wheel and the data view print.
+// The wheel, the data view and the lists view print.
 bool document_printable(const S& s) {
-  return s.document && (wheel(s) || (s.view != nullptr && (s.view->daten() != nullptr ||
-                                                          s.view->liste() != nullptr)));
+  return s.document && (wheel(s) || (s.view != nullptr &&
+                                     (s.view->daten() != nullptr || s.view->liste() != nullptr)));
 }
 
 // "AAF Export" of the lists view: only a transit list.

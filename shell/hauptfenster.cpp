@@ -601,7 +601,8 @@ void Hauptfenster::auswahl(int welche, int index) {
   }
   ws->set_current(e, z);
   // The lists view computes its list anew for the chosen first chart.
-  if (k != nullptr && welche == 0 && k->view()->liste() != nullptr && k->view()->document != nullptr)
+  if (k != nullptr && welche == 0 && k->view()->liste() != nullptr &&
+      k->view()->document != nullptr)
     liste_oeffnen(k->view()->document, h);
   auswahl_fuellen();  // an event chart no longer shown leaves the list
   zustand_auffrischen();
@@ -699,7 +700,8 @@ ChartWindow* Hauptfenster::liste_oeffnen(Dokument* d, chart::horoskop* radix) {
   if (radix == nullptr) return nullptr;
   if (!d->ws->list_settings && !listen_dialog(d, *radix)) return nullptr;
   std::string fehler;
-  std::optional<views::ListContent> c = liste_berechnen(app_, *radix, *d->ws->list_settings, fehler);
+  std::optional<views::ListContent> c =
+      liste_berechnen(app_, *radix, *d->ws->list_settings, fehler);
   if (!c) {
     app_.melden(fehler);
     return nullptr;
@@ -731,11 +733,10 @@ void Hauptfenster::listen_export() {
       to_std_string(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
   if (!z) return;
   std::string fehler;
-  if (!storage::aaf_datei_schreiben(
-          z->datei.string(),
-          storage::aaf_kodieren(storage::aaf_transit_liste(radix, c.transits, c.display,
-                                                           c.start_month, c.start_year)),
-          z->anfuegen, fehler))
+  if (!storage::aaf_datei_schreiben(z->datei.string(),
+                                    storage::aaf_kodieren(storage::aaf_transit_liste(
+                                        radix, c.transits, c.display, c.start_month, c.start_year)),
+                                    z->anfuegen, fehler))
     app_.melden("Der Export ist fehlgeschlagen: " + fehler);
 }
 

@@ -1,15 +1,17 @@
 #include "shell/listen.h"
 
 #include "analysis/transit_cache.h"
-#include "base/file_io.h"
+#include "base/stored_path.h"
 #include "chart/calc.h"
 #include "shell/anwendung.h"
+#include "views/qt_text.h"
 
 namespace shell {
 namespace {
 
 QString profil_schluessel(std::string_view key) {
-  return QStringLiteral("%1/%2").arg(to_qstring(document::kProfileSection), to_qstring(key));
+  return QStringLiteral("%1/%2").arg(views::to_qstring(document::kProfileSection),
+                                     views::to_qstring(key));
 }
 
 std::optional<int> zahl(QSettings& profil, std::string_view key) {
@@ -81,12 +83,12 @@ std::optional<views::ListContent> liste_berechnen(Anwendung& app, const chart::h
   setup.house_changes = para.listen_hauswechsel != 0;
   setup.sign_changes = para.listen_zeichenwechsel != 0;
   if (s.kind == list_kind::Sonnenbogen) {
-    c.progressions = sonnenbogen_liste(radix, s.progression_start_year, s.years, s.aspect_mask,
-                                       setup, ctx);
+    c.progressions =
+        sonnenbogen_liste(radix, s.progression_start_year, s.years, s.aspect_mask, setup, ctx);
   } else if (s.kind == list_kind::Sekundaer) {
     bool failed = false;
-    c.progressions = sekundaer_liste(radix, s.progression_start_year, s.years, s.aspect_mask,
-                                     setup, ctx, failed);
+    c.progressions = sekundaer_liste(radix, s.progression_start_year, s.years, s.aspect_mask, setup,
+                                     ctx, failed);
     if (failed) {
       fehler = "Die sekundär progressierten Horoskope ließen sich nicht berechnen.";
       return std::nullopt;
