@@ -170,7 +170,7 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
   if (!o.out.empty() && ext != ".txt" && !picture)
     return fail("--out braucht die Endung .txt, .pdf oder .png");
 #ifndef TARVIC_HAVE_VIEWS
-  if (picture) return fail("PDF und PNG gibt es nur im Programm mit der Qt-Oberfläche");
+  if (picture) return fail("PDF und PNG gibt es nur mit der Qt-Zeichenschicht");
 #endif
   if (display == graphic && !picture)
     return fail("--sort graphic: die grafische Übersicht gibt es nur mit --out .pdf oder .png");
