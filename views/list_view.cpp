@@ -186,14 +186,22 @@ std::vector<ListRow> list_rows(const ListContent& c) {
       }
       pairs[{m, t, a}].push_back(static_cast<int>(k));
     }
+    // The age point and the rhythm move from the Asc: their rows name the point itself.
+    const bool age_point = c.kind == analysis::list_kind::Alterspunkt1 ||
+                           c.kind == analysis::list_kind::Alterspunkt2 ||
+                           c.kind == analysis::list_kind::Rhythmus;
     int moving = -1;
     for (auto& [key, hits] : pairs) {
       const auto [m, t, a] = key;
       if (m != moving) {
-        rows.push_back(make_row(ListRow::Group, to_qstring(astro::body_names[at(m)])));
+        rows.push_back(make_row(ListRow::Group, age_point
+                                                    ? to_qstring(analysis::list_kind_name(c.kind))
+                                                    : to_qstring(astro::body_names[at(m)])));
         moving = m;
       }
-      ListRow r = make_row(ListRow::Bars, pair_label(m, t, a, !c.transit()));
+      QString label = pair_label(m, t, a, !c.transit());
+      if (age_point) label.replace(0, 5, QStringLiteral("AP   "));
+      ListRow r = make_row(ListRow::Bars, label);
       r.hits = std::move(hits);
       rows.push_back(std::move(r));
     }

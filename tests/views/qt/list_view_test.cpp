@@ -212,6 +212,31 @@ class ListViewTest : public QObject {
       QCOMPARE(g[static_cast<std::size_t>(gp[k].front())].kind, ListRow::Axis);
   }
 
+  // Age-point rows name the point, not the Asc it is coded with; the axis covers the hits.
+  void age_point_graphic() {
+    ListContent c;
+    c.kind = analysis::list_kind::Alterspunkt1;
+    c.display = analysis::graphic;
+    for (int y : {1975, 2010, 2041}) {
+      analysis::ProgressionHit h;
+      h.moving = 23;
+      h.target = y == 2010 ? 0 : 4;
+      h.jd = jd(1, 6, y);
+      h.day = 1;
+      h.month = 6;
+      h.year = y;
+      c.progressions.push_back(h);
+    }
+    const std::vector<ListRow> rows = views::list_rows(c);
+    QStringList labels;
+    for (const ListRow& r : rows)
+      if (r.kind == ListRow::Bars) labels << r.text;
+    QCOMPARE(labels, (QStringList{"AP   Con Sonn", "AP   Con Mars"}));
+    const views::TimeAxis a = views::list_axis(c);
+    QCOMPARE(a.from, jd(1, 1, 1975, 0.0));
+    QCOMPARE(a.to, jd(1, 1, 2042, 0.0));
+  }
+
   void message_instead_of_list() {
     views::CListDatView view;
     view.set_content(fixed_list(0));
