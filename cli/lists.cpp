@@ -19,6 +19,9 @@
 #include "cli/commands.h"
 #include "cli/installation.h"
 #include "cli/json.h"
+#ifdef TARVIC_HAVE_VIEWS
+#include "cli/lists_print.h"
+#endif
 #include "cli/parse.h"
 #include "cli/text.h"
 #include "storage/aaf.h"
@@ -156,16 +159,21 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
     display = by_moving;
   } else if (o.sort_text == "target") {
     display = by_target;
+  } else if (o.sort_text == "graphic") {
+    display = graphic;
   } else if (o.sort_text != "date") {
-    return fail("--sort: date, moving oder target");
+    return fail("--sort: date, moving, target oder graphic");
   }
   settings.transit_display = settings.progression_display = display;
   const std::string ext = lower_extension(o.out);
-  if (!o.out.empty() && ext != ".txt") {
-    if (ext == ".pdf" || ext == ".png")
-      return fail("PDF und PNG der Listen kommen mit der Listenansicht; jetzt nur .txt");
-    return fail("--out braucht die Endung .txt");
-  }
+  const bool picture = ext == ".pdf" || ext == ".png";
+  if (!o.out.empty() && ext != ".txt" && !picture)
+    return fail("--out braucht die Endung .txt, .pdf oder .png");
+#ifndef TARVIC_HAVE_VIEWS
+  if (picture) return fail("PDF und PNG gibt es nur mit der Qt-Zeichenschicht");
+#endif
+  if (display == graphic && !picture)
+    return fail("--sort graphic: die grafische Übersicht gibt es nur mit --out .pdf oder .png");
   if (!o.out.empty() && o.chart.json) return fail("--json gilt nur für die Ausgabe auf stdout");
   if (!o.aaf.empty() && kind != list_kind::Transit)
     return fail("--aaf: der AAF-Export gibt es nur für Transit-Listen");
@@ -201,6 +209,8 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
   Json& head = json["headings"] = Json::array();
   for (const std::string& l : headings) head.push_back(json_string(l));
   std::string text;
+  std::vector<TransitHit> transit_hits;
+  std::vector<ProgressionHit> progression_hits;
   if (kind == list_kind::Transit) {
     EphemerisPositions positions(eph);
     const std::filesystem::path folder =
@@ -221,6 +231,7 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
     json["cache"] = json_string(folder.string());
     Json& list = json["hits"] = Json::array();
     for (const TransitHit& h : hits) list.push_back(transit_json(h));
+    transit_hits = hits;
     json["groups"] = groups_json<TransitHit>(transit_groups(hits, display));
     text = transit_list_text(headings, hits, display);
     if (!o.aaf.empty()) {
@@ -259,6 +270,7 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
     }
     Json& list = json["hits"] = Json::array();
     for (const ProgressionHit& h : hits) list.push_back(progression_json(h));
+    progression_hits = hits;
     json["groups"] = groups_json<ProgressionHit>(progression_groups(hits, kind, display));
     text = progression_list_text(headings, hits, kind, display);
   }
@@ -271,6 +283,18 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
     return 0;
   }
   std::string error;
+#ifdef TARVIC_HAVE_VIEWS
+  if (picture) {
+    ListPicture what;
+    what.settings = settings;
+    what.headings = headings;
+    what.transits = std::move(transit_hits);
+    what.progressions = std::move(progression_hits);
+    what.gregorian = radix.daten.Gregorianisch != 0;
+    what.pdf = ext == ".pdf";
+    if (!print_list(what, text, error)) return fail(error);
+  }
+#endif
   if (!base::write_output_file(o.out, text, error)) {
     std::fprintf(stderr, "lists: %s\n", valid_utf8(error).c_str());
     return 1;
@@ -300,8 +324,9 @@ void add_lists(CLI::App& app, int& status, const SecondChartArgs& second_args) {
                   "Aspekte als Bitmaske, Bit k = Aspekt k (Vorgabe 31: Konjunktion bis Sextil)")
       ->type_name("MASKE");
   sub->add_option("--sort", o->sort_text, "Sortierung (Vorgabe date)")
-      ->type_name("date|moving|target");
-  sub->add_option("--out", o->out, "die Liste als Text in DATEI")->type_name("DATEI.txt");
+      ->type_name("date|moving|target|graphic");
+  sub->add_option("--out", o->out, "die Liste als Text, gedruckt (PDF) oder als Bild (PNG)")
+      ->type_name("DATEI.txt|.pdf|.png");
   sub->add_option("--aaf", o->aaf, "Transit-Liste: AAF Export in DATEI")->type_name("DATEI");
   sub->add_option("--cache", o->cache,
                   "Ordner der Tages-Positionen (Vorgabe trdat im Einstellungsordner, sonst im "

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "chart/calc.h"
+#include "document/period_lists.h"
 #include "shell/anwendung.h"
 #include "shell/hauptfenster.h"
 #include "views/geometry/layout.h"
@@ -35,6 +36,14 @@ ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
     daten_->widget()->installEventFilter(this);
     return;
   }
+  if (kind_ == ViewKind::Lists) {
+    liste_ = new views::CListDatView(this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(liste_);
+    liste_->widget()->installEventFilter(this);
+    return;
+  }
   if (kind_ != ViewKind::Wheel) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     return;
@@ -58,12 +67,30 @@ ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
 bool ChartView::eventFilter(QObject* o, QEvent* e) {
   if (e->type() == QEvent::Paint && (o == wheel_ || (daten_ != nullptr && o == daten_->widget())))
     hand_over();
+  if (e->type() == QEvent::Paint && liste_ != nullptr && o == liste_->widget()) list_chart_valid();
   return QWidget::eventFilter(o, e);
 }
 
 void ChartView::contextMenuEvent(QContextMenuEvent* e) {
   emit popup_requested(popup_at(kind_, size(), e->pos()), e->globalPos());
   e->accept();
+}
+
+void ChartView::show_list(views::ListContent content, chart::horoskop* radix) {
+  if (liste_ == nullptr) return;
+  list_chart = radix;
+  list_name_ = radix != nullptr ? radix->daten.Name : std::string();
+  list_date_ = radix != nullptr ? radix->daten.Datum : std::string();
+  liste_->set_content(std::move(content));
+}
+
+bool ChartView::list_chart_valid() {
+  if (liste_ == nullptr || list_chart == nullptr) return false;
+  const bool valid = document != nullptr && document->ws->position(list_chart).has_value() &&
+                     list_chart->daten.Name == list_name_ && list_chart->daten.Datum == list_date_;
+  if (!valid && liste_->message().isEmpty())
+    liste_->set_message(QString::fromUtf8(document::kListChartGone));
+  return valid;
 }
 
 void ChartView::set_table_mode(int table_mode) {
@@ -126,6 +153,7 @@ void ChartView::redraw() {
   // The wheel and the data page are children of their own: they need their own pass.
   if (wheel_ != nullptr) wheel_->update();
   if (daten_ != nullptr) daten_->widget()->update();
+  if (liste_ != nullptr) liste_->widget()->update();
 }
 
 void ChartView::prepare_print() {
@@ -156,8 +184,8 @@ const chart::horoskop* ChartView::b() const {
 }
 
 void ChartView::paintEvent(QPaintEvent*) {
-  if (kind_ == ViewKind::Wheel || kind_ == ViewKind::Data) return;
-  // The data tables, lists and interpretation texts are not part of the program yet.
+  if (kind_ != ViewKind::Interpretation) return;
+  // The interpretation texts are not part of the program yet.
   QPainter p(this);
   p.fillRect(rect(), Qt::white);
   p.setPen(Qt::gray);

@@ -13,6 +13,7 @@
 #include "shell/commands.h"
 #include "shell/verschieben.h"
 #include "views/daten_view.h"
+#include "views/list_view.h"
 #include "views/tarvic_view.h"
 
 namespace shell {
@@ -56,6 +57,13 @@ class ChartView : public QWidget {
   // The data view's table mode 1..5 (positions, elements, aspects, half-sums, trees).
   void set_table_mode(int table_mode);
   views::CDatenView* daten() const { return daten_; }
+  views::CListDatView* liste() const { return liste_; }
+  // The lists view: the chart its list was computed for (null: none yet).
+  chart::horoskop* list_chart = nullptr;
+  // Shows the list computed for `radix`.
+  void show_list(views::ListContent content, chart::horoskop* radix);
+  // False (and the view says so) when the chart of the list has left the document.
+  bool list_chart_valid();
 
  signals:
   void status_text(const QString& text);
@@ -78,6 +86,9 @@ class ChartView : public QWidget {
   ViewKind kind_;
   views::CTarvicView* wheel_ = nullptr;
   views::CDatenView* daten_ = nullptr;
+  views::CListDatView* liste_ = nullptr;
+  // What identifies the list's chart beyond its address, which a later chart may reuse.
+  std::string list_name_, list_date_;
   // The group members last read from the database, for the chart and ids they belong to.
   std::array<std::uint32_t, chart::kRefCount> member_ids_{};
   const chart::horoskop* members_of_ = nullptr;

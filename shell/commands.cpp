@@ -67,9 +67,17 @@ bool document_child(const S& s) {
 bool wheel(const S& s) {
   return s.view != nullptr && s.view->wheel() != nullptr;
 }
-// The wheel and the data view print.
+// The wheel, the data view and the lists view print.
 bool document_printable(const S& s) {
-  return s.document && (wheel(s) || (s.view != nullptr && s.view->daten() != nullptr));
+  return s.document && (wheel(s) || (s.view != nullptr &&
+                                     (s.view->daten() != nullptr || s.view->liste() != nullptr)));
+}
+
+// "AAF Export" of the lists view: only a transit list.
+bool transit_list_shown(const S& s) {
+  return s.document && s.view != nullptr && s.view->liste() != nullptr &&
+         s.view->list_chart != nullptr && s.view->liste()->message().isEmpty() &&
+         s.view->liste()->content().transit();
 }
 
 // ----- check rules
@@ -163,7 +171,7 @@ std::span<const CommandRow> command_table() {
     {C::ImportVersion3, "Datenbank Vers.3 &importieren", [](H& w, C) { w.v3_import(); }, document},
     {C::AafImport, "AAF Import", [](H& w, C) { w.aaf_import(); }, document},
     {C::AafExport, "AAF E&xport", [](H& w, C) { w.aaf_export(); }, has_first},
-    {C::AafListExport, "AAF Export", nullptr},
+    {C::AafListExport, "AAF Export", [](H& w, C) { w.listen_export(); }, transit_list_shown},
     // Frame: views, texts, clock and bars. The lists and interpretation views are
     // placeholders until their contents exist.
     {C::Wheel, "Horoskop &Grafik", [](H& w, C) { w.grafik_oeffnen(); }, document},
@@ -173,8 +181,8 @@ std::span<const CommandRow> command_table() {
     {C::Aspects, "&Aspekte", [](H& w, C) { daten_modus(w, 3); }, document},
     {C::HalfSums, "&Halbsummen", [](H& w, C) { daten_modus(w, 4); }, document},
     {C::HalfSumTree, "Halbsummen&baum", [](H& w, C) { daten_modus(w, 5); }, document},
-    {C::ListOverview, "&Liste - Übersicht", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Lists); }, document},
-    {C::Lists, "&Listen", nullptr},
+    {C::ListOverview, "&Liste - Übersicht", [](H& w, C) { w.listen_uebersicht(); }, document},
+    {C::Lists, "&Listen", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Lists); }, document},
     {C::RadixInterpretation, "Radix Interpretation", nullptr},
     {C::YearPreview, "Jahresvorschau", nullptr},
     {C::PartnerInterpretation, "Partner Deutung", nullptr},

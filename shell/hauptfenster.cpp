@@ -15,6 +15,9 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
@@ -39,6 +42,9 @@
 #include "shell/dialoge/datbank_sichern.h"
 #include "shell/dialoge/db3_import.h"
 #include "shell/eingabe_daten.h"
+#include "shell/listen.h"
+#include "storage/aaf.h"
+#include "storage/aaf_liste.h"
 #include "views/geometry/layout.h"
 #include "views/qt_text.h"
 #include "views/tarvic_view.h"
@@ -372,7 +378,10 @@ ChartWindow* Hauptfenster::aktives_kind() const {
 ChartWindow* Hauptfenster::ansicht_oeffnen(ViewKind art) {
   Dokument* d = app_.aktives_dokument();
   if (d == nullptr) return nullptr;
-  if (art == ViewKind::Lists) uhr_aus();
+  if (art == ViewKind::Lists) {
+    uhr_aus();
+    return liste_oeffnen(d);
+  }
   ChartWindow* aktiv = aktives_kind();
   for (ChartWindow* k : kinder()) {
     if (k->kind() != art || k->view()->document != d) continue;
@@ -591,6 +600,10 @@ void Hauptfenster::auswahl(int welche, int index) {
     k->view()->redraw();
   }
   ws->set_current(e, z);
+  // The lists view computes its list anew for the chosen first chart.
+  if (k != nullptr && welche == 0 && k->view()->liste() != nullptr &&
+      k->view()->document != nullptr)
+    liste_oeffnen(k->view()->document, h);
   auswahl_fuellen();  // an event chart no longer shown leaves the list
   zustand_auffrischen();
   verschieben_auffrischen();
@@ -652,8 +665,115 @@ void Hauptfenster::nach(bool) {
 }
 
 // Printing the wheel of the active chart window.
+chart::horoskop* Hauptfenster::listen_radix(Dokument* d) {
+  ChartWindow* aktiv = aktives_kind();
+  if (aktiv != nullptr && aktiv->view()->document == d && aktiv->view()->first != nullptr)
+    return aktiv->view()->first;
+  return d->ws->first();
+}
+
+bool Hauptfenster::listen_dialog(Dokument* d, chart::horoskop& radix) {
+  const document::LocalTime jetzt = app_.jetzt();
+  const analysis::ListSettings start = document::list_dialog_start(
+      d->ws->list_settings, listen_profil(app_.profil()), jetzt.month, jetzt.year);
+  dialoge::zusatz_listen dlg(this, to_qstring(radix.Bezeichnung + radix.daten.Name), start,
+                             meldung());
+  if (listen_dialog_ausfuehren(dlg) != QDialog::Accepted) return false;
+  const analysis::ListSettings s = dlg.settings();
+  if (!document::store_list_settings(d->ws->list_settings, s, radix)) return false;
+  listen_profil_schreiben(app_.profil(), s);
+  return true;
+}
+
+void Hauptfenster::listen_uebersicht() {
+  Dokument* d = app_.aktives_dokument();
+  if (d == nullptr) return;
+  uhr_aus();
+  chart::horoskop* radix = listen_radix(d);
+  if (radix == nullptr || !listen_dialog(d, *radix)) return;
+  liste_oeffnen(d, radix);
+}
+
+ChartWindow* Hauptfenster::liste_oeffnen(Dokument* d, chart::horoskop* radix) {
+  if (d == nullptr) return nullptr;
+  if (radix == nullptr) radix = listen_radix(d);
+  if (radix == nullptr) return nullptr;
+  if (!d->ws->list_settings && !listen_dialog(d, *radix)) return nullptr;
+  std::string fehler;
+  std::optional<views::ListContent> c =
+      liste_berechnen(app_, *radix, *d->ws->list_settings, fehler);
+  if (!c) {
+    app_.melden(fehler);
+    return nullptr;
+  }
+  ChartWindow* k = nullptr;
+  for (ChartWindow* w : kinder())
+    if (w->kind() == ViewKind::Lists && w->view()->document == d) k = w;
+  if (k == nullptr) {
+    ChartWindow* aktiv = aktives_kind();
+    k = fenster_erzeugen(d, ViewKind::Lists,
+                         aktiv != nullptr && aktiv->view()->document == d ? aktiv : nullptr);
+  }
+  k->view()->first = radix;
+  k->view()->show_list(std::move(*c), radix);
+  mdi_->setActiveSubWindow(k);
+  k->view()->redraw();
+  zustand_auffrischen();
+  return k;
+}
+
+void Hauptfenster::listen_export() {
+  ChartWindow* k = aktives_kind();
+  if (k == nullptr || k->view()->liste() == nullptr || !k->view()->list_chart_valid()) return;
+  const views::ListContent& c = k->view()->liste()->content();
+  if (!c.transit()) return;
+  const chart::horoskop& radix = *k->view()->list_chart;
+  const std::optional<dialoge::aaf_ziel> z = dialoge::aaf_datei_waehlen(
+      this, radix,
+      to_std_string(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+  if (!z) return;
+  std::string fehler;
+  if (!storage::aaf_datei_schreiben(z->datei.string(),
+                                    storage::aaf_kodieren(storage::aaf_transit_liste(
+                                        radix, c.transits, c.display, c.start_month, c.start_year)),
+                                    z->anfuegen, fehler))
+    app_.melden("Der Export ist fehlgeschlagen: " + fehler);
+}
+
+void Hauptfenster::liste_drucken(bool vorschau) {
+  ChartWindow* k = aktives_kind();
+  if (k == nullptr || k->view()->liste() == nullptr || !k->view()->list_chart_valid()) return;
+  const views::ListContent c = k->view()->liste()->content();
+  std::unique_ptr<QPrinter> printer = dialoge::a4_printer(QStringLiteral("Tarvic Liste"));
+  if (vorschau) {
+    QPrintPreviewDialog dlg(printer.get(), this);
+    connect(&dlg, &QPrintPreviewDialog::paintRequested, this,
+            [&c](QPrinter* p) { dialoge::liste_drucken(*p, c); });
+    dlg.exec();
+    return;
+  }
+  QPrintDialog dlg(printer.get(), this);
+  if (dlg.exec() != QDialog::Accepted) return;
+  if (printer->outputFormat() == QPrinter::PdfFormat) {
+    // Into a file: written whole or not at all.
+    QString datei = printer->outputFileName();
+    if (datei.isEmpty()) datei = dialoge::ask_pdf_file(this);
+    if (datei.isEmpty()) return;
+    QString fehler;
+    if (!dialoge::liste_als_pdf(c, datei, fehler))
+      dialoge::warn_print(this, QStringLiteral("Der Druck ist fehlgeschlagen: ") + fehler);
+    return;
+  }
+  if (!dialoge::liste_drucken(*printer, c))
+    dialoge::warn_print(this, QStringLiteral("Der Druck ist fehlgeschlagen."));
+}
+
 void Hauptfenster::rad_drucken(bool vorschau) {
   ChartWindow* k = aktives_kind();
+  if (k != nullptr && k->view()->liste() != nullptr) {
+    liste_drucken(vorschau);
+    return;
+  }
   if (k != nullptr && k->view()->daten() != nullptr) {
     // The data view prints its tables.
     k->view()->prepare_print();

@@ -25,6 +25,7 @@ class QToolBar;
 
 #include "shell/dialoge/daten_druck.h"
 #include "shell/dialoge/grafik_druck.h"
+#include "shell/dialoge/zusatz_listen.h"
 #include "views/hover_field.h"
 
 namespace shell {
@@ -60,6 +61,16 @@ class Hauptfenster : public QMainWindow {
   // "Horoskop &Grafik": activates the wheel window or opens one; likewise the other kinds.
   ChartWindow* grafik_oeffnen() { return ansicht_oeffnen(ViewKind::Wheel); }
   ChartWindow* ansicht_oeffnen(ViewKind art);
+  // "Liste - Übersicht": the dialog "Listen-Übersichten", then the list in the lists view.
+  void listen_uebersicht();
+  // The document's list for `radix` (null: the active window's first chart) in its lists
+  // view, opened when needed; without settings the dialog first. Null when no list was made.
+  ChartWindow* liste_oeffnen(Dokument* d, chart::horoskop* radix = nullptr);
+  // "AAF Export" of the active lists view's transit list.
+  void listen_export();
+  // The dialog run; tests answer it.
+  std::function<int(dialoge::zusatz_listen&)> listen_dialog_ausfuehren =
+      [](dialoge::zusatz_listen& d) { return d.exec(); };
   // The active chart window's popup menu, as it would open.
   QMenu* kontextmenu_bauen(Popup menu);
 
@@ -103,6 +114,9 @@ class Hauptfenster : public QMainWindow {
   void neues_fenster();
   void v3_import();
   void aaf_export();
+  bool listen_dialog(Dokument* d, chart::horoskop& radix);
+  chart::horoskop* listen_radix(Dokument* d);
+  void liste_drucken(bool vorschau);
   void auswahl_fuellen();
   void kind_aktiviert(QMdiSubWindow* w);
   void modus_setzen(ChartMode m);

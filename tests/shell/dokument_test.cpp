@@ -505,6 +505,10 @@ class DokumentTest : public QObject {
     QCOMPARE(k->kind(), shell::ViewKind::Data);
     QVERIFY(k->windowTitle().endsWith(QStringLiteral(" - Daten")));
     p.aktion(C::Clock15)->trigger();  // a running clock stops when the lists view opens
+    p.fenster()->listen_dialog_ausfuehren = [](dialoge::zusatz_listen& d) {
+      d.choose(analysis::list_kind::Alterspunkt1);  // needs no ephemeris files
+      return d.result();
+    };
     p.aktion(C::ListOverview)->trigger();
     QVERIFY(!p.fenster()->uhr_laeuft());
     k = p.fenster()->aktives_kind();

@@ -92,6 +92,11 @@ class MenusTest : public QObject {
     out << listing(p.fenster(), QStringLiteral("event control open"));
     p.aktion(C::HalfSums)->trigger();  // the data view
     out << listing(p.fenster(), QStringLiteral("data view"));
+    // "Listen-Übersichten" answered with a solar-arc list (it needs no ephemeris files).
+    p.fenster()->listen_dialog_ausfuehren = [](dialoge::zusatz_listen& d) {
+      d.choose(analysis::list_kind::Sonnenbogen);
+      return d.result();
+    };
     p.aktion(C::ListOverview)->trigger();
     out << listing(p.fenster(), QStringLiteral("lists view"));
     p.fenster()->ansicht_oeffnen(shell::ViewKind::Interpretation);
