@@ -136,6 +136,7 @@ std::optional<std::string> PhraseFile::get(int n) {
     ++lines_read_;
     return entries_[pos_++].text;
   }
+  std::size_t stop = pos_;
   for (int pass = 0; pass < 2; ++pass) {
     while (pos_ < entries_.size()) {
       const Entry& e = entries_[pos_];
@@ -144,15 +145,20 @@ std::optional<std::string> PhraseFile::get(int n) {
         ++pos_;
         return e.text;
       }
-      // A larger number stays unread: the next, larger look-up starts with it.
-      if (e.number > n) break;
+      // In the first pass a larger number ends the search (it stays unread for the next,
+      // larger look-up); after the rewind the whole file is searched, so that a file out of
+      // order still yields every phrase.
+      if (e.number > n && pass == 0) break;
       ++pos_;
     }
     if (pass == 0) {
+      stop = pos_;
       pos_ = 0;
       ++rewinds_;
     }
   }
+  // Back where the first pass stopped, so that the next ascending look-up goes on from there.
+  pos_ = stop;
   return std::nullopt;
 }
 

@@ -48,7 +48,8 @@ class PhraseFile {
   static std::optional<PhraseFile> read(const std::filesystem::path& path, std::string& error);
 
   // Phrase n from the reading position on; on a larger number or at the end back to the top
-  // once. Number 0 gives the next phrase after the position. Nothing when not found.
+  // once, and from there through the whole file. Number 0 gives the next phrase after the
+  // position. Nothing when not found.
   std::optional<std::string> get(int n);
   // Lines passed over since reading, and the number of rewinds (for the ordered look-up).
   std::size_t lines_read() const { return lines_read_; }

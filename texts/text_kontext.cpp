@@ -150,8 +150,11 @@ bool text_kontext::ausgabe_oeffnen(std::string_view titel, const chart::horoskop
                                    const chart::horoskop* h2, const fs::path& dokumente) {
   std::string namen = dateiname_teil(h1.daten.Name);
   if (h2) namen += "&" + dateiname_teil(h2->daten.Name);
-  // A file name has at most 255 bytes; a long name is cut, the title and ".rtf" stay.
-  const std::size_t rest = 255 - std::min<std::size_t>(255, titel.size() + 1 + 4);
+  // A file name has at most 255 bytes, and the new file written beside it before the
+  // rename takes some more; a long name is cut, the title and ".rtf" stay.
+  constexpr std::size_t kMaxDateiname = 230;
+  const std::size_t rest =
+      kMaxDateiname - std::min<std::size_t>(kMaxDateiname, titel.size() + 1 + 4);
   const std::string datei = std::string(titel) + " " + cut_bytes(namen, rest) + ".rtf";
   std::error_code ec;
   fs::create_directories(dokumente, ec);
