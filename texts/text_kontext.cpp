@@ -272,13 +272,13 @@ void text_kontext::abschnitt_suchen(std::string_view key, Datei d, int level) {
     return;
   }
   std::vector<std::string> stack;
-  std::size_t budget = kMaxZeilenJeAbschnitt;
+  Budget budget;
+  budget.out_limit = out_.size() + kMaxBytesJeAbschnitt;
   abschnitt_schreiben(key, *f, d == Datei::allgemein, level, stack, budget);
 }
 
 bool text_kontext::abschnitt_schreiben(std::string_view key, const ModuleFile& f, bool allgemein,
-                                       int level, std::vector<std::string>& stack,
-                                       std::size_t& budget) {
+                                       int level, std::vector<std::string>& stack, Budget& budget) {
   if (char_count(key) > kMaxSchluessel) {
     meldung_(meldung_schluessel_zu_lang(key));
     return false;
@@ -308,12 +308,13 @@ bool text_kontext::abschnitt_schreiben(std::string_view key, const ModuleFile& f
 
 std::size_t text_kontext::abschnitt_ausgeben(const ModuleFile& f, bool allgemein, std::size_t from,
                                              int level, std::vector<std::string>& stack,
-                                             std::size_t& budget) {
+                                             Budget& budget) {
   bool first = level == 1 || level == 2;
   const auto& lines = f.lines();
   for (std::size_t i = from; i < lines.size(); ++i) {
-    if (budget == 0) return std::string::npos;
-    if (--budget == 0) {
+    if (budget.lines == 0) return std::string::npos;
+    if (--budget.lines == 0 || out_.size() > budget.out_limit) {
+      budget.lines = 0;
       meldung_(meldung_abschnitt_zu_gross(stack.front()));
       return std::string::npos;
     }
@@ -324,14 +325,14 @@ std::size_t text_kontext::abschnitt_ausgeben(const ModuleFile& f, bool allgemein
       const std::string_view key = line.substr(1);
       if (stack.size() >= static_cast<std::size_t>(kMaxEinbindungTiefe)) {
         meldung_(meldung_abschnitt_zu_gross(stack.front()));
-        budget = 0;
+        budget.lines = 0;
         return std::string::npos;
       }
       if (std::find(stack.begin(), stack.end(), key) != stack.end())
         meldung_(meldung_einbindung_im_kreis(key));
       else
         abschnitt_schreiben(key, f, allgemein, 0, stack, budget);
-      if (budget == 0) return std::string::npos;
+      if (budget.lines == 0) return std::string::npos;
       continue;
     }
     const std::string replaced = marker_ersetzen(line);

@@ -45,7 +45,8 @@ Stile plain_stile();
 // Bounds that keep a damaged module file from writing without end: nesting of "@" lines, and
 // the body lines one look-up may write with everything it includes and continues with.
 inline constexpr int kMaxEinbindungTiefe = 8;
-inline constexpr std::size_t kMaxZeilenJeAbschnitt = 100000;
+inline constexpr std::size_t kMaxZeilenJeAbschnitt = 20000;
+inline constexpr std::size_t kMaxBytesJeAbschnitt = 2u << 20;
 
 class text_kontext {
  public:
@@ -63,6 +64,8 @@ class text_kontext {
   // caller reports it with meldung_wichtige_dateien).
   bool extra_oeffnen(const std::filesystem::path& path);
   void extra_schliessen();
+  // A module already read into the extra slot (a file that came from elsewhere).
+  void extra_setzen(ModuleFile f) { extra_ = std::move(f); }
   // "textschluss" of the general file at level 1; then frees the variables and closes every
   // file of the context except the output.
   void kontext_schliessen();
@@ -119,13 +122,18 @@ class text_kontext {
   analysis::AspMatrix asp_matrix{};
 
  private:
+  // What one look-up may still write: body lines, and the output size it must stay below.
+  struct Budget {
+    std::size_t lines = kMaxZeilenJeAbschnitt;
+    std::size_t out_limit = 0;
+  };
   const ModuleFile* datei(Datei d) const;
   // Writes the body from line `from` at `level`; returns the line of an "&" continuation that
   // ended it (npos when the section ended otherwise).
   std::size_t abschnitt_ausgeben(const ModuleFile& f, bool allgemein, std::size_t from, int level,
-                                 std::vector<std::string>& stack, std::size_t& budget);
+                                 std::vector<std::string>& stack, Budget& budget);
   bool abschnitt_schreiben(std::string_view key, const ModuleFile& f, bool allgemein, int level,
-                           std::vector<std::string>& stack, std::size_t& budget);
+                           std::vector<std::string>& stack, Budget& budget);
   bool ausgabe_pruefen(const std::filesystem::path& path);
   void kontext_schliessen_ohne_text();
 
