@@ -32,7 +32,10 @@ void for_each_line(std::string_view bytes, std::size_t max_chars, Fn&& fn) {
     std::string_view line = bytes.substr(start, end - start);
     while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     // Characters are at most 4 bytes; cutting the bytes first keeps the conversion bounded.
-    fn(utf8_cut(line_text(line.substr(0, max_chars * 4)), max_chars));
+    const std::string whole = line_text(line.substr(0, max_chars * 4));
+    std::string cut = utf8_cut(whole, max_chars);
+    const bool was_cut = cut.size() < whole.size() || line.size() > max_chars * 4;
+    fn(std::move(cut), was_cut);
     start = end + 1;
   }
 }
@@ -76,7 +79,10 @@ std::string line_text(std::string_view bytes) {
 std::optional<ModuleFile> ModuleFile::from_bytes(std::string_view bytes, std::string& error) {
   if (!check_bytes(bytes, error)) return std::nullopt;
   ModuleFile f;
-  for_each_line(bytes, kMaxZeile, [&](std::string line) { f.lines_.push_back(std::move(line)); });
+  for_each_line(bytes, kMaxZeile, [&](std::string line, bool cut) {
+    if (cut) f.cut_lines_.push_back(f.lines_.size());
+    f.lines_.push_back(std::move(line));
+  });
   return f;
 }
 
@@ -118,7 +124,7 @@ std::optional<std::pair<int, std::string>> phrase_line(const std::string& line) 
 std::optional<PhraseFile> PhraseFile::from_bytes(std::string_view bytes, std::string& error) {
   if (!check_bytes(bytes, error)) return std::nullopt;
   PhraseFile f;
-  for_each_line(bytes, kMaxPhrasenZeile, [&](std::string line) {
+  for_each_line(bytes, kMaxPhrasenZeile, [&](std::string line, bool) {
     if (auto p = phrase_line(line)) f.entries_.push_back({p->first, std::move(p->second)});
   });
   return f;

@@ -32,12 +32,15 @@ class ModuleFile {
   static std::optional<ModuleFile> read(const std::filesystem::path& path, std::string& error);
 
   const std::vector<std::string>& lines() const { return lines_; }
+  // Lines (0-based) that were longer than kMaxZeile characters and were cut.
+  const std::vector<std::size_t>& cut_lines() const { return cut_lines_; }
   // First line at or after `from` that begins with `key`; npos when none. An empty key matches
   // nothing (it would match every line).
   std::size_t find(std::string_view key, std::size_t from = 0) const;
 
  private:
   std::vector<std::string> lines_;
+  std::vector<std::size_t> cut_lines_;
 };
 
 // The phrase file: numbered one-line texts in file order, looked up with a reading position
