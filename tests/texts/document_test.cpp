@@ -176,3 +176,44 @@ TEST(TextDocument, LibreOfficeReadsTheDocument) {
 }
 
 }  // namespace
+
+namespace {
+
+// The data block in plain text: the rows of a birth chart with exact house and house after
+// the allowance, the partner form with the cusps, and the composite without a moment.
+TEST(TextDocument, DataBlock) {
+  texts::text_kontext k(kInst, [](const std::string&) {});
+  std::string pfad;
+  ASSERT_TRUE(k.kontext_oeffnen(texts::kGeburt, pfad));
+  k.plain_setzen();
+  chart::horoskop h = chart::example_chart();
+  h.daten.Name = "Anna";
+  h.lon[0] = h.haus[9] - 0.5;  // Sonne half a degree before the ninth cusp
+  texts::RahmenDaten d;
+  d.hausvorlauf.fill(1);
+  texts::daten_block(k, texts::kGeburt, h, d);
+  EXPECT_EQ(k.haus_mit_zuschlag[0], 9);
+  const std::string birth = k.ausgabe_text();
+  for (const char* part : {"* Radix - Anna\nDatum: 15.05.1970  14:30:00\nBerlin /D\n\n",
+                           "Planeten und Häuser\t\t\tHaus (mit Vorlauf)\n", "\tin   8\t( 9)\n",
+                           "Merkur\t 03° 30' 00\" r\tStier     \tin   7\t( 7)\n", "Chiron\t"})
+    EXPECT_NE(birth.find(part), std::string::npos) << part << "\n" << birth;
+  EXPECT_EQ(birth.find("TrueNode"), std::string::npos);
+
+  texts::text_kontext p(kInst, [](const std::string&) {});
+  ASSERT_TRUE(p.kontext_oeffnen(texts::kGeburt, pfad));
+  p.plain_setzen();
+  h.calc_typ = chart::typ::Composite;
+  h.Bezeichnung = "Composite ";
+  texts::daten_block(p, texts::kPartner, h, d);
+  const std::string partner = p.ausgabe_text();
+  for (const char* part :
+       {"* Composite - Anna\nBerlin /D\n\nPlaneten und Häuser\t\tHäuser nach "
+        "dem System Koch\n",
+        "\tAszendent\t 16°24'\tWaage     \n", "\t02. Haus  \t 12°48'\tSkorpion  \n",
+        "\t12. Haus  \t 20°48'\tJungfrau  \n"})
+    EXPECT_NE(partner.find(part), std::string::npos) << part << "\n" << partner;
+  EXPECT_EQ(partner.find("Datum:"), std::string::npos);
+}
+
+}  // namespace
