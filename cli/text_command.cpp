@@ -11,6 +11,7 @@
 #include "cli/text.h"
 #include "texts/module_check.h"
 #include "texts/module_datei.h"
+#include "texts/text_kontext.h"
 
 namespace cli {
 namespace {
@@ -48,10 +49,39 @@ int module_check(const ModuleCheckOptions& o) {
   return c.problems.empty() ? 0 : 1;
 }
 
+struct SectionOptions {
+  std::string file, key;
+  int level = 0;
+  bool plain = false;
+};
+
+// The section as the engine writes it into a document, RTF or plain; the engine's messages
+// go to stderr and make the exit code 1.
+int section(const SectionOptions& o) {
+  std::string error;
+  auto f = texts::ModuleFile::read(o.file, error);
+  if (!f) {
+    std::fprintf(stderr, "text section: %s: %s\n", valid_utf8(o.file).c_str(),
+                 valid_utf8(error).c_str());
+    return 1;
+  }
+  bool reported = false;
+  texts::text_kontext k(".", [&](const std::string& m) {
+    std::fprintf(stderr, "text section: %s\n", m.c_str());
+    reported = true;
+  });
+  k.extra_setzen(std::move(*f));
+  if (o.plain) k.plain_setzen();
+  k.abschnitt_suchen(argument_text(o.key), texts::Datei::extra, o.level);
+  std::fputs(k.ausgabe_text().c_str(), stdout);
+  return reported ? 1 : 0;
+}
+
 }  // namespace
 
 void add_text(CLI::App& app, int& status) {
-  CLI::App* text = add_command(app, "text", "Deutungstexte: Textmodule prüfen");
+  CLI::App* text =
+      add_command(app, "text", "Deutungstexte: Textmodule prüfen, Abschnitte ausgeben");
   text->require_subcommand(1);
   auto o = std::make_shared<ModuleCheckOptions>();
   CLI::App* check = add_command(*text, "module-check",
@@ -63,6 +93,23 @@ void add_text(CLI::App& app, int& status) {
   check->callback([check, o, &status] {
     if (!no_unknown_arguments(*check, "text module-check", status)) return;
     status = module_check(*o);
+  });
+
+  auto so = std::make_shared<SectionOptions>();
+  CLI::App* sec = add_command(*text, "section",
+                              "einen Abschnitt eines Textmoduls so ausgeben, wie ihn die Deutung "
+                              "schreibt (RTF oder Klartext)");
+  sec->add_option("FILE", so->file, "die Textmodul-Datei")->required()->type_name("DATEI");
+  sec->add_option("KEY", so->key, "der Schlüssel (höchstens 31 Zeichen)")
+      ->required()
+      ->type_name("SCHLÜSSEL");
+  sec->add_option("--level", so->level, "Überschrift: 0 keine, 1 oder 2")
+      ->check(CLI::Range(0, 2))
+      ->type_name("0|1|2");
+  sec->add_flag("--plain", so->plain, "als Klartext statt RTF");
+  sec->callback([sec, so, &status] {
+    if (!no_unknown_arguments(*sec, "text section", status)) return;
+    status = section(*so);
   });
 }
 

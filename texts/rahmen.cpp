@@ -9,6 +9,7 @@
 #include "astro/houses.h"
 #include "astro/textforms.h"
 #include "chart/horoskop.h"
+#include "settings/programm_para.h"
 #include "texts/rtf.h"
 
 namespace texts {
@@ -67,6 +68,20 @@ std::string heute_text() {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", tm.tm_mday, tm.tm_mon + 1, tm.tm_year + 1900);
   return buf;
+}
+
+RahmenDaten rahmen_daten(const storage::programm_para& p, const analysis::orb_tables_t& orbs,
+                         std::span<const int> selected) {
+  RahmenDaten d;
+  d.benutzer = p.benutzer_name;
+  d.datum = heute_text();
+  d.hausvorlauf = p.hausvorlauf;
+  d.orbs = &orbs;
+  d.orb_rule = p.orb_rule == 2   ? analysis::OrbRule::smaller
+               : p.orb_rule == 1 ? analysis::OrbRule::mean
+                                 : analysis::OrbRule::larger;
+  d.selected = selected;
+  return d;
 }
 
 void haus_mit_zuschlag_berechnen(text_kontext& k, const chart::horoskop& h, const RahmenDaten& d) {

@@ -8,6 +8,10 @@
 #include "analysis/aspects.h"
 #include "texts/text_kontext.h"
 
+namespace storage {
+struct programm_para;
+}
+
 namespace texts {
 
 // What the frame reads besides the charts.
@@ -19,6 +23,11 @@ struct RahmenDaten {
   analysis::OrbRule orb_rule = analysis::OrbRule::larger;
   std::span<const int> selected;  // the chart slots (selected bodies)
 };
+
+// The frame's values from the program settings, with today's date; `orbs` and `selected`
+// must outlive the result.
+RahmenDaten rahmen_daten(const storage::programm_para& p, const analysis::orb_tables_t& orbs,
+                         std::span<const int> selected);
 
 // The product's line on the title page.
 inline constexpr std::string_view kCopyright =
