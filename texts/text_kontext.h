@@ -69,6 +69,9 @@ class text_kontext {
   // "textschluss" of the general file at level 1; then frees the variables and closes every
   // file of the context except the output.
   void kontext_schliessen();
+  // Closes every file of the context without writing "textschluss" (an interpretation that
+  // stops early).
+  void kontext_schliessen_still() { kontext_schliessen_ohne_text(); }
   bool offen() const { return allgemein_.has_value(); }
   const std::filesystem::path& deutung_ordner() const { return deutung_; }
   // The reason of the last failed read or write, for a log or the command line.
@@ -104,6 +107,11 @@ class text_kontext {
   void personen_loeschen() { personen_gesetzt_ = false; }
   // The three marker passes over one line, cut at 1999 characters.
   std::string marker_ersetzen(std::string_view line) const;
+
+  // A message to the user (through the sink given at construction).
+  void melden(const std::string& text) { meldung_(text); }
+  // A line break in both styles (RTF ignores it, plain text shows it).
+  void zeilenumbruch() { out_ += "\n"; }
 
   // Output primitives: RTF control words (left out with the plain styles), text (escaped for
   // RTF), and the paragraph helpers.
