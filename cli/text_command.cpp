@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "cli/chart_build.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/installation.h"
 #include "cli/json.h"
 #include "cli/text.h"
+#include "texts/geburts_deutung.h"
 #include "texts/module_check.h"
 #include "texts/module_datei.h"
 #include "texts/text_kontext.h"
@@ -77,6 +80,53 @@ int section(const SectionOptions& o) {
   return reported ? 1 : 0;
 }
 
+struct BirthOptions {
+  ChartOptions chart;
+  std::string out, texts;
+};
+
+// The program parameters that the interpretation reads.
+analysis::AnalysisParams interpretation_params(const storage::programm_para& p) {
+  analysis::AnalysisParams a = cli_analysis_params();
+  a.taeger = p.methode_taeger != 0;
+  a.element_werte = p.element_werte;
+  a.hausvorlauf = p.hausvorlauf;
+  return a;
+}
+
+int birth(BirthOptions& o, CLI::App& sub) {
+  if (const auto err = check_chart_options(sub.remaining(), o.chart)) {
+    std::fprintf(stderr, "text birth: %s\n", valid_utf8(*err).c_str());
+    return 2;
+  }
+  if (!o.out.empty() && !std::string_view(o.out).ends_with(".rtf")) {
+    std::fputs("text birth: --out braucht die Endung .rtf\n", stderr);
+    return 2;
+  }
+  BuiltCharts charts;
+  if (const int rc = build_charts(o.chart, SecondChartArgs{}, charts, "text birth")) return rc;
+  if (!charts.missing.empty())
+    std::fprintf(stderr, "text birth: Ephemeriden-Daten fehlen für %s\n", charts.missing.c_str());
+  const auto& para = program_settings();
+  texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
+  std::vector<std::string> messages;
+  const std::filesystem::path root =
+      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
+  const std::string path = texts::geburts_deutung(k, charts.first, d, interpretation_params(para),
+                                                  texts::dokumente_ordner(), o.out);
+  for (const auto& m : messages) std::fprintf(stderr, "text birth: %s\n", valid_utf8(m).c_str());
+  if (o.chart.json) {
+    Json out = {{"path", json_string(path)}, {"written", !path.empty()}};
+    Json& list = out["messages"] = Json::array();
+    for (const auto& m : messages) list.push_back(json_string(m));
+    std::puts(json_text(out).c_str());
+  } else if (!path.empty()) {
+    std::printf("%s\n", valid_utf8(path).c_str());
+  }
+  return path.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 void add_text(CLI::App& app, int& status) {
@@ -111,6 +161,20 @@ void add_text(CLI::App& app, int& status) {
     if (!no_unknown_arguments(*sec, "text section", status)) return;
     status = section(*so);
   });
+
+  auto bo = std::make_shared<BirthOptions>();
+  CLI::App* b = add_command(*text, "birth",
+                            "die Geburtsdeutung eines Horoskops als RTF-Dokument (Vorgabe: im "
+                            "Dokumente-Ordner unter \"GeburtsDeutung NAME.rtf\")");
+  add_chart_options(*b, bo->chart);
+  for (const char* flag : {"--aspects", "--halfsums", "--trees", "--elements"})
+    b->remove_option(b->get_option(flag));
+  b->add_option("--out", bo->out, "das Dokument unter diesem Namen")->type_name("DATEI.rtf");
+  b->add_option("--texts", bo->texts,
+                "die Texte aus ORDNER/program/tvcdeut.dat und ORDNER/deutung/ statt aus der "
+                "Installation")
+      ->type_name("ORDNER");
+  b->callback([b, bo, &status] { status = birth(*bo, *b); });
 }
 
 }  // namespace cli

@@ -242,13 +242,16 @@ void planeten_kapitel(text_kontext& k, const chart::horoskop& h, int p, bool mit
 
 std::string geburts_deutung(text_kontext& k, const chart::horoskop& h, const RahmenDaten& d,
                             const analysis::AnalysisParams& params,
-                            const std::filesystem::path& dokumente) {
+                            const std::filesystem::path& dokumente,
+                            const std::filesystem::path& datei) {
   std::string pfad;
   if (!k.kontext_oeffnen(kGeburt, pfad)) {
     k.melden(meldung_wichtige_dateien(pfad));
     return {};
   }
-  if (!k.ausgabe_oeffnen("GeburtsDeutung", h, nullptr, dokumente)) {
+  const bool opened = datei.empty() ? k.ausgabe_oeffnen("GeburtsDeutung", h, nullptr, dokumente)
+                                    : k.ausgabe_oeffnen_pfad(datei);
+  if (!opened) {
     k.kontext_schliessen_still();
     return {};
   }

@@ -38,10 +38,12 @@ void planeten_kapitel(text_kontext& k, const chart::horoskop& h, int p, bool mit
 // The planet file of body p: "DD" and the first four letters of its name.
 std::filesystem::path planeten_datei(const text_kontext& k, int p);
 
-// The whole document into `dokumente`; its path, or empty after the message.
+// The whole document into `dokumente` ("GeburtsDeutung <name>.rtf"), or under `datei` when
+// one is given; its path, or empty after the message.
 std::string geburts_deutung(text_kontext& k, const chart::horoskop& h, const RahmenDaten& d,
                             const analysis::AnalysisParams& params,
-                            const std::filesystem::path& dokumente);
+                            const std::filesystem::path& dokumente,
+                            const std::filesystem::path& datei = {});
 
 // The single-topic plain text (topic: a body, 23 ascendant, 25 elements and hemispheres)
 // into `ziel` ("deut.rtf" in "program/"). False when the texts are missing or the body has
