@@ -127,6 +127,43 @@ int birth(BirthOptions& o, CLI::App& sub) {
   return path.empty() ? 1 : 0;
 }
 
+struct SingleOptions {
+  ChartOptions chart;
+  std::string out, texts;
+  int body = -1;
+};
+
+// The single-topic text of the wheel's click, in plain text.
+int single(SingleOptions& o, CLI::App& sub) {
+  if (const auto err = check_chart_options(sub.remaining(), o.chart)) {
+    std::fprintf(stderr, "text single: %s\n", valid_utf8(*err).c_str());
+    return 2;
+  }
+  if (o.body < 0 || o.body > 25 || o.body == 24) {
+    std::fputs("text single: --body N: ein Körper 0..22, 23 Aszendent oder 25 Elemente\n", stderr);
+    return 2;
+  }
+  BuiltCharts charts;
+  if (const int rc = build_charts(o.chart, SecondChartArgs{}, charts, "text single")) return rc;
+  const auto& para = program_settings();
+  const texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
+  std::vector<std::string> messages;
+  const std::filesystem::path root =
+      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
+  const std::filesystem::path target =
+      o.out.empty() ? settings_folder() / "deut.rtf" : std::filesystem::path(o.out);
+  const bool ok =
+      texts::einzel_deutung(k, charts.first, o.body, d, interpretation_params(para), target);
+  for (const auto& m : messages) std::fprintf(stderr, "text single: %s\n", valid_utf8(m).c_str());
+  if (!ok) {
+    std::fputs("text single: kein Text geschrieben\n", stderr);
+    return 1;
+  }
+  std::printf("%s\n", valid_utf8(target.string()).c_str());
+  return 0;
+}
+
 }  // namespace
 
 void add_text(CLI::App& app, int& status) {
@@ -175,6 +212,20 @@ void add_text(CLI::App& app, int& status) {
                 "Installation")
       ->type_name("ORDNER");
   b->callback([b, bo, &status] { status = birth(*bo, *b); });
+
+  auto si = std::make_shared<SingleOptions>();
+  CLI::App* one = add_command(*text, "single",
+                              "der Klartext zu einem Symbol des Rads (Vorgabe: program/deut.rtf)");
+  add_chart_options(*one, si->chart);
+  for (const char* flag : {"--aspects", "--halfsums", "--trees", "--elements", "--json"})
+    one->remove_option(one->get_option(flag));
+  one->add_option("--body", si->body, "0..22 ein Körper, 23 Aszendent, 25 Elemente und Hälften")
+      ->required()
+      ->type_name("N");
+  one->add_option("--out", si->out, "der Text unter diesem Namen")->type_name("DATEI");
+  one->add_option("--texts", si->texts, "die Texte aus ORDNER statt aus der Installation")
+      ->type_name("ORDNER");
+  one->callback([one, si, &status] { status = single(*si, *one); });
 }
 
 }  // namespace cli
