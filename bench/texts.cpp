@@ -1,6 +1,6 @@
-// A document the size of a birth interpretation written by the text engine: title page,
-// chart-data chapter and about 70 section look-ups in module files the size of the DD set
-// (about 400 sections), written atomically into the documents folder.
+// A complete birth interpretation of the example chart: title page, chart-data chapter and
+// every chapter, from module files the size of the DD set (about 400 sections of 150 words),
+// written atomically into the documents folder.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +13,7 @@
 #include "chart/example_chart.h"
 #include "chart/horoskop.h"
 #include "settings/shipped_settings.h"
+#include "texts/geburts_deutung.h"
 #include "texts/rahmen.h"
 #include "texts/text_kontext.h"
 
@@ -75,7 +76,7 @@ fs::path make_installation() {
   return root;
 }
 
-void BM_InterpretationDocument(benchmark::State& state) {
+void BM_BirthInterpretation(benchmark::State& state) {
   const fs::path root = make_installation();
   const chart::horoskop h = chart::example_chart();
   const auto orbs = storage::shipped_orb_tables();
@@ -86,40 +87,16 @@ void BM_InterpretationDocument(benchmark::State& state) {
   d.hausvorlauf.fill(1);
   d.orbs = &orbs;
   d.selected = selected;
-  const std::array<const char*, 10> files{"Sonn", "Mond", "Merk", "Venu", "Mars",
-                                          "Jupi", "Satu", "Uran", "Nept", "Plut"};
+  const analysis::AnalysisParams params;
   for (auto _ : state) {
     texts::text_kontext k(root, [](const std::string&) {});
-    std::string pfad;
-    if (!k.kontext_oeffnen(texts::kGeburt, pfad)) state.SkipWithError("context");
-    k.ausgabe_oeffnen("GeburtsDeutung", h, nullptr, root / "Dokumente");
-    texts::rtf_kopf(k, texts::kGeburt, h, nullptr, d);
-    texts::daten_kapitel(k, texts::kGeburt, h, nullptr, nullptr, d);
-    for (const char* key : {"texteinl", "textraum", "textelemt1", "textasc1"})
-      k.abschnitt_suchen(key, texts::Datei::allgemein, 1);
-    k.abschnitt_suchen("Feue-betont", texts::Datei::primaer, 1);
-    k.abschnitt_suchen("Asc-in-leo", texts::Datei::primaer, 1);
-    for (std::size_t p = 0; p < files.size(); ++p) {
-      k.extra_oeffnen(root / "deutung" / (std::string("DD") + files[p] + ".txt"));
-      k.abschnitt_suchen(std::string("text") + std::string(p == 0 ? "Sonne" : "Mond"),
-                         texts::Datei::allgemein, 1);
-      k.abschnitt_suchen(std::string(kPlanets[p]) + "-in-" + kSigns[(p * 5) % 12],
-                         texts::Datei::extra, 1);
-      k.abschnitt_suchen(std::string(kPlanets[p]) + "-in-" + std::to_string(p + 1) + ".",
-                         texts::Datei::extra, 1);
-      for (std::size_t j = p + 1; j < kPlanets.size() && j < p + 4; ++j)
-        k.abschnitt_suchen(std::string(kPlanets[p]) + "-har-" + kPlanets[j], texts::Datei::extra,
-                           0);
-      k.phrase_holen(50 + static_cast<int>(p));
-      k.extra_schliessen();
-    }
-    k.kontext_schliessen();
-    if (!k.dokument_ende()) state.SkipWithError("write");
+    const std::string path = texts::geburts_deutung(k, h, d, params, root / "Dokumente");
+    if (path.empty()) state.SkipWithError("no document");
     benchmark::DoNotOptimize(k.ausgabe_text().size());
   }
   std::error_code ec;
   fs::remove_all(root, ec);
 }
-BENCHMARK(BM_InterpretationDocument)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BirthInterpretation)->Unit(benchmark::kMillisecond);
 
 }  // namespace
