@@ -219,8 +219,10 @@ void planeten_kapitel(text_kontext& k, const chart::horoskop& h, int p, bool mit
     ++written;
   }
 
-  if (auto phrase = k.phrase_holen((mode == Kapitel::composite ? 70 : 50) + p))
-    k.variable_setzen(1, format_phrase(*phrase));
+  // Phrases 50..59 and 70..79 belong to Sonne..Pluto; another body has none.
+  if (p <= kPluto)
+    if (auto phrase = k.phrase_holen((mode == Kapitel::composite ? 70 : 50) + p))
+      k.variable_setzen(1, format_phrase(*phrase));
 
   const auto n = partners.size();
   if (p <= kMars) {
