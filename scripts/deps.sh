@@ -8,6 +8,7 @@ packages=(
   libsqlite3-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-svg-dev qt6-translations-l10n fonts-noto-core fonts-dejavu-core poppler-utils
   lhasa tzdata libgeonames-common desktop-file-utils shared-mime-info
+  libreoffice-writer-nogui
   python3
   xvfb xauth x11-utils
 )

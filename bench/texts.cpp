@@ -1,0 +1,102 @@
+// A complete birth interpretation of the example chart: title page, chart-data chapter and
+// every chapter, from module files the size of the DD set (about 400 sections of 150 words),
+// written atomically into the documents folder.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "chart/example_chart.h"
+#include "chart/horoskop.h"
+#include "settings/shipped_settings.h"
+#include "texts/geburts_deutung.h"
+#include "texts/rahmen.h"
+#include "texts/text_kontext.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::array<const char*, 10> kPlanets{"Son", "Mon", "Mer", "Ven", "Mar",
+                                               "Jup", "Sat", "Ura", "Nep", "Plu"};
+constexpr std::array<const char*, 12> kSigns{"ari", "tau", "gem", "can", "leo", "vir",
+                                             "lib", "sco", "sag", "cap", "aqu", "pis"};
+
+// A section of about 150 words with umlauts, as the text set has them.
+void section(std::ofstream& out, const std::string& key) {
+  out << key << "\nÜberschrift für " << key << "\n";
+  for (int p = 0; p < 4; ++p) {
+    out << "Hier steht ein Absatz mit gewöhnlicher Länge, der beschreibt, wie sich diese "
+           "Stellung im Alltag zeigt; er nennt Beispiele aus Gesprächen, Entscheidungen und "
+           "Gewohnheiten und schließt mit einer Aufgabe, die #0 betrifft.\n";
+  }
+  out << "fin\n";
+}
+
+fs::path make_installation() {
+  char tmpl[] = "/tmp/bench_texts_XXXXXX";
+  const fs::path root = mkdtemp(tmpl);
+  fs::create_directories(root / "program");
+  fs::create_directories(root / "deutung");
+  std::ofstream phrases(root / "program/tvcdeut.dat");
+  phrases << "20 Die Daten des Horoskops\n21 Planet, Position, Zeichen\n22 Haus (Vorlauf)\n"
+             "28 %s nach %s\n30 Aspekte\n31  der Planeten\n";
+  for (int n = 50; n < 60; ++n) phrases << n << " Zusatz " << n << "\n";
+  std::ofstream allgem(root / "deutung/DDallgem.txt");
+  for (const char* k :
+       {"texteinl",      "textraum",           "textelemt1",        "textelemt2",
+        "textasc1",      "textasc2",           "Haus-betont",       "Haus2-betont",
+        "Planet-betont", "PersPlanet-schwach", "PersPlanet-betont", "TranPlanet-betont",
+        "textSonne",     "textMond",           "textMerkur",        "textVenus",
+        "textMars",      "textJupiter",        "textSaturn",        "textUranus",
+        "textNeptun",    "textPluto",          "textschluss"})
+    section(allgem, k);
+  std::ofstream primar(root / "deutung/DDprimar.txt");
+  for (const char* s : kSigns) section(primar, std::string("Asc-in-") + s);
+  for (const char* p : kPlanets) section(primar, std::string(p) + "-am-Asc");
+  for (const char* e : {"Feue", "Erde", "Luft", "Wass"}) {
+    section(primar, std::string(e) + "-betont");
+    section(primar, std::string(e) + "-schwach");
+  }
+  const std::array<const char*, 10> files{"Sonn", "Mond", "Merk", "Venu", "Mars",
+                                          "Jupi", "Satu", "Uran", "Nept", "Plut"};
+  for (std::size_t p = 0; p < files.size(); ++p) {
+    std::ofstream f(root / "deutung" / (std::string("DD") + files[p] + ".txt"));
+    for (const char* s : kSigns) section(f, std::string(kPlanets[p]) + "-in-" + s);
+    for (int h = 1; h <= 12; ++h)
+      section(f, std::string(kPlanets[p]) + "-in-" + std::to_string(h) + ".");
+    for (std::size_t j = p + 1; j < kPlanets.size(); ++j)
+      for (const char* c : {"con", "dis", "har"})
+        section(f, std::string(kPlanets[p]) + "-" + c + "-" + kPlanets[j]);
+  }
+  return root;
+}
+
+void BM_BirthInterpretation(benchmark::State& state) {
+  const fs::path root = make_installation();
+  const chart::horoskop h = chart::example_chart();
+  const auto orbs = storage::shipped_orb_tables();
+  const std::vector<int> selected = chart::selected_bodies(chart::BodySwitches{});
+  texts::RahmenDaten d;
+  d.benutzer = "Benchmark";
+  d.datum = "15.12.2026";
+  d.hausvorlauf.fill(1);
+  d.orbs = &orbs;
+  d.selected = selected;
+  const analysis::AnalysisParams params;
+  for (auto _ : state) {
+    texts::text_kontext k(root, [](const std::string&) {});
+    const std::string path = texts::geburts_deutung(k, h, d, params, root / "Dokumente");
+    if (path.empty()) state.SkipWithError("no document");
+    benchmark::DoNotOptimize(k.ausgabe_text().size());
+  }
+  std::error_code ec;
+  fs::remove_all(root, ec);
+}
+BENCHMARK(BM_BirthInterpretation)->Unit(benchmark::kMillisecond);
+
+}  // namespace
