@@ -684,6 +684,20 @@ std::string progression_entry(const ProgressionHit& h) {
   return out;
 }
 
+ListHeadingInput list_heading_input(const chart::horoskop& radix, const ListSettings& s,
+                                    chart::SolarArcMethod solar_arc) {
+  ListHeadingInput in;
+  in.radix = &radix;
+  in.kind = s.kind;
+  in.start_month = s.start_month;
+  in.start_year = s.start_year;
+  in.months = s.months;
+  in.first_year = s.progression_start_year;
+  in.years = s.years;
+  in.solar_arc = solar_arc;
+  return in;
+}
+
 std::vector<std::string> list_headings(const ListHeadingInput& in) {
   std::vector<std::string> lines;
   const horoskop& r = *in.radix;

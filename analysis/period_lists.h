@@ -159,6 +159,9 @@ struct ListHeadingInput {
   chart::SolarArcMethod solar_arc = chart::SolarArcMethod::Naibod;
 };
 std::vector<std::string> list_headings(const ListHeadingInput& in);
+// The heading input of the list `s` of `radix`.
+ListHeadingInput list_heading_input(const chart::horoskop& radix, const ListSettings& s,
+                                    chart::SolarArcMethod solar_arc);
 
 // The list as text: headings, then each group's name and its entries, one per line.
 std::string transit_list_text(const std::vector<std::string>& headings,

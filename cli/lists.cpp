@@ -24,6 +24,7 @@
 #endif
 #include "cli/parse.h"
 #include "cli/text.h"
+#include "document/period_lists.h"
 #include "storage/aaf.h"
 #include "storage/aaf_liste.h"
 
@@ -190,20 +191,9 @@ int lists(ListsOptions& o, const CLI::App& sub, const SecondChartArgs& second_ar
   // The switches and keys of the program parameters, as the desktop program uses them.
   const storage::programm_para& para = program_settings();
   chart::CalcContext ctx(eph, para.body_switches());
-  ctx.ask = [](int, const std::string&) { return false; };
-  if (para.sonnenbogen >= 0 && para.sonnenbogen <= 2)
-    ctx.solar_arc = static_cast<chart::SolarArcMethod>(para.sonnenbogen);
-  ctx.secondary_at_residence = para.sek_aufenthaltsort != 0;
-  ListHeadingInput heading;
-  heading.radix = &radix;
-  heading.kind = kind;
-  heading.start_month = settings.start_month;
-  heading.start_year = settings.start_year;
-  heading.months = settings.months;
-  heading.first_year = settings.progression_start_year;
-  heading.years = settings.years;
-  heading.solar_arc = ctx.solar_arc;
-  const std::vector<std::string> headings = list_headings(heading);
+  document::apply_list_parameters(ctx, para);
+  const std::vector<std::string> headings =
+      list_headings(list_heading_input(radix, settings, ctx.solar_arc));
 
   Json json = {{"kind", kind}, {"kind_name", json_string(list_kind_name(kind))}};
   Json& head = json["headings"] = Json::array();

@@ -1,5 +1,7 @@
 #include "document/period_lists.h"
 
+#include <string>
+
 namespace document {
 
 analysis::ListSettings list_dialog_start(const std::optional<analysis::ListSettings>& document,
@@ -42,6 +44,13 @@ bool store_list_settings(std::optional<analysis::ListSettings>& document,
   list_chart.list_jahr =
       static_cast<std::int16_t>(transit ? s.start_year : s.progression_start_year);
   return true;
+}
+
+void apply_list_parameters(chart::CalcContext& ctx, const storage::programm_para& para) {
+  ctx.ask = [](int, const std::string&) { return false; };
+  if (para.sonnenbogen >= 0 && para.sonnenbogen <= 2)
+    ctx.solar_arc = static_cast<chart::SolarArcMethod>(para.sonnenbogen);
+  ctx.secondary_at_residence = para.sek_aufenthaltsort != 0;
 }
 
 }  // namespace document

@@ -9,7 +9,9 @@
 
 #include "analysis/orbs.h"
 #include "analysis/period_lists.h"
+#include "chart/calc.h"
 #include "chart/horoskop.h"
+#include "settings/programm_para.h"
 
 namespace document {
 
@@ -40,5 +42,10 @@ std::vector<std::pair<std::string_view, int>> list_profile_values(const analysis
 // aspect mask (no list).
 bool store_list_settings(std::optional<analysis::ListSettings>& document,
                          const analysis::ListSettings& chosen, chart::horoskop& list_chart);
+
+// The program parameters' choices for computing lists (solar-arc method, secondary
+// progressions at the residence), which both programs apply to their calculation context;
+// a list never asks questions.
+void apply_list_parameters(chart::CalcContext& ctx, const storage::programm_para& para);
 
 }  // namespace document

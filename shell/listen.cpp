@@ -3,6 +3,7 @@
 #include "analysis/transit_cache.h"
 #include "base/stored_path.h"
 #include "chart/calc.h"
+#include "document/period_lists.h"
 #include "shell/anwendung.h"
 #include "views/qt_text.h"
 
@@ -51,20 +52,8 @@ std::optional<views::ListContent> liste_berechnen(Anwendung& app, const chart::h
   c.gregorian = radix.daten.Gregorianisch != 0;
   const storage::programm_para& para = app.programm;
   chart::CalcContext ctx(*app.ephemeris, para.body_switches());
-  ctx.ask = [](int, const std::string&) { return false; };
-  if (para.sonnenbogen >= 0 && para.sonnenbogen <= 2)
-    ctx.solar_arc = static_cast<chart::SolarArcMethod>(para.sonnenbogen);
-  ctx.secondary_at_residence = para.sek_aufenthaltsort != 0;
-  ListHeadingInput heading;
-  heading.radix = &radix;
-  heading.kind = s.kind;
-  heading.start_month = s.start_month;
-  heading.start_year = s.start_year;
-  heading.months = s.months;
-  heading.first_year = s.progression_start_year;
-  heading.years = s.years;
-  heading.solar_arc = ctx.solar_arc;
-  c.headings = list_headings(heading);
+  document::apply_list_parameters(ctx, para);
+  c.headings = list_headings(list_heading_input(radix, s, ctx.solar_arc));
   if (s.kind == list_kind::Transit) {
     c.display = s.transit_display;
     EphemerisPositions positions(*app.ephemeris);
