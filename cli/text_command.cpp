@@ -1,7 +1,12 @@
 // tarvic-cli text: the interpretation texts without a window. "module-check" reads a text
 // module as the engine does and names what its authors must fix.
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +17,7 @@
 #include "cli/json.h"
 #include "cli/text.h"
 #include "texts/geburts_deutung.h"
+#include "texts/inventar.h"
 #include "texts/module_check.h"
 #include "texts/module_datei.h"
 #include "texts/text_kontext.h"
@@ -83,6 +89,7 @@ int section(const SectionOptions& o) {
 struct BirthOptions {
   ChartOptions chart;
   std::string out, texts;
+  bool plain = false;
 };
 
 // The program parameters that the interpretation reads.
@@ -99,7 +106,7 @@ int birth(BirthOptions& o, CLI::App& sub) {
     std::fprintf(stderr, "text birth: %s\n", valid_utf8(*err).c_str());
     return 2;
   }
-  if (!o.out.empty() && !std::string_view(o.out).ends_with(".rtf")) {
+  if (!o.out.empty() && !o.plain && !std::string_view(o.out).ends_with(".rtf")) {
     std::fputs("text birth: --out braucht die Endung .rtf\n", stderr);
     return 2;
   }
@@ -113,15 +120,35 @@ int birth(BirthOptions& o, CLI::App& sub) {
   const std::filesystem::path root =
       o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
-  const std::string path = texts::geburts_deutung(k, charts.first, d, interpretation_params(para),
-                                                  texts::dokumente_ordner(), o.out);
+  k.immer_klartext(o.plain);
+  // Plain text without --out goes to the standard output through a file of our own.
+  const bool to_stdout = o.plain && o.out.empty();
+  std::filesystem::path target = o.out;
+  if (to_stdout)
+    target = std::filesystem::temp_directory_path() /
+             ("tarvic-deutung-" + std::to_string(::getpid()) + ".txt");
+  std::string path = texts::geburts_deutung(k, charts.first, d, interpretation_params(para),
+                                            texts::dokumente_ordner(), target);
+  if (to_stdout && !path.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    const std::string body = text.str();
+    if (!in || std::fwrite(body.data(), 1, body.size(), stdout) != body.size()) {
+      std::fputs("text birth: Text nicht ausgegeben\n", stderr);
+      return 1;
+    }
+    path = "-";
+  }
   for (const auto& m : messages) std::fprintf(stderr, "text birth: %s\n", valid_utf8(m).c_str());
   if (o.chart.json) {
     Json out = {{"path", json_string(path)}, {"written", !path.empty()}};
     Json& list = out["messages"] = Json::array();
     for (const auto& m : messages) list.push_back(json_string(m));
     std::puts(json_text(out).c_str());
-  } else if (!path.empty()) {
+  } else if (!path.empty() && !to_stdout) {
     std::printf("%s\n", valid_utf8(path).c_str());
   }
   return path.empty() ? 1 : 0;
@@ -162,6 +189,59 @@ int single(SingleOptions& o, CLI::App& sub) {
   }
   std::printf("%s\n", valid_utf8(target.string()).c_str());
   return 0;
+}
+
+struct CheckOptions {
+  std::string texts;
+  bool json = false, all = false;
+};
+
+Json befunde_json(const std::vector<texts::InventarBefund>& list) {
+  Json out = Json::array();
+  for (const auto& b : list)
+    out.push_back({{"file", json_string(b.datei)},
+                   {"key", json_string(b.key)},
+                   {"text", json_string(b.text)}});
+  return out;
+}
+
+// The inventory of the installed (or given) text sets: exit 1 when a key is missing or hidden,
+// a sentence repeats or a phrase is missing.
+int inventory(const CheckOptions& o) {
+  const std::filesystem::path root =
+      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const auto phrasen = texts::find_file_nocase(root / "program", "tvcdeut.dat");
+  const auto anfragen = texts::geburt_anfragen(phrasen);
+  const texts::Inventar inv =
+      texts::inventar_pruefen(anfragen, texts::geburt_phrasen(), root / "deutung", phrasen);
+  const std::pair<const char*, const std::vector<texts::InventarBefund>*> groups[] = {
+      {"missing", &inv.missing}, {"shadowed", &inv.shadowed}, {"repeated", &inv.repeated},
+      {"phrases", &inv.phrases}, {"length", &inv.length},     {"heading", &inv.heading},
+      {"unused", &inv.unused},   {"openings", &inv.openings}};
+  if (o.json) {
+    Json out = {{"requested", anfragen.size()},
+                {"sections", inv.sections},
+                {"words", inv.words},
+                {"ok", inv.ok()}};
+    for (const auto& [name, list] : groups) out[name] = befunde_json(*list);
+    std::puts(json_text(out).c_str());
+  } else {
+    std::printf("%zu Abschnitte verlangt, %zu gefunden, %zu Wörter\n", anfragen.size(),
+                inv.sections, inv.words);
+    const char* labels[] = {"fehlen", "verdeckt",    "wiederholte Sätze", "Phrasen fehlen",
+                            "Länge",  "Überschrift", "unbenutzt",         "häufige Anfänge"};
+    std::size_t i = 0;
+    for (const auto& [name, list] : groups) {
+      std::printf("%s: %zu\n", labels[i++], list->size());
+      const std::size_t shown = o.all ? list->size() : std::min<std::size_t>(list->size(), 20);
+      for (std::size_t n = 0; n < shown; ++n) {
+        const auto& b = (*list)[n];
+        std::printf("  %s%s%s %s\n", valid_utf8(b.datei).c_str(), b.datei.empty() ? "" : ":",
+                    valid_utf8(b.key).c_str(), valid_utf8(b.text).c_str());
+      }
+    }
+  }
+  return inv.ok() ? 0 : 1;
 }
 
 }  // namespace
@@ -211,7 +291,22 @@ void add_text(CLI::App& app, int& status) {
                 "die Texte aus ORDNER/program/tvcdeut.dat und ORDNER/deutung/ statt aus der "
                 "Installation")
       ->type_name("ORDNER");
+  b->add_flag("--plain", bo->plain, "als Klartext ohne RTF (ohne --out auf die Standardausgabe)");
   b->callback([b, bo, &status] { status = birth(*bo, *b); });
+
+  auto co = std::make_shared<CheckOptions>();
+  CLI::App* chk = add_command(*text, "check",
+                              "das Inventar der Deutungstexte: jeder Abschnitt, den eine Deutung "
+                              "verlangen kann, mit Länge, Überschrift und wiederholten Sätzen "
+                              "(Rückgabe 1, wenn etwas fehlt oder sich wiederholt)");
+  chk->add_option("--texts", co->texts, "die Texte aus ORDNER statt aus der Installation")
+      ->type_name("ORDNER");
+  chk->add_flag("--all", co->all, "alle Befunde statt der ersten zwanzig je Gruppe");
+  chk->add_flag("--json", co->json, "als JSON");
+  chk->callback([chk, co, &status] {
+    if (!no_unknown_arguments(*chk, "text check", status)) return;
+    status = inventory(*co);
+  });
 
   auto si = std::make_shared<SingleOptions>();
   CLI::App* one = add_command(*text, "single",

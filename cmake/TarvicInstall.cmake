@@ -19,6 +19,15 @@ if(TARGET trva)
   install(TARGETS trva LIBRARY DESTINATION . COMPONENT programs)
 endif()
 install(FILES LICENSE README.md DESTINATION . COMPONENT programs)
+# The interpretation texts: the module files in deutung/, the phrase file in program/.
+file(GLOB tarvic_text_modules CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/deutung/*.txt)
+install(FILES ${tarvic_text_modules} DESTINATION deutung COMPONENT programs)
+install(FILES ${PROJECT_SOURCE_DIR}/deutung/tvcdeut.dat DESTINATION program COMPONENT programs)
+# The same layout in the build tree for the tests (links, so edits show at once).
+file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/textdata/program)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/deutung ${PROJECT_BINARY_DIR}/textdata/deutung SYMBOLIC)
+file(CREATE_LINK ${PROJECT_SOURCE_DIR}/deutung/tvcdeut.dat
+     ${PROJECT_BINARY_DIR}/textdata/program/tvcdeut.dat SYMBOLIC)
 
 # The desktop entry, the icon and the document type, under PREFIX/share (component
 # "desktop"); the entry starts the program of this installation.

@@ -10,32 +10,19 @@
 #include "texts/meldungen.h"
 #include "texts/module_datei.h"
 #include "texts/rtf.h"
+#include "texts/schluessel.h"
 
 namespace texts {
 namespace {
 
-constexpr int kSonne = 0, kMars = 4, kSaturn = 6, kPluto = 9, kAsc = 23, kMC = 24;
-
-constexpr std::array<std::string_view, 12> kZeichen{"ari", "tau", "gem", "can", "leo", "vir",
-                                                    "lib", "sco", "sag", "cap", "aqu", "pis"};
-constexpr std::array<std::string_view, 4> kElemente{"Feuer", "Erde", "Luft", "Wasser"};
-constexpr std::array<std::string_view, 4> kKlassenPhrase{
-    "", "Konjunktion", "herausforderndem Aspekt", "harmonischem Aspekt"};
-constexpr std::array<std::string_view, 4> kKlassenSchluessel{"", "con", "dis", "har"};
-
 std::string name_of(int b) {
-  return std::string(astro::body_names[static_cast<std::size_t>(b)]);
+  return koerper_name(b);
 }
 
-// The first three letters of the body name, as the keys use them ("Son", "Asc").
-std::string key_of(int b) {
-  return utf8_cut(name_of(b), 3);
-}
-
-std::string_view sign_key(double lon) {
-  if (!std::isfinite(lon)) return kZeichen[0];
+int sign_index(double lon) {
+  if (!std::isfinite(lon)) return 0;
   const int s = static_cast<int>(astro::norm360(lon) / 30.0);
-  return kZeichen[static_cast<std::size_t>(s < 0 ? 0 : s > 11 ? 11 : s)];
+  return s < 0 ? 0 : s > 11 ? 11 : s;
 }
 
 int aspect_of(const text_kontext& k, int a, int b) {
@@ -58,7 +45,7 @@ void raum_und_elemente(text_kontext& k, const chart::horoskop& h, const RahmenDa
   if (const int n = hemisphaere_phrase(day, night); n != 0) {
     std::optional<std::string> key;
     if (literal_keys)
-      key = n == 40 ? "Tagseite-betont" : "Nachtseite-betont";
+      key = std::string(n == 40 ? kTagseiteSchluessel : kNachtseiteSchluessel);
     else
       key = k.phrase_holen(n);
     if (key) {
@@ -74,7 +61,7 @@ void raum_und_elemente(text_kontext& k, const chart::horoskop& h, const RahmenDa
   for (std::size_t e = 0; e < 4; ++e) {
     if (marks[e] != 1) continue;
     any = true;
-    k.abschnitt_suchen(utf8_cut(kElemente[e], 4) + "-betont", Datei::primaer, 1);
+    k.abschnitt_suchen(element_schluessel(static_cast<int>(e), true), Datei::primaer, 1);
   }
   if (!any) k.abschnitt_suchen("kein-betont", Datei::primaer, 1);
   bool first_weak = true;
@@ -82,20 +69,20 @@ void raum_und_elemente(text_kontext& k, const chart::horoskop& h, const RahmenDa
     if (marks[e] != -1) continue;
     if (first_weak) k.abschnitt_suchen("textelemt2", Datei::allgemein, 1);
     first_weak = false;
-    k.abschnitt_suchen(utf8_cut(kElemente[e], 4) + "-schwach", Datei::primaer, 1);
+    k.abschnitt_suchen(element_schluessel(static_cast<int>(e), false), Datei::primaer, 1);
   }
 }
 
 // The ascendant chapter (step 7).
 void aszendent(text_kontext& k, const chart::horoskop& h) {
   k.abschnitt_suchen("textasc1", Datei::allgemein, 1);
-  k.abschnitt_suchen(key_of(kAsc) + "-in-" + std::string(sign_key(h.lon[kAsc])), Datei::primaer, 1);
+  k.abschnitt_suchen(zeichen_schluessel(kAsc, sign_index(h.lon[kAsc])), Datei::primaer, 1);
   bool first = true;
   for (int p = kSonne; p <= kPluto; ++p) {
     if (!am_aszendenten(h.lon[static_cast<std::size_t>(p)], h.lon[kAsc])) continue;
     if (first) k.abschnitt_suchen("textasc2", Datei::allgemein, 1);
     first = false;
-    k.abschnitt_suchen(key_of(p) + "-am-Asc", Datei::primaer, 1);
+    k.abschnitt_suchen(am_asc_schluessel(p), Datei::primaer, 1);
   }
 }
 
@@ -135,7 +122,7 @@ std::string namen_liste(const std::vector<int>& planets) {
 }
 
 std::filesystem::path planeten_datei(const text_kontext& k, int p) {
-  return k.deutung_ordner() / ("DD" + utf8_cut(name_of(p), 4) + ".txt");
+  return k.deutung_ordner() / planeten_dateiname(p);
 }
 
 void planeten_kapitel(text_kontext& k, const chart::horoskop& h, int p, bool mit_zeichen,
@@ -144,9 +131,9 @@ void planeten_kapitel(text_kontext& k, const chart::horoskop& h, int p, bool mit
   haus_mit_zuschlag_berechnen(k, h, d);
   const int house = pi < k.haus_mit_zuschlag.size() ? k.haus_mit_zuschlag[pi] : 0;
   const std::string name = name_of(p);
-  k.abschnitt_suchen("text" + name, Datei::allgemein, 1);
+  k.abschnitt_suchen(kapitel_schluessel(p), Datei::allgemein, 1);
   if (mit_zeichen && p <= kSaturn)
-    k.abschnitt_suchen(key_of(p) + "-in-" + std::string(sign_key(h.lon[pi])), Datei::extra, 1);
+    k.abschnitt_suchen(zeichen_schluessel(p, sign_index(h.lon[pi])), Datei::extra, 1);
 
   bool emphasis = true;
   if (mode == Kapitel::normal && asc_pruefen && house == 1 &&
@@ -160,7 +147,7 @@ void planeten_kapitel(text_kontext& k, const chart::horoskop& h, int p, bool mit
     k.text(name + "     - Siehe oben: " + name + " am Aszendenten");
     k.absaetze(3);
   } else {
-    k.abschnitt_suchen(key_of(p) + "-in-" + std::to_string(house) + ".", Datei::extra, 1);
+    k.abschnitt_suchen(haus_schluessel(p, house), Datei::extra, 1);
     emphasis = mode == Kapitel::normal;
   }
 
@@ -206,10 +193,7 @@ void planeten_kapitel(text_kontext& k, const chart::horoskop& h, int p, bool mit
     k.absaetze(1);
     if (j > p) {
       k.absaetze(1);
-      k.abschnitt_suchen(key_of(p) + "-" +
-                             std::string(kKlassenSchluessel[static_cast<std::size_t>(cls)]) + "-" +
-                             key_of(j),
-                         Datei::extra, 0);
+      k.abschnitt_suchen(aspekt_schluessel(p, cls, j), Datei::extra, 0);
     } else {
       k.stil(&Stile::grund);
       k.steuer(" ");

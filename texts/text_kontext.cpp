@@ -104,6 +104,7 @@ bool text_kontext::kontext_oeffnen(int kind, std::string& pfad) {
   personen_gesetzt_ = false;
   stile_ = rtf_stile();
   rtf_ = true;
+  if (immer_klartext_) plain_setzen();
   return true;
 }
 
@@ -229,7 +230,7 @@ void text_kontext::kopf_enden(int n) {
 
 void text_kontext::zeile_zentriert(std::string_view control, std::string_view line) {
   out_ += rtf_ ? "\\par\\qc " : "\n";
-  out_ += control;
+  if (rtf_) out_ += control;
   text(line);
 }
 

@@ -93,6 +93,8 @@ class text_kontext {
   bool rtf() const { return rtf_; }
   // The plain styles for the single-topic text (no RTF framing).
   void plain_setzen();
+  // Every context opened from now on writes plain text (the whole document without RTF).
+  void immer_klartext(bool on) { immer_klartext_ = on; }
 
   // Section `key` of `datei` at heading level 0, 1 or 2.
   void abschnitt_suchen(std::string_view key, Datei datei, int level);
@@ -155,6 +157,7 @@ class text_kontext {
   bool personen_gesetzt_ = false;
   Stile stile_;
   bool rtf_ = true;
+  bool immer_klartext_ = false;
   std::filesystem::path ausgabe_;
   std::string out_;
   bool ausgabe_offen_ = false;
