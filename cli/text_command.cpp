@@ -10,14 +10,19 @@
 #include <string>
 #include <vector>
 
+#include "analysis/period_lists.h"
+#include "analysis/transit_cache.h"
 #include "cli/chart_build.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/installation.h"
 #include "cli/json.h"
+#include "cli/parse.h"
 #include "cli/text.h"
+#include "document/period_lists.h"
 #include "texts/geburts_deutung.h"
 #include "texts/inventar.h"
+#include "texts/jahresvorschau.h"
 #include "texts/module_check.h"
 #include "texts/module_datei.h"
 #include "texts/text_kontext.h"
@@ -191,8 +196,84 @@ int single(SingleOptions& o, CLI::App& sub) {
   return 0;
 }
 
+struct YearOptions {
+  ChartOptions chart;
+  std::string out, texts, cache;
+  int year = 0, month = 1, months = 12, aspects = 31;
+  bool plain = false;
+};
+
+// The yearly preview: the transit search in its preview form over the months, then the
+// document with the transit texts.
+int year(YearOptions& o, CLI::App& sub) {
+  const auto fail = [](const std::string& why) {
+    std::fprintf(stderr, "text year: %s\n", valid_utf8(why).c_str());
+    return 2;
+  };
+  if (const auto err = check_chart_options(sub.remaining(), o.chart)) return fail(*err);
+  if (!o.out.empty() && !o.plain && !std::string_view(o.out).ends_with(".rtf"))
+    return fail("--out braucht die Endung .rtf");
+  BuiltCharts charts;
+  if (const int rc = build_charts(o.chart, SecondChartArgs{}, charts, "text year")) return rc;
+  if (!charts.missing.empty())
+    std::fprintf(stderr, "text year: Ephemeriden-Daten fehlen für %s\n", charts.missing.c_str());
+  const chart::horoskop& radix = charts.first;
+  astro::Ephemeris eph(o.chart.ephem.empty() ? installed_folders().ephemeris.string()
+                                             : o.chart.ephem);
+  const auto& para = program_settings();
+  chart::CalcContext ctx(eph, para.body_switches());
+  document::apply_list_parameters(ctx, para);
+
+  analysis::ListSettings settings;
+  settings.kind = analysis::list_kind::Transit;
+  settings.start_month = o.month;
+  settings.start_year = o.year;
+  settings.months = o.months;
+  settings.aspect_mask = static_cast<std::uint16_t>(o.aspects);
+  settings.transit_display = analysis::by_date;
+  analysis::TransitSetup setup;
+  setup.switches = ctx.switches;
+  setup.aspect_mask = settings.aspect_mask;
+  setup.display = analysis::by_date;
+  setup.preview = true;
+  analysis::EphemerisPositions positions(eph);
+  const std::filesystem::path folder = o.cache.empty()
+                                           ? analysis::transit_cache_folder(settings_folder())
+                                           : std::filesystem::path(o.cache);
+  analysis::TransitCache cache(folder, positions, radix.daten.Gregorianisch != 0);
+  std::vector<analysis::TransitHit> hits;
+  std::string error;
+  if (!analysis::transit_list(cache, radix, settings, setup, true, hits, error)) {
+    std::fprintf(stderr, "text year: %s\n", valid_utf8(error).c_str());
+    return 1;
+  }
+  if (hits.empty()) {
+    std::fputs("text year: Keine Transite gefunden!\n", stderr);
+    return 1;
+  }
+  texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
+  std::vector<std::string> messages;
+  const std::filesystem::path root =
+      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
+  k.immer_klartext(o.plain);
+  const texts::VorschauZeitraum z{o.month, o.year, o.months};
+  const std::string path =
+      texts::jahresvorschau(k, radix, d, hits, z, texts::dokumente_ordner(), o.out);
+  for (const auto& m : messages) std::fprintf(stderr, "text year: %s\n", valid_utf8(m).c_str());
+  if (o.chart.json) {
+    Json out = {{"path", json_string(path)}, {"written", !path.empty()}, {"hits", hits.size()}};
+    Json& list = out["messages"] = Json::array();
+    for (const auto& m : messages) list.push_back(json_string(m));
+    std::puts(json_text(out).c_str());
+  } else if (!path.empty()) {
+    std::printf("%s\n", valid_utf8(path).c_str());
+  }
+  return path.empty() ? 1 : 0;
+}
+
 struct CheckOptions {
-  std::string texts;
+  std::string texts, set;
   bool json = false, all = false;
 };
 
@@ -211,9 +292,30 @@ int inventory(const CheckOptions& o) {
   const std::filesystem::path root =
       o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
   const auto phrasen = texts::find_file_nocase(root / "program", "tvcdeut.dat");
-  const auto anfragen = texts::geburt_anfragen(phrasen);
-  const texts::Inventar inv =
-      texts::inventar_pruefen(anfragen, texts::geburt_phrasen(), root / "deutung", phrasen);
+  // The sets whose general file is installed, or the one asked for.
+  std::vector<texts::SchluesselAnfrage> anfragen;
+  std::vector<int> nummern;
+  std::vector<std::string> checked;
+  const auto take = [&](const char* set, std::vector<texts::SchluesselAnfrage> a,
+                        std::vector<int> n) {
+    const bool wanted = o.set.empty() ? std::filesystem::exists(texts::find_file_nocase(
+                                            root / "deutung", std::string(set) + "allgem.txt"))
+                                      : o.set == set;
+    if (!wanted) return;
+    checked.emplace_back(set);
+    anfragen.insert(anfragen.end(), a.begin(), a.end());
+    nummern.insert(nummern.end(), n.begin(), n.end());
+  };
+  take("DD", texts::geburt_anfragen(phrasen), texts::geburt_phrasen());
+  take("TT", texts::vorschau_anfragen(), texts::vorschau_phrasen());
+  if (checked.empty()) {
+    std::fprintf(stderr, "text check: keine Deutungstexte in %s\n",
+                 valid_utf8((root / "deutung").string()).c_str());
+    return 1;
+  }
+  std::sort(nummern.begin(), nummern.end());
+  nummern.erase(std::unique(nummern.begin(), nummern.end()), nummern.end());
+  const texts::Inventar inv = texts::inventar_pruefen(anfragen, nummern, root / "deutung", phrasen);
   const std::pair<const char*, const std::vector<texts::InventarBefund>*> groups[] = {
       {"missing", &inv.missing}, {"shadowed", &inv.shadowed}, {"repeated", &inv.repeated},
       {"phrases", &inv.phrases}, {"length", &inv.length},     {"heading", &inv.heading},
@@ -226,8 +328,10 @@ int inventory(const CheckOptions& o) {
     for (const auto& [name, list] : groups) out[name] = befunde_json(*list);
     std::puts(json_text(out).c_str());
   } else {
-    std::printf("%zu Abschnitte verlangt, %zu gefunden, %zu Wörter\n", anfragen.size(),
-                inv.sections, inv.words);
+    std::string sets;
+    for (const auto& c : checked) sets += (sets.empty() ? "" : ", ") + c;
+    std::printf("Textsätze %s: %zu Abschnitte verlangt, %zu gefunden, %zu Wörter\n", sets.c_str(),
+                anfragen.size(), inv.sections, inv.words);
     const char* labels[] = {"fehlen", "verdeckt",    "wiederholte Sätze", "Phrasen fehlen",
                             "Länge",  "Überschrift", "unbenutzt",         "häufige Anfänge"};
     std::size_t i = 0;
@@ -294,6 +398,29 @@ void add_text(CLI::App& app, int& status) {
   b->add_flag("--plain", bo->plain, "als Klartext ohne RTF (ohne --out auf die Standardausgabe)");
   b->callback([b, bo, &status] { status = birth(*bo, *b); });
 
+  auto yo = std::make_shared<YearOptions>();
+  CLI::App* y = add_command(*text, "year",
+                            "die Jahresvorschau eines Geburtshoroskops als RTF-Dokument (Vorgabe: "
+                            "im Dokumente-Ordner unter \"Jahresvorschau NAME.rtf\")");
+  add_chart_options(*y, yo->chart);
+  for (const char* flag : {"--aspects", "--halfsums", "--trees", "--elements"})
+    y->remove_option(y->get_option(flag));
+  y->add_option("--year", yo->year, "Start-Jahr")->required()->check(CLI::Range(-5000, 3000));
+  y->add_option("--month", yo->month, "Start-Monat (Vorgabe 1)")->check(CLI::Range(1, 12));
+  y->add_option("--months", yo->months, "Anzahl Monate (Vorgabe 12)")->check(CLI::Range(1, 24));
+  y->add_option("--aspects", yo->aspects,
+                "Aspekte als Maske: 1 Konjunktion, 2 Opposition, 4 Trigon, 8 Quadrat, 16 Sextil "
+                "(Vorgabe 31)")
+      ->check(CLI::Range(1, 31))
+      ->type_name("MASKE");
+  y->add_option("--out", yo->out, "das Dokument unter diesem Namen")->type_name("DATEI.rtf");
+  y->add_option("--texts", yo->texts, "die Texte aus ORDNER statt aus der Installation")
+      ->type_name("ORDNER");
+  y->add_option("--cache", yo->cache, "die Tagespositionen (trdat) in diesem Ordner")
+      ->type_name("ORDNER");
+  y->add_flag("--plain", yo->plain, "als Klartext ohne RTF");
+  y->callback([y, yo, &status] { status = year(*yo, *y); });
+
   auto co = std::make_shared<CheckOptions>();
   CLI::App* chk = add_command(*text, "check",
                               "das Inventar der Deutungstexte: jeder Abschnitt, den eine Deutung "
@@ -301,6 +428,9 @@ void add_text(CLI::App& app, int& status) {
                               "(Rückgabe 1, wenn etwas fehlt oder sich wiederholt)");
   chk->add_option("--texts", co->texts, "die Texte aus ORDNER statt aus der Installation")
       ->type_name("ORDNER");
+  chk->add_option("--set", co->set, "nur diesen Textsatz (DD Geburt, TT Jahresvorschau)")
+      ->check(CLI::IsMember({"DD", "TT"}))
+      ->type_name("DD|TT");
   chk->add_flag("--all", co->all, "alle Befunde statt der ersten zwanzig je Gruppe");
   chk->add_flag("--json", co->json, "als JSON");
   chk->callback([chk, co, &status] {

@@ -174,6 +174,30 @@ std::vector<int> geburt_phrasen() {
   return out;
 }
 
+std::vector<SchluesselAnfrage> vorschau_anfragen() {
+  std::vector<SchluesselAnfrage> out;
+  const std::string allgemein = "TTallgem.txt", primaer = "TTprimar.txt";
+  out.push_back({allgemein, "texteinl", 1, 120, 250});
+  out.push_back({allgemein, "tran-erneut", 0, 15, 80});
+  out.push_back({allgemein, "haus-erneut", 0, 15, 80});
+  out.push_back({allgemein, "textschluss", 1, 80, 200});
+  for (int t : {kJupiter, kSaturn})
+    for (int h = 1; h <= 12; ++h)
+      for (bool retro : {false, true})
+        out.push_back({primaer, transit_haus_schluessel(t, h, retro), 0, 60, 150});
+  for (int t : kVorschauKoerper) out.push_back({primaer, erneut_schluessel(t), 0, 15, 100});
+  for (int t : kVorschauKoerper)
+    for (bool retro : {false, true})
+      for (int a = 0; a < 5; ++a)
+        for (int r : {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, kMC})
+          out.push_back({transit_dateiname(t), transit_schluessel(t, retro, a, r), 0, 60, 150});
+  return out;
+}
+
+std::vector<int> vorschau_phrasen() {
+  return {15, 16, 20, 21, 22, 28, 30, 31};
+}
+
 Inventar inventar_pruefen(const std::vector<SchluesselAnfrage>& anfragen,
                           const std::vector<int>& phrasen_nummern,
                           const std::filesystem::path& deutung,
@@ -205,7 +229,7 @@ Inventar inventar_pruefen(const std::vector<SchluesselAnfrage>& anfragen,
       inv.missing.push_back({a.datei, a.key, "nicht gefunden"});
       continue;
     }
-    if (trim(f->lines()[at]) != a.key) {
+    if (trim(f->lines()[at]) != trim(a.key)) {
       inv.shadowed.push_back({a.datei, a.key,
                               "Zeile " + std::to_string(at + 1) +
                                   " beginnt mit dem Schlüssel: " + utf8_cut(f->lines()[at], 60)});

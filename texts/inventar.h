@@ -25,6 +25,10 @@ std::vector<SchluesselAnfrage> geburt_anfragen(const std::filesystem::path& phra
 // Phrase numbers the birth interpretation writes or reads.
 std::vector<int> geburt_phrasen();
 
+// Every section of the yearly preview and its phrases.
+std::vector<SchluesselAnfrage> vorschau_anfragen();
+std::vector<int> vorschau_phrasen();
+
 struct InventarBefund {
   std::string datei, key, text;  // text in German
 };

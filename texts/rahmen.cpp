@@ -230,7 +230,8 @@ void daten_kapitel(text_kontext& k, int kind, const chart::horoskop& h1, const c
       k.tab();
     }
   }
-  k.steuer("\n\\par\\pagebb\\par\\pard");
+  k.zeilenumbruch();
+  k.steuer("\\par\\pagebb\\par\\pard");
 }
 
 }  // namespace texts

@@ -105,4 +105,22 @@ std::string format_phrase(std::string_view format, std::span<const std::string> 
   return out;
 }
 
+std::string format_phrase_zahl(std::string_view format, int number) {
+  // The first conversion becomes "%s" (keeping flags and width); format_phrase does the rest.
+  std::string f(format);
+  for (std::size_t i = 0; i + 1 < f.size(); ++i) {
+    if (f[i] != '%') continue;
+    if (f[i + 1] == '%') {
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    while (j < f.size() && (f[j] == '-' || (f[j] >= '0' && f[j] <= '9'))) ++j;
+    if (j < f.size() && (f[j] == 'u' || f[j] == 'd' || f[j] == 'i')) f[j] = 's';
+    break;
+  }
+  const std::string args[] = {std::to_string(number)};
+  return format_phrase(f, args);
+}
+
 }  // namespace texts

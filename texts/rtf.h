@@ -17,5 +17,8 @@ std::string rtf_text(std::string_view utf8);
 // without an argument, or of another kind, stays as it is written, so a phrase can never read
 // beyond its arguments.
 std::string format_phrase(std::string_view format, std::span<const std::string> args = {});
+// A phrase with one whole number (phrases 15 and 16): its first "%u", "%d", "%i" or "%s", with
+// an optional width, takes the number; everything else as format_phrase.
+std::string format_phrase_zahl(std::string_view format, int number);
 
 }  // namespace texts

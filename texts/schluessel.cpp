@@ -1,5 +1,6 @@
 #include "texts/schluessel.h"
 
+#include "analysis/orbs.h"
 #include "astro/bodies.h"
 #include "texts/module_datei.h"
 
@@ -43,6 +44,31 @@ std::string kapitel_schluessel(int p) {
 
 std::string planeten_dateiname(int p) {
   return "DD" + utf8_cut(koerper_name(p), 4) + ".txt";
+}
+
+bool vorschau_koerper(int t) {
+  for (int b : kVorschauKoerper)
+    if (b == t) return true;
+  return false;
+}
+
+std::string transit_schluessel(int t, bool retro, int aspect, int r) {
+  std::string target = koerper_schluessel(r);
+  while (target.size() < 3) target += ' ';
+  return koerper_schluessel(t) + (retro ? "-r-" : "-d-") +
+         std::string(analysis::aspects[static_cast<std::size_t>(aspect)].abbrev) + "-" + target;
+}
+
+std::string transit_haus_schluessel(int t, int house, bool retro) {
+  return haus_schluessel(t, house) + (retro ? "-r" : "");
+}
+
+std::string erneut_schluessel(int t) {
+  return koerper_schluessel(t) + "-erneut";
+}
+
+std::string transit_dateiname(int t) {
+  return t >= kUranus && t <= kPluto ? "tturaplu.txt" : "ttjupchi.txt";
 }
 
 }  // namespace texts

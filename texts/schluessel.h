@@ -40,4 +40,20 @@ std::string kapitel_schluessel(int p);
 // The planet file of body p: "DD" and the first four letters of its name.
 std::string planeten_dateiname(int p);
 
+// The yearly preview: transit bodies Jupiter, Saturn, Uranus, Neptun, Pluto, Chiron; targets
+// Sonne..Pluto and the MC, houses (30 + house) for Jupiter and Saturn only.
+inline constexpr int kJupiter = 5, kUranus = 7, kChiron = 12, kHausZiel = 30;
+inline constexpr std::array<int, 6> kVorschauKoerper{5, 6, 12, 7, 8, 9};
+inline constexpr std::array<std::string_view, 5> kVorschauAspektWort{"Konjunktion", "Opposition",
+                                                                     "Trigon", "Quadrat", "Sextil"};
+bool vorschau_koerper(int t);
+// "Sat-r-Sqr-Son", "Jup-d-Con-MC " (the target's letters cut or padded to three).
+std::string transit_schluessel(int t, bool retro, int aspect, int r);
+// "Jup-in-4.", with "-r" for a retrograde pass: "Jup-in-4.-r".
+std::string transit_haus_schluessel(int t, int house, bool retro);
+// "Sat-erneut"
+std::string erneut_schluessel(int t);
+// The transit file of body t: "ttjupchi.txt" (Jupiter, Saturn, Chiron) or "tturaplu.txt".
+std::string transit_dateiname(int t);
+
 }  // namespace texts

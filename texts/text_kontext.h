@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/aspects.h"
@@ -66,6 +67,8 @@ class text_kontext {
   void extra_schliessen();
   // A module already read into the extra slot (a file that came from elsewhere).
   void extra_setzen(ModuleFile f) { extra_ = std::move(f); }
+  // Takes the module out of the extra slot again (to switch between two files).
+  std::optional<ModuleFile> extra_nehmen() { return std::exchange(extra_, std::nullopt); }
   // "textschluss" of the general file at level 1; then frees the variables and closes every
   // file of the context except the output.
   void kontext_schliessen();
