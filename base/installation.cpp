@@ -110,6 +110,35 @@ bool copy_program_folder(const fs::path& from, const fs::path& to, std::string& 
   return true;
 }
 
+// Files a later version ships in its settings folder (a new phrase file, say) that the
+// user's copy lacks; each copied under a temporary name and renamed. What is there stays.
+bool add_missing_program_files(const fs::path& from, const fs::path& to, std::string& error) {
+  std::error_code ec;
+  for (const fs::directory_entry& e : fs::directory_iterator(from, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.ends_with("-wal") || name.ends_with("-shm") || name.ends_with("-journal")) continue;
+    std::error_code entry_ec;
+    if (!e.is_regular_file(entry_ec) || fs::exists(to / name, entry_ec)) continue;
+    const fs::path partial = to / (name + ".neu-" + std::to_string(::getpid()));
+    fs::copy_file(e.path(), partial, fs::copy_options::overwrite_existing, ec);
+    if (!ec)
+      fs::permissions(partial, fs::perms::owner_read | fs::perms::owner_write,
+                      fs::perm_options::add, ec);
+    if (!ec) fs::rename(partial, to / name, ec);
+    if (ec) {
+      std::error_code ignored;
+      fs::remove(partial, ignored);
+      error = failure(to / name, ec);
+      return false;
+    }
+  }
+  if (ec) {
+    error = failure(from, ec);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool installation_writable(const fs::path& installation) {
@@ -143,9 +172,12 @@ fs::path mirror_installation(const fs::path& installation, const fs::path& user_
     error = failure(user_folder, ec);
     return installation;
   }
-  if (!fs::exists(user_folder / "program", ec) &&
-      !copy_program_folder(installation / "program", user_folder / "program", error))
+  if (!fs::exists(user_folder / "program", ec)) {
+    if (!copy_program_folder(installation / "program", user_folder / "program", error))
+      return installation;
+  } else if (!add_missing_program_files(installation / "program", user_folder / "program", error)) {
     return installation;
+  }
   // Links to the shared data; entries the user has replaced by their own stay untouched.
   for (const fs::directory_entry& e : fs::directory_iterator(installation, ec)) {
     const fs::path name = e.path().filename();

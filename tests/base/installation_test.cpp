@@ -118,9 +118,13 @@ TEST_F(Mirror, KeepsWhatTheUserChangedAndAddsNewSharedData) {
   ASSERT_EQ(base::mirror_installation(shared_, user_, error), user_);
   write(user_ / "program" / "pparam.ini", "[Pfade]\nAtlas=/srv/atlas\n");
   fs::create_directories(shared_ / "texte");  // a later version ships more data
+  write(shared_ / "program" / "tvcdeut.dat", "20 Daten\n");
+  write(shared_ / "program" / "pparam.ini", "[Pfade]\nNeu=1\n");
   ASSERT_EQ(base::mirror_installation(shared_, user_, error), user_);
   EXPECT_EQ(read(user_ / "program" / "pparam.ini"), "[Pfade]\nAtlas=/srv/atlas\n");
   EXPECT_TRUE(fs::is_symlink(user_ / "texte"));
+  EXPECT_EQ(read(user_ / "program" / "tvcdeut.dat"), "20 Daten\n");
+  EXPECT_FALSE(fs::exists(user_ / "program" / "Tvc_data.mdb-wal"));
 }
 
 TEST_F(Mirror, ReportsAFolderThatCannotBeMade) {
