@@ -1,19 +1,26 @@
 // A complete birth interpretation of the example chart: title page, chart-data chapter and
 // every chapter, from module files the size of the DD set (about 400 sections of 150 words),
-// written atomically into the documents folder.
+// written atomically into the documents folder; the same with the shipped texts, and a yearly
+// preview with its transit search over a warm cache (ephemeris files from TARVIC_EPHEM).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "analysis/period_lists.h"
+#include "analysis/transit_cache.h"
+#include "astro/ephemeris.h"
+#include "chart/calc.h"
 #include "chart/example_chart.h"
 #include "chart/horoskop.h"
 #include "settings/shipped_settings.h"
 #include "texts/geburts_deutung.h"
+#include "texts/jahresvorschau.h"
 #include "texts/rahmen.h"
 #include "texts/text_kontext.h"
 
@@ -98,5 +105,83 @@ void BM_BirthInterpretation(benchmark::State& state) {
   fs::remove_all(root, ec);
 }
 BENCHMARK(BM_BirthInterpretation)->Unit(benchmark::kMillisecond);
+
+texts::RahmenDaten frame(const std::vector<int>& selected, const analysis::orb_tables_t& orbs) {
+  texts::RahmenDaten d;
+  d.benutzer = "Benchmark";
+  d.datum = "15.12.2026";
+  d.hausvorlauf.fill(1);
+  d.orbs = &orbs;
+  d.selected = selected;
+  return d;
+}
+
+// The same with the shipped text set (linked into the build tree).
+void BM_BirthInterpretationShippedTexts(benchmark::State& state) {
+  const fs::path root = TARVIC_TEXTDATA;
+  const chart::horoskop h = chart::example_chart();
+  const auto orbs = storage::shipped_orb_tables();
+  const std::vector<int> selected = chart::selected_bodies(chart::BodySwitches{});
+  const texts::RahmenDaten d = frame(selected, orbs);
+  const analysis::AnalysisParams params;
+  char tmpl[] = "/tmp/bench_texts_out_XXXXXX";
+  const fs::path out = mkdtemp(tmpl);
+  for (auto _ : state) {
+    texts::text_kontext k(root, [](const std::string&) {});
+    const std::string path = texts::geburts_deutung(k, h, d, params, out);
+    if (path.empty()) state.SkipWithError("no document (texts missing?)");
+    benchmark::DoNotOptimize(k.ausgabe_text().size());
+  }
+  std::error_code ec;
+  fs::remove_all(out, ec);
+}
+BENCHMARK(BM_BirthInterpretationShippedTexts)->Unit(benchmark::kMillisecond);
+
+// The yearly preview of a year: the transit search in its preview form over a warm daily
+// cache (ephemeris files from TARVIC_EPHEM) and the document with the shipped texts.
+void BM_YearPreviewWarmCache(benchmark::State& state) {
+  const char* dir = std::getenv("TARVIC_EPHEM");
+  astro::Ephemeris eph(dir && *dir ? dir : "/nonexistent-ephemeris-directory");
+  chart::CalcContext ctx(eph);
+  ctx.ask = [](int, const std::string&) { return false; };
+  chart::horoskop radix;
+  radix.daten.Name = "Erika Muster";
+  radix.daten.Datum = "15.05.1970 ";
+  radix.daten.Zeit = 14.30;
+  radix.daten.Zeit_Diff = -1.0;
+  radix.daten.geo.Laenge = 13.24;
+  radix.daten.geo.Breite = 52.31;
+  if (chart::calculate(radix, chart::kFromInput, chart::typ::Radix, ctx) != 1) {
+    state.SkipWithError("chart not calculated");
+    return;
+  }
+  const auto orbs = storage::shipped_orb_tables();
+  const std::vector<int> selected = chart::selected_bodies(chart::BodySwitches{});
+  const texts::RahmenDaten d = frame(selected, orbs);
+  char tmpl[] = "/tmp/bench_preview_XXXXXX";
+  const fs::path work = mkdtemp(tmpl);
+  analysis::ListSettings s;
+  s.start_month = 1;
+  s.start_year = 2025;
+  s.months = 12;
+  analysis::TransitSetup setup;
+  setup.switches = ctx.switches;
+  setup.preview = true;
+  const auto preview = [&] {
+    analysis::EphemerisPositions pos(eph);
+    analysis::TransitCache cache(work / "trdat", pos, true);
+    std::vector<analysis::TransitHit> hits;
+    std::string error;
+    if (!analysis::transit_list(cache, radix, s, setup, true, hits, error)) return false;
+    texts::text_kontext k(TARVIC_TEXTDATA, [](const std::string&) {});
+    return !texts::jahresvorschau(k, radix, d, hits, {1, 2025, 12}, work).empty();
+  };
+  if (!preview()) state.SkipWithError("no preview (TARVIC_EPHEM, texts?)");
+  for (auto _ : state)
+    if (!preview()) state.SkipWithError("no preview");
+  std::error_code ec;
+  fs::remove_all(work, ec);
+}
+BENCHMARK(BM_YearPreviewWarmCache)->Unit(benchmark::kMillisecond);
 
 }  // namespace
