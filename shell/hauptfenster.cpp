@@ -728,7 +728,7 @@ void Hauptfenster::listen_export() {
   const views::ListContent& c = k->view()->liste()->content();
   if (!c.transit()) return;
   const chart::horoskop& radix = *k->view()->list_chart;
-  const std::optional<dialoge::aaf_ziel> z = dialoge::aaf_datei_waehlen(
+  const std::optional<dialoge::aaf_ziel> z = aaf_ziel_waehlen(
       this, radix,
       to_std_string(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
   if (!z) return;

@@ -23,6 +23,7 @@ class QMenu;
 class QTimer;
 class QToolBar;
 
+#include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/daten_druck.h"
 #include "shell/dialoge/grafik_druck.h"
 #include "shell/dialoge/zusatz_listen.h"
@@ -68,6 +69,10 @@ class Hauptfenster : public QMainWindow {
   ChartWindow* liste_oeffnen(Dokument* d, chart::horoskop* radix = nullptr);
   // "AAF Export" of the active lists view's transit list.
   void listen_export();
+  // The export file dialog of "AAF Export"; tests answer it.
+  std::function<std::optional<dialoge::aaf_ziel>(QWidget*, const chart::horoskop&,
+                                                 const std::filesystem::path&)>
+      aaf_ziel_waehlen = dialoge::aaf_datei_waehlen;
   // The dialog run; tests answer it.
   std::function<int(dialoge::zusatz_listen&)> listen_dialog_ausfuehren =
       [](dialoge::zusatz_listen& d) { return d.exec(); };

@@ -3,8 +3,13 @@
 // the list for the new chart; a chart that has gone is named; the print writes a PDF.
 #include "shell/listen.h"
 
+#include <QFile>
 #include <QMdiArea>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QSpinBox>
+#include <QTemporaryDir>
+#include <filesystem>
 
 #include "shell/dialoge/zusatz_listen.h"
 #include "umgebung.h"
@@ -127,6 +132,57 @@ class ListenTest : public QObject {
     // A folder that does not exist: a message, no file.
     QVERIFY(!dialoge::liste_als_pdf(c, dir.filePath(QStringLiteral("fehlt/liste.pdf")), fehler));
     QVERIFY(!fehler.isEmpty());
+  }
+
+  // A transit list (ephemeris files from TARVIC_LISTS_EPHEM) exported as AAF, and shown in the
+  // print preview.
+  void transit_list_export_and_preview() {
+    if (qEnvironmentVariableIsEmpty("TARVIC_LISTS_EPHEM"))
+      QSKIP("TARVIC_LISTS_EPHEM: the ephemeris files of the transit lists");
+    Programm p;
+    p.fenster()->listen_dialog_ausfuehren = [](dialoge::zusatz_listen& d) {
+      d.findChild<QSpinBox*>(QStringLiteral("monat"))->setValue(1);
+      d.findChild<QSpinBox*>(QStringLiteral("jahr"))->setValue(2025);
+      d.findChild<QSpinBox*>(QStringLiteral("monate"))->setValue(3);
+      d.choose(analysis::list_kind::Transit);
+      return d.result();
+    };
+    p.aktion(C::ListOverview)->trigger();
+    shell::ChartWindow* k = aktiv(p);
+    QCOMPARE(k->kind(), shell::ViewKind::Lists);
+    QVERIFY(k->view()->liste()->content().transit());
+    QVERIFY(!k->view()->liste()->content().transits.empty());
+    QVERIFY(p.aktion(C::AafListExport)->isEnabled());
+
+    QTemporaryDir dir;
+    std::filesystem::path ziel = dir.filePath(QStringLiteral("liste.aaf")).toStdString();
+    p.fenster()->aaf_ziel_waehlen = [&](QWidget*, const chart::horoskop&,
+                                        const std::filesystem::path&) {
+      return std::optional<dialoge::aaf_ziel>(dialoge::aaf_ziel{ziel, false, false});
+    };
+    p.aktion(C::AafListExport)->trigger();
+    QFile f(QString::fromStdString(ziel.string()));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray inhalt = f.readAll();
+    QVERIFY(inhalt.contains("#VR_KENNUNG:Transit-Liste"));
+    QVERIFY(inhalt.contains("#A93:Alt,Anna,"));
+    QVERIFY(p.a.meldungen.isEmpty());
+    // A folder that cannot take the file: the message, nothing written.
+    ziel = dir.filePath(QStringLiteral("fehlt/liste.aaf")).toStdString();
+    p.aktion(C::AafListExport)->trigger();
+    QCOMPARE(p.a.meldungen.size(), 1);
+    QVERIFY(p.a.meldungen.front().startsWith(QStringLiteral("Der Export ist fehlgeschlagen")));
+    QVERIFY(!std::filesystem::exists(ziel));
+
+    // "Seitenansicht": the preview shows the list's pages.
+    int seiten = -1;
+    testumgebung::beantworten<QPrintPreviewDialog>([&seiten](QPrintPreviewDialog* d) {
+      auto* w = d->findChild<QPrintPreviewWidget*>();
+      seiten = w != nullptr ? w->pageCount() : -1;
+      d->reject();
+    });
+    p.aktion(C::PrintPreview)->trigger();
+    QVERIFY(seiten >= 1);
   }
 };
 

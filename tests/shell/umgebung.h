@@ -49,7 +49,10 @@ class Installation {
   void pparam(const std::string& atlas_pfad = {}) {
     storage::programm_para p;
     p.atlas_pfad = atlas_pfad;
-    p.ephem_pfad = "/nonexistent-ephemeris-directory/";
+    // Ephemeris files only where a test run provides them (the transit lists).
+    const QByteArray ephem = qgetenv("TARVIC_LISTS_EPHEM");
+    p.ephem_pfad =
+        ephem.isEmpty() ? "/nonexistent-ephemeris-directory/" : ephem.toStdString() + "/";
     p.standort.Ort = "Hamburg";
     p.standort.Land = "D";
     p.standort.Laenge = 10.0;
