@@ -308,6 +308,7 @@ int inventory(const CheckOptions& o) {
   };
   take("DD", texts::geburt_anfragen(phrasen), texts::geburt_phrasen());
   take("TT", texts::vorschau_anfragen(), texts::vorschau_phrasen());
+  take("CC", texts::partner_anfragen(), texts::partner_phrasen());
   if (checked.empty()) {
     std::fprintf(stderr, "text check: keine Deutungstexte in %s\n",
                  valid_utf8((root / "deutung").string()).c_str());
@@ -428,9 +429,10 @@ void add_text(CLI::App& app, int& status) {
                               "(Rückgabe 1, wenn etwas fehlt oder sich wiederholt)");
   chk->add_option("--texts", co->texts, "die Texte aus ORDNER statt aus der Installation")
       ->type_name("ORDNER");
-  chk->add_option("--set", co->set, "nur diesen Textsatz (DD Geburt, TT Jahresvorschau)")
-      ->check(CLI::IsMember({"DD", "TT"}))
-      ->type_name("DD|TT");
+  chk->add_option("--set", co->set,
+                  "nur diesen Textsatz (DD Geburt, TT Jahresvorschau, CC Partner)")
+      ->check(CLI::IsMember({"DD", "TT", "CC"}))
+      ->type_name("DD|TT|CC");
   chk->add_flag("--all", co->all, "alle Befunde statt der ersten zwanzig je Gruppe");
   chk->add_flag("--json", co->json, "als JSON");
   chk->callback([chk, co, &status] {

@@ -198,6 +198,73 @@ std::vector<int> vorschau_phrasen() {
   return {15, 16, 20, 21, 22, 28, 30, 31};
 }
 
+std::vector<SchluesselAnfrage> partner_anfragen() {
+  std::vector<SchluesselAnfrage> out;
+  const std::string allgemein = "CCallgem.txt", primaer = "CCprimar.txt";
+  const std::string compo1 = "cccompo1.txt", compo2 = "cccompo2.txt";
+  const std::string syna1 = "ccsyna1.txt", syna2 = "ccsyna2.txt";
+  for (const char* key : {"texteinl", "geburt1", "composite", "vergleich", "vertraglich",
+                          "comunikat", "zuneigung", "problem", "schluswort", "textschluss"})
+    out.push_back({allgemein, key, 1, 80, 250});
+  for (const char* key : {"weiteres1", "weiteres2"}) out.push_back({allgemein, key, 0, 5, 60});
+  out.push_back({allgemein, "geburt2", 0, 20, 120});
+  out.push_back({allgemein, "anderer", 0, 20, 120});
+  for (int p = kSonne; p <= kMars; ++p)
+    out.push_back({allgemein, kapitel_schluessel(p), 1, 80, 250});
+  for (const char* key : {"Planet-betont", "PersPlanet-schwach", "PersPlanet-betont"})
+    out.push_back({allgemein, key, 0, 50, 150});
+  for (int p = kSonne; p <= kPluto; ++p) {
+    out.push_back({primaer, koerper_name(p) + "-betont", 0, 60, 180});
+    out.push_back({primaer, koerper_name(p) + "-anderer", 0, 60, 180});
+  }
+  for (int lo = 0; lo < 4; ++lo)
+    for (int hi = lo; hi < 4; ++hi)
+      out.push_back({primaer,
+                     std::string(kElementNamen[static_cast<std::size_t>(lo)]) + "-" +
+                         std::string(kElementNamen[static_cast<std::size_t>(hi)]),
+                     0, 80, 180});
+  for (const char* key : {"herausfordernd", "harmonisch", "ausgeglichen", "schicksal"})
+    out.push_back({primaer, key, 0, 60, 180});
+  // The composite planets Sonne..Mars: houses and aspects to the later planets.
+  for (int p = kSonne; p <= kMars; ++p) {
+    const std::string& datei = p <= 1 ? compo1 : compo2;
+    for (int h = 1; h <= 12; ++h) out.push_back({datei, haus_schluessel(p, h), 1, 80, 180});
+    for (int j = p + 1; j <= kPluto; ++j)
+      for (int c = 1; c <= 3; ++c) out.push_back({datei, aspekt_schluessel(p, c, j), 0, 80, 180});
+  }
+  // Synastry: every pair an entry can name, in the key classes it can take.
+  const auto pair = [&](const std::string& datei, int a, int b) {
+    const std::string head = koerper_schluessel(a) + "-", tail = koerper_schluessel(b);
+    for (const char* cls : {"harm-", "dish-"})
+      out.push_back({datei, head + cls + tail, 0, 60, 150});
+    if (a == b) return;
+    for (const char* cls : {"harm-2-", "dish-2-", "beid-2-"})
+      out.push_back({datei, head + cls + tail, 0, 60, 150});
+  };
+  for (int b : {kSonne, 1, 3, kMars}) pair(syna1, kAsc, b);
+  for (int a : {kSonne, 1})
+    for (int b = a; b <= 8; ++b)
+      if (b != 2 && b != kSaturn) pair(syna1, a, b);
+  for (int b = kSonne; b <= kPluto; ++b) pair(syna1, 2, b);
+  for (int a : {3, kMars})
+    for (int b = 3; b <= 8; ++b)
+      if (b != kSaturn && !(a == kMars && b == 3)) pair(syna1, a, b);
+  for (int a : {kSonne, 1, 2, 3, kMars})
+    for (const char* kind : {"kein-", "einer-", "beide-"})
+      out.push_back({syna1, kind + koerper_schluessel(a) + "-person", 2, 40, 150});
+  for (int a : {kSaturn, kPluto})
+    for (int b : {kSonne, 1, 3, kMars}) pair(syna2, a, b);
+  return out;
+}
+
+std::vector<int> partner_phrasen() {
+  std::vector<int> out{20, 21, 28};
+  for (int p = kSonne; p <= kPluto; ++p) out.push_back(70 + p);
+  for (int base : {90, 110, 130, 150})
+    for (int s = 0; s < 12; ++s) out.push_back(base + s);
+  return out;
+}
+
 Inventar inventar_pruefen(const std::vector<SchluesselAnfrage>& anfragen,
                           const std::vector<int>& phrasen_nummern,
                           const std::filesystem::path& deutung,

@@ -29,6 +29,10 @@ std::vector<int> geburt_phrasen();
 std::vector<SchluesselAnfrage> vorschau_anfragen();
 std::vector<int> vorschau_phrasen();
 
+// Every section of the partner interpretation and its phrases.
+std::vector<SchluesselAnfrage> partner_anfragen();
+std::vector<int> partner_phrasen();
+
 struct InventarBefund {
   std::string datei, key, text;  // text in German
 };
