@@ -33,20 +33,6 @@ namespace {
 
 using chart::horoskop;
 
-// The radix is the whole document: the source of every derived chart and the current chart.
-class RadixOnly : public chart::ChartSource {
- public:
-  explicit RadixOnly(const horoskop& r) : radix_(r) {}
-  std::vector<const horoskop*> document_charts() const override { return {&radix_}; }
-  std::optional<horoskop> read_stored(int, std::uint32_t) override { return std::nullopt; }
-  void add_to_document(const horoskop&) override {}
-  const horoskop* current_first() const override { return &radix_; }
-  const horoskop* current_second() const override { return nullptr; }
-
- private:
-  const horoskop& radix_;
-};
-
 astro::Today today() {
   const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   const std::chrono::year_month_day ymd{now};
@@ -424,7 +410,7 @@ int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::strin
     std::fputs("chart: das Radix ließ sich nicht berechnen\n", stderr);
     return 1;
   }
-  RadixOnly source(radix);
+  FixedCharts source(radix);
   ctx.source = &source;
   std::string error;
   const bool made = !o.kind->make || o.kind->make(radix, derived_chart, o.targets, ctx, error);

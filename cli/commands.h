@@ -37,6 +37,6 @@ void add_tables(CLI::App& app, int& status, const SecondChartArgs& second);
 // Period lists; PDF and PNG come with the list view.
 void add_lists(CLI::App& app, int& status, const SecondChartArgs& second);
 // The interpretation texts: module checks.
-void add_text(CLI::App& app, int& status);
+void add_text(CLI::App& app, int& status, const SecondChartArgs& second);
 
 }  // namespace cli

@@ -12,6 +12,7 @@
 
 #include "analysis/period_lists.h"
 #include "analysis/transit_cache.h"
+#include "astro/typed_input.h"
 #include "cli/chart_build.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -25,6 +26,7 @@
 #include "texts/jahresvorschau.h"
 #include "texts/module_check.h"
 #include "texts/module_datei.h"
+#include "texts/partner_deutung.h"
 #include "texts/text_kontext.h"
 
 namespace cli {
@@ -272,6 +274,84 @@ int year(YearOptions& o, CLI::App& sub) {
   return path.empty() ? 1 : 0;
 }
 
+struct PartnerOptions {
+  ChartOptions chart;
+  std::string out, texts, sex_a, sex_b, c_name, c_ort, c_land, c_lon, c_lat;
+  bool plain = false;
+};
+
+// The partner interpretation of the chart and the chart after --with, with their composite.
+int partner(PartnerOptions& o, CLI::App& sub, const SecondChartArgs& second_args) {
+  const auto fail = [](const std::string& why) {
+    std::fprintf(stderr, "text partner: %s\n", valid_utf8(why).c_str());
+    return 2;
+  };
+  if (const auto err = check_chart_options(sub.remaining(), o.chart)) return fail(*err);
+  if (!second_args.given) return fail("das zweite Horoskop fehlt (--with ... am Ende)");
+  if (!o.out.empty() && !o.plain && !std::string_view(o.out).ends_with(".rtf"))
+    return fail("--out braucht die Endung .rtf");
+  const auto sex = [](const std::string& s) { return s == "w" ? 0 : s == "m" ? 1 : -1; };
+  if (sex(o.sex_a) < 0 || sex(o.sex_b) < 0)
+    return fail(
+        "Die Angabe der Geschlechter ist für die Deutung zwingend erforderlich "
+        "(--sex-a und --sex-b: w oder m)");
+  BuiltCharts charts;
+  if (const int rc = build_charts(o.chart, second_args, charts, "text partner")) return rc;
+  if (!charts.missing.empty())
+    std::fprintf(stderr, "text partner: Ephemeriden-Daten fehlen für %s\n", charts.missing.c_str());
+  charts.first.daten.Geschlecht = static_cast<std::int16_t>(sex(o.sex_a));
+  charts.second.daten.Geschlecht = static_cast<std::int16_t>(sex(o.sex_b));
+
+  // The composite at the place given, by default the computer's location of the settings.
+  const auto& para = program_settings();
+  astro::Ephemeris eph(o.chart.ephem.empty() ? installed_folders().ephemeris.string()
+                                             : o.chart.ephem);
+  chart::CalcContext ctx(eph, para.body_switches());
+  ctx.ask = [](int, const std::string&) { return false; };
+  std::string message;
+  ctx.message = [&](const std::string& m) { message = m; };
+  FixedCharts source(charts.first, &charts.second);
+  ctx.source = &source;
+  chart::horoskop composite;
+  composite.daten.Name = o.c_name;
+  composite.daten.geo = para.standort;
+  if (!o.c_ort.empty()) composite.daten.geo.Ort = argument_text(o.c_ort);
+  if (!o.c_land.empty()) composite.daten.geo.Land = argument_text(o.c_land);
+  if (!o.c_lon.empty() || !o.c_lat.empty()) {
+    const auto lon = astro::read_long_lat_field(o.c_lon, 180);
+    const auto lat = astro::read_long_lat_field(o.c_lat, 85);
+    if (!lon || !lat) return fail("--composite-lon/--composite-lat: z. B. 9e59 und 53n33");
+    composite.daten.geo.Laenge = lon->value;
+    composite.daten.geo.Breite = lat->value;
+  }
+  if (chart::composite_chart(composite, chart::typ::Composite, ctx) != 1) {
+    std::fprintf(stderr, "text partner: das Composite ließ sich nicht berechnen%s%s\n",
+                 message.empty() ? "" : ": ", valid_utf8(message).c_str());
+    return 1;
+  }
+  ctx.source = nullptr;
+
+  texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
+  std::vector<std::string> messages;
+  const std::filesystem::path root =
+      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
+  k.immer_klartext(o.plain);
+  const std::string path =
+      texts::partner_deutung(k, charts.first, charts.second, composite, d,
+                             interpretation_params(para), texts::dokumente_ordner(), o.out);
+  for (const auto& m : messages) std::fprintf(stderr, "text partner: %s\n", valid_utf8(m).c_str());
+  if (o.chart.json) {
+    Json out = {{"path", json_string(path)}, {"written", !path.empty()}};
+    Json& list = out["messages"] = Json::array();
+    for (const auto& m : messages) list.push_back(json_string(m));
+    std::puts(json_text(out).c_str());
+  } else if (!path.empty()) {
+    std::printf("%s\n", valid_utf8(path).c_str());
+  }
+  return path.empty() ? 1 : 0;
+}
+
 struct CheckOptions {
   std::string texts, set;
   bool json = false, all = false;
@@ -351,7 +431,7 @@ int inventory(const CheckOptions& o) {
 
 }  // namespace
 
-void add_text(CLI::App& app, int& status) {
+void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
   CLI::App* text =
       add_command(app, "text", "Deutungstexte: Textmodule prüfen, Abschnitte ausgeben");
   text->require_subcommand(1);
@@ -421,6 +501,33 @@ void add_text(CLI::App& app, int& status) {
       ->type_name("ORDNER");
   y->add_flag("--plain", yo->plain, "als Klartext ohne RTF");
   y->callback([y, yo, &status] { status = year(*yo, *y); });
+
+  auto po = std::make_shared<PartnerOptions>();
+  CLI::App* pa = add_command(*text, "partner",
+                             "die Partnerdeutung zweier Horoskope mit ihrem Composite (Vorgabe: im "
+                             "Dokumente-Ordner unter \"PartnerDeutung A&B.rtf\")");
+  add_chart_options(*pa, po->chart);
+  for (const char* flag : {"--aspects", "--halfsums", "--trees", "--elements"})
+    pa->remove_option(pa->get_option(flag));
+  pa->add_option("--sex-a", po->sex_a, "Geschlecht des ersten Horoskops: w oder m")
+      ->required()
+      ->type_name("w|m");
+  pa->add_option("--sex-b", po->sex_b, "Geschlecht des zweiten Horoskops: w oder m")
+      ->required()
+      ->type_name("w|m");
+  pa->add_option("--composite-name", po->c_name, "Name des Composite");
+  pa->add_option("--composite-ort", po->c_ort, "Ort des Composite (Vorgabe: Computer-Standort)");
+  pa->add_option("--composite-land", po->c_land, "Land des Composite");
+  pa->add_option("--composite-lon", po->c_lon, "Länge des Composite, z. B. 9e59")
+      ->type_name("LÄNGE");
+  pa->add_option("--composite-lat", po->c_lat, "Breite des Composite, z. B. 53n33")
+      ->type_name("BREITE");
+  pa->add_option("--out", po->out, "das Dokument unter diesem Namen")->type_name("DATEI.rtf");
+  pa->add_option("--texts", po->texts, "die Texte aus ORDNER statt aus der Installation")
+      ->type_name("ORDNER");
+  pa->add_flag("--plain", po->plain, "als Klartext ohne RTF");
+  pa->footer("--with CHART-OPTIONEN (am Ende): das zweite Horoskop");
+  pa->callback([pa, po, &status, &second] { status = partner(*po, *pa, second); });
 
   auto co = std::make_shared<CheckOptions>();
   CLI::App* chk = add_command(*text, "check",
