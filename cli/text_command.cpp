@@ -357,6 +357,21 @@ struct CheckOptions {
   bool json = false, all = false;
 };
 
+// The sections a set's interpretation can ask for, one line each for the authors: key, heading
+// level, least and most words, file.
+int keys(const CheckOptions& o) {
+  const std::filesystem::path root =
+      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const auto phrasen = texts::find_file_nocase(root / "program", "tvcdeut.dat");
+  const std::vector<texts::SchluesselAnfrage> list = o.set == "DD" ? texts::geburt_anfragen(phrasen)
+                                                     : o.set == "TT" ? texts::vorschau_anfragen()
+                                                                     : texts::partner_anfragen();
+  for (const auto& a : list)
+    std::printf("%s\t%d\t%d\t%d\t%s\n", a.key.c_str(), a.level, a.min_words, a.max_words,
+                a.datei.c_str());
+  return 0;
+}
+
 Json befunde_json(const std::vector<texts::InventarBefund>& list) {
   Json out = Json::array();
   for (const auto& b : list)
@@ -545,6 +560,21 @@ void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
   chk->callback([chk, co, &status] {
     if (!no_unknown_arguments(*chk, "text check", status)) return;
     status = inventory(*co);
+  });
+
+  auto ko = std::make_shared<CheckOptions>();
+  CLI::App* ks = add_command(*text, "keys",
+                             "die Schlüssel eines Textsatzes für die Autoren: Schlüssel, "
+                             "Überschrift-Stufe, Wörter mindestens und höchstens, Datei");
+  ks->add_option("--set", ko->set, "DD Geburt, TT Jahresvorschau, CC Partner")
+      ->required()
+      ->check(CLI::IsMember({"DD", "TT", "CC"}))
+      ->type_name("DD|TT|CC");
+  ks->add_option("--texts", ko->texts, "die Phrasen aus ORDNER statt aus der Installation")
+      ->type_name("ORDNER");
+  ks->callback([ks, ko, &status] {
+    if (!no_unknown_arguments(*ks, "text keys", status)) return;
+    status = keys(*ko);
   });
 
   auto si = std::make_shared<SingleOptions>();
