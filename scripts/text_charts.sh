@@ -47,11 +47,15 @@ for ((i = 1; i <= n; i++)); do
     echo "Nr. $i (${args[*]}): $json"; fail=1
   fi
 done
-# One LibreOffice run converts all documents; each must give a PDF.
-soffice -env:UserInstallation="file://$out/profile" --headless --convert-to pdf \
-  --outdir "$out/pdf" "$out"/rtf/*.rtf > "$out/soffice.log" 2>&1 || {
-  echo "LibreOffice meldet einen Fehler:"; cat "$out/soffice.log"; fail=1; }
+# LibreOffice converts the documents in runs of 100 (one long run may stop early without a
+# word); each document must give a PDF, checked below.
 shopt -s nullglob
+docs=("$out"/rtf/*.rtf)
+for ((start = 0; start < ${#docs[@]}; start += 100)); do
+  soffice -env:UserInstallation="file://$out/profile" --headless --convert-to pdf \
+    --outdir "$out/pdf" "${docs[@]:start:100}" >> "$out/soffice.log" 2>&1 || {
+    echo "LibreOffice meldet einen Fehler:"; tail -5 "$out/soffice.log"; fail=1; }
+done
 for f in "$out"/rtf/*.rtf; do
   pdf="$out/pdf/$(basename "${f%.rtf}").pdf"
   if [ ! -s "$pdf" ]; then echo "kein PDF für $f"; fail=1; fi

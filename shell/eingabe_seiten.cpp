@@ -75,19 +75,14 @@ OrtFelder::OrtFelder(const QString& titel, const chart::geo_daten& vorgabe, stor
   breite_->setObjectName(QStringLiteral("breite"));
   filter_setzen(laenge_, astro::long_lat_field_accepts);
   filter_setzen(breite_, astro::long_lat_field_accepts);
-  auto zeigen = [this](const chart::geo_daten& g) {
-    ort_->setEditText(to_qstring(g.Ort));
-    land_->setText(to_qstring(g.Land));
-    laenge_->setText(to_qstring(astro::long_lat_field_text(g.Laenge, astro::kLongitudeLimit)));
-    breite_->setText(to_qstring(astro::long_lat_field_text(g.Breite, astro::kLatitudeLimit)));
-  };
-  zeigen(d_);
-  connect(ort_, qOverload<int>(&QComboBox::activated), this, [this, zeigen](int i) {
+  setzen(d_);
+  connect(ort_, qOverload<int>(&QComboBox::activated), this, [this](int i) {
     if (orte_ == nullptr || i < 0) return;
     const auto id = ort_->itemData(i).toULongLong();
     if (!orte_->enthaelt(id)) return;
-    storage::ort_uebernehmen(orte_->eintrag(id), d_);
-    zeigen(d_);
+    chart::geo_daten g = d_;
+    storage::ort_uebernehmen(orte_->eintrag(id), g);
+    setzen(g);
   });
   auto* f = new QFormLayout(this);
   f->addRow(QStringLiteral("Ort:"), ort_);
@@ -109,6 +104,18 @@ bool OrtFelder::pruefen(const Meldung& meldung) {
     (grenze == astro::kLongitudeLimit ? d_.Laenge : d_.Breite) = r->value;
   }
   return true;
+}
+
+void OrtFelder::setzen(const chart::geo_daten& g) {
+  d_ = g;
+  ort_->setEditText(to_qstring(g.Ort));
+  land_->setText(to_qstring(g.Land));
+  laenge_->setText(to_qstring(astro::long_lat_field_text(g.Laenge, astro::kLongitudeLimit)));
+  breite_->setText(to_qstring(astro::long_lat_field_text(g.Breite, astro::kLatitudeLimit)));
+}
+
+void OrtFelder::ort_fokus() {
+  ort_->setFocus();
 }
 
 chart::geo_daten OrtFelder::ort() const {

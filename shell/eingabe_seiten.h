@@ -36,6 +36,9 @@ class OrtFelder : public QGroupBox {
   bool pruefen(const Meldung& meldung);
   // The fields; Ort and Land cut to their stored width.
   chart::geo_daten ort() const;
+  // Shows a place found elsewhere (the atlas, the country list).
+  void setzen(const chart::geo_daten& g);
+  void ort_fokus();
 
  private:
   chart::geo_daten d_;
