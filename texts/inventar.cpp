@@ -285,7 +285,7 @@ Inventar inventar_pruefen(const std::vector<SchluesselAnfrage>& anfragen,
   std::map<std::string, std::vector<std::string>> openings;
   for (const auto& a : anfragen) {
     const std::string name = lower(a.datei);
-    requested[name].insert(a.key);
+    requested[name].insert(trim(a.key));
     const auto& f = files[name];
     if (!f) {
       inv.missing.push_back({a.datei, a.key, "Datei nicht lesbar: " + errors[name]});
