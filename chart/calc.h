@@ -32,6 +32,26 @@ class ChartSource {
   virtual const horoskop* current_second() const = 0;
 };
 
+// Charts given as they are (the command line, a dialog's pair) as the whole document: the
+// source of every derived chart and the current first (and second) chart.
+class GivenCharts : public ChartSource {
+ public:
+  explicit GivenCharts(const horoskop& first, const horoskop* second = nullptr)
+      : first_(first), second_(second) {}
+  std::vector<const horoskop*> document_charts() const override {
+    if (second_ != nullptr) return {&first_, second_};
+    return {&first_};
+  }
+  std::optional<horoskop> read_stored(int, std::uint32_t) override { return std::nullopt; }
+  void add_to_document(const horoskop&) override {}
+  const horoskop* current_first() const override { return &first_; }
+  const horoskop* current_second() const override { return second_; }
+
+ private:
+  const horoskop& first_;
+  const horoskop* second_;
+};
+
 // Solar arc methods of the program settings ("Sonnenbogen:"); 3 is the method of the period
 // lists that computes as 2.
 enum class SolarArcMethod { Naibod = 0, EinGrad = 1, Individuell = 2, SekundaerDirektionen = 3 };

@@ -410,7 +410,7 @@ int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::strin
     std::fputs("chart: das Radix ließ sich nicht berechnen\n", stderr);
     return 1;
   }
-  FixedCharts source(radix);
+  chart::GivenCharts source(radix);
   ctx.source = &source;
   std::string error;
   const bool made = !o.kind->make || o.kind->make(radix, derived_chart, o.targets, ctx, error);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "astro/houses.h"
-#include "chart/calc.h"
 #include "chart/horoskop.h"
 #include "cli/analysis.h"
 #include "cli/commands.h"
@@ -19,26 +18,6 @@ class App;
 namespace cli {
 
 struct ChartKind;
-
-// Charts given on the command line are the whole document: the source of every derived chart
-// and the current first (and second) chart.
-class FixedCharts : public chart::ChartSource {
- public:
-  explicit FixedCharts(const chart::horoskop& first, const chart::horoskop* second = nullptr)
-      : first_(first), second_(second) {}
-  std::vector<const chart::horoskop*> document_charts() const override {
-    if (second_ != nullptr) return {&first_, second_};
-    return {&first_};
-  }
-  std::optional<chart::horoskop> read_stored(int, std::uint32_t) override { return std::nullopt; }
-  void add_to_document(const chart::horoskop&) override {}
-  const chart::horoskop* current_first() const override { return &first_; }
-  const chart::horoskop* current_second() const override { return second_; }
-
- private:
-  const chart::horoskop& first_;
-  const chart::horoskop* second_;
-};
 
 struct ChartOptions {
   std::string name, date, time = "00:00", zone = "0:00", lon, lat, ort, land;

@@ -310,7 +310,7 @@ int partner(PartnerOptions& o, CLI::App& sub, const SecondChartArgs& second_args
   ctx.ask = [](int, const std::string&) { return false; };
   std::string message;
   ctx.message = [&](const std::string& m) { message = m; };
-  FixedCharts source(charts.first, &charts.second);
+  chart::GivenCharts source(charts.first, &charts.second);
   ctx.source = &source;
   chart::horoskop composite;
   composite.daten.Name = o.c_name;

@@ -33,19 +33,6 @@ std::optional<double> ulm_zone(const geo_daten& place, const std::string& datum,
   return zone;
 }
 
-class RadixOnly : public ChartSource {
- public:
-  explicit RadixOnly(const horoskop& r) : radix_(r) {}
-  std::vector<const horoskop*> document_charts() const override { return {&radix_}; }
-  std::optional<horoskop> read_stored(int, std::uint32_t) override { return std::nullopt; }
-  void add_to_document(const horoskop&) override {}
-  const horoskop* current_first() const override { return &radix_; }
-  const horoskop* current_second() const override { return nullptr; }
-
- private:
-  const horoskop& radix_;
-};
-
 struct ZoneInForce : ::testing::Test {
   astro::Ephemeris eph{"/nonexistent-ephemeris-directory"};
   CalcContext ctx{eph};
@@ -70,7 +57,7 @@ struct ZoneInForce : ::testing::Test {
   }
 
   horoskop solar(const horoskop& radix, int year, bool with_zones) {
-    RadixOnly source(radix);
+    GivenCharts source(radix);
     ctx.source = &source;
     ctx.zone_in_force = with_zones ? ulm_zone : nullptr;
     horoskop s = radix;
@@ -110,7 +97,7 @@ TEST_F(ZoneInForce, SolarReturnOfA19thCenturyBirthShowsTodaysZone) {
     EXPECT_EQ(s.jahr, 2024);
     // A recalculation finds the same return and keeps the zone.
     horoskop again = s;
-    RadixOnly source(radix);
+    GivenCharts source(radix);
     ctx.source = &source;
     ASSERT_EQ(recalculate(again, ctx), 1);
     ctx.source = nullptr;
@@ -121,7 +108,7 @@ TEST_F(ZoneInForce, SolarReturnOfA19thCenturyBirthShowsTodaysZone) {
 
 TEST_F(ZoneInForce, LunarAndPersonarFollowTheZoneToo) {
   const horoskop radix = born_in_ulm("14.03.1879 ", 11.30);
-  RadixOnly source(radix);
+  GivenCharts source(radix);
   ctx.source = &source;
   ctx.zone_in_force = ulm_zone;
   horoskop lunar = radix;
