@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -108,6 +109,43 @@ analysis::AnalysisParams interpretation_params(const storage::programm_para& p) 
   return a;
 }
 
+// Runs an interpretation into `out` (the documents folder when empty) and reports it; plain
+// text without --out goes to the standard output through a file of our own. The exit code.
+int write_document(const char* command, bool plain, const std::string& out, bool json,
+                   const std::vector<std::string>& messages, Json extra,
+                   const std::function<std::string(const std::filesystem::path&)>& make) {
+  const bool to_stdout = plain && out.empty();
+  std::filesystem::path target = out;
+  if (to_stdout)
+    target = std::filesystem::temp_directory_path() /
+             ("tarvic-deutung-" + std::to_string(::getpid()) + ".txt");
+  std::string path = make(target);
+  if (to_stdout && !path.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    const std::string body = text.str();
+    if (!in || std::fwrite(body.data(), 1, body.size(), stdout) != body.size()) {
+      std::fprintf(stderr, "%s: Text nicht ausgegeben\n", command);
+      return 1;
+    }
+    path = "-";
+  }
+  for (const auto& m : messages) std::fprintf(stderr, "%s: %s\n", command, valid_utf8(m).c_str());
+  if (json) {
+    Json result = {{"path", json_string(path)}, {"written", !path.empty()}};
+    for (auto& [key, value] : extra.items()) result[key] = value;
+    Json& list = result["messages"] = Json::array();
+    for (const auto& m : messages) list.push_back(json_string(m));
+    std::puts(json_text(result).c_str());
+  } else if (!path.empty() && !to_stdout) {
+    std::printf("%s\n", valid_utf8(path).c_str());
+  }
+  return path.empty() ? 1 : 0;
+}
+
 int birth(BirthOptions& o, CLI::App& sub) {
   if (const auto err = check_chart_options(sub.remaining(), o.chart)) {
     std::fprintf(stderr, "text birth: %s\n", valid_utf8(*err).c_str());
@@ -128,37 +166,12 @@ int birth(BirthOptions& o, CLI::App& sub) {
       o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
   k.immer_klartext(o.plain);
-  // Plain text without --out goes to the standard output through a file of our own.
-  const bool to_stdout = o.plain && o.out.empty();
-  std::filesystem::path target = o.out;
-  if (to_stdout)
-    target = std::filesystem::temp_directory_path() /
-             ("tarvic-deutung-" + std::to_string(::getpid()) + ".txt");
-  std::string path = texts::geburts_deutung(k, charts.first, d, interpretation_params(para),
-                                            texts::dokumente_ordner(), target);
-  if (to_stdout && !path.empty()) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    const std::string body = text.str();
-    if (!in || std::fwrite(body.data(), 1, body.size(), stdout) != body.size()) {
-      std::fputs("text birth: Text nicht ausgegeben\n", stderr);
-      return 1;
-    }
-    path = "-";
-  }
-  for (const auto& m : messages) std::fprintf(stderr, "text birth: %s\n", valid_utf8(m).c_str());
-  if (o.chart.json) {
-    Json out = {{"path", json_string(path)}, {"written", !path.empty()}};
-    Json& list = out["messages"] = Json::array();
-    for (const auto& m : messages) list.push_back(json_string(m));
-    std::puts(json_text(out).c_str());
-  } else if (!path.empty() && !to_stdout) {
-    std::printf("%s\n", valid_utf8(path).c_str());
-  }
-  return path.empty() ? 1 : 0;
+  return write_document("text birth", o.plain, o.out, o.chart.json, messages, Json::object(),
+                        [&](const std::filesystem::path& target) {
+                          return texts::geburts_deutung(k, charts.first, d,
+                                                        interpretation_params(para),
+                                                        texts::dokumente_ordner(), target);
+                        });
 }
 
 struct SingleOptions {
@@ -260,18 +273,11 @@ int year(YearOptions& o, CLI::App& sub) {
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
   k.immer_klartext(o.plain);
   const texts::VorschauZeitraum z{o.month, o.year, o.months};
-  const std::string path =
-      texts::jahresvorschau(k, radix, d, hits, z, texts::dokumente_ordner(), o.out);
-  for (const auto& m : messages) std::fprintf(stderr, "text year: %s\n", valid_utf8(m).c_str());
-  if (o.chart.json) {
-    Json out = {{"path", json_string(path)}, {"written", !path.empty()}, {"hits", hits.size()}};
-    Json& list = out["messages"] = Json::array();
-    for (const auto& m : messages) list.push_back(json_string(m));
-    std::puts(json_text(out).c_str());
-  } else if (!path.empty()) {
-    std::printf("%s\n", valid_utf8(path).c_str());
-  }
-  return path.empty() ? 1 : 0;
+  return write_document("text year", o.plain, o.out, o.chart.json, messages,
+                        Json{{"hits", hits.size()}}, [&](const std::filesystem::path& target) {
+                          return texts::jahresvorschau(k, radix, d, hits, z,
+                                                       texts::dokumente_ordner(), target);
+                        });
 }
 
 struct PartnerOptions {
@@ -337,19 +343,12 @@ int partner(PartnerOptions& o, CLI::App& sub, const SecondChartArgs& second_args
       o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
   k.immer_klartext(o.plain);
-  const std::string path =
-      texts::partner_deutung(k, charts.first, charts.second, composite, d,
-                             interpretation_params(para), texts::dokumente_ordner(), o.out);
-  for (const auto& m : messages) std::fprintf(stderr, "text partner: %s\n", valid_utf8(m).c_str());
-  if (o.chart.json) {
-    Json out = {{"path", json_string(path)}, {"written", !path.empty()}};
-    Json& list = out["messages"] = Json::array();
-    for (const auto& m : messages) list.push_back(json_string(m));
-    std::puts(json_text(out).c_str());
-  } else if (!path.empty()) {
-    std::printf("%s\n", valid_utf8(path).c_str());
-  }
-  return path.empty() ? 1 : 0;
+  return write_document("text partner", o.plain, o.out, o.chart.json, messages, Json::object(),
+                        [&](const std::filesystem::path& target) {
+                          return texts::partner_deutung(k, charts.first, charts.second, composite,
+                                                        d, interpretation_params(para),
+                                                        texts::dokumente_ordner(), target);
+                        });
 }
 
 struct CheckOptions {
