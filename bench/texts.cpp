@@ -21,6 +21,7 @@
 #include "settings/shipped_settings.h"
 #include "texts/geburts_deutung.h"
 #include "texts/jahresvorschau.h"
+#include "texts/partner_deutung.h"
 #include "texts/rahmen.h"
 #include "texts/text_kontext.h"
 
@@ -183,5 +184,48 @@ void BM_YearPreviewWarmCache(benchmark::State& state) {
   fs::remove_all(work, ec);
 }
 BENCHMARK(BM_YearPreviewWarmCache)->Unit(benchmark::kMillisecond);
+
+// The partner interpretation of two charts with their composite and the shipped texts.
+void BM_PartnerInterpretation(benchmark::State& state) {
+  astro::Ephemeris eph("/nonexistent-ephemeris-directory");
+  chart::CalcContext ctx(eph);
+  ctx.ask = [](int, const std::string&) { return false; };
+  const auto make = [&](const char* name, const char* date, double zeit, int sex) {
+    chart::horoskop h;
+    h.daten.Name = name;
+    h.daten.Datum = date;
+    h.daten.Zeit = zeit;
+    h.daten.Zeit_Diff = -1.0;
+    h.daten.geo.Laenge = 13.24;
+    h.daten.geo.Breite = 52.31;
+    h.daten.Geschlecht = static_cast<std::int16_t>(sex);
+    chart::calculate(h, chart::kFromInput, chart::typ::Radix, ctx);
+    return h;
+  };
+  const chart::horoskop a = make("Erika Muster", "15.05.1970 ", 14.30, 0);
+  const chart::horoskop b = make("Max Mustermann", "02.10.1968 ", 3.10, 1);
+  chart::GivenCharts source(a, &b);
+  ctx.source = &source;
+  chart::horoskop c;
+  c.daten.geo = a.daten.geo;
+  if (chart::composite_chart(c, chart::typ::Composite, ctx) != 1) {
+    state.SkipWithError("no composite");
+    return;
+  }
+  const auto orbs = storage::shipped_orb_tables();
+  const std::vector<int> selected = chart::selected_bodies(chart::BodySwitches{});
+  const texts::RahmenDaten d = frame(selected, orbs);
+  const analysis::AnalysisParams params;
+  char tmpl[] = "/tmp/bench_partner_XXXXXX";
+  const fs::path out = mkdtemp(tmpl);
+  for (auto _ : state) {
+    texts::text_kontext k(TARVIC_TEXTDATA, [](const std::string&) {});
+    if (texts::partner_deutung(k, a, b, c, d, params, out).empty())
+      state.SkipWithError("no document (texts missing?)");
+  }
+  std::error_code ec;
+  fs::remove_all(out, ec);
+}
+BENCHMARK(BM_PartnerInterpretation)->Unit(benchmark::kMillisecond);
 
 }  // namespace

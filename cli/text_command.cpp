@@ -296,11 +296,13 @@ int partner(PartnerOptions& o, CLI::App& sub, const SecondChartArgs& second_args
   if (!second_args.given) return fail("das zweite Horoskop fehlt (--with ... am Ende)");
   if (!o.out.empty() && !o.plain && !std::string_view(o.out).ends_with(".rtf"))
     return fail("--out braucht die Endung .rtf");
-  const auto sex = [](const std::string& s) { return s == "w" ? 0 : s == "m" ? 1 : -1; };
-  if (sex(o.sex_a) < 0 || sex(o.sex_b) < 0)
-    return fail(
-        "Die Angabe der Geschlechter ist für die Deutung zwingend erforderlich "
-        "(--sex-a und --sex-b: w oder m)");
+  // Without a sex the person table takes the forms of every value but "weiblich".
+  const auto sex = [](const std::string& s) {
+    return s == "w" ? 0 : s == "m" || s.empty() ? 1 : -1;
+  };
+  if (sex(o.sex_a) < 0 || sex(o.sex_b) < 0) return fail("--sex-a und --sex-b: w oder m");
+  if (o.sex_a.empty() || o.sex_b.empty())
+    std::fputs("text partner: ohne --sex-a/--sex-b stehen die Formen für „männlich“\n", stderr);
   BuiltCharts charts;
   if (const int rc = build_charts(o.chart, second_args, charts, "text partner")) return rc;
   if (!charts.missing.empty())
@@ -523,11 +525,9 @@ void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
   add_chart_options(*pa, po->chart);
   for (const char* flag : {"--aspects", "--halfsums", "--trees", "--elements"})
     pa->remove_option(pa->get_option(flag));
-  pa->add_option("--sex-a", po->sex_a, "Geschlecht des ersten Horoskops: w oder m")
-      ->required()
+  pa->add_option("--sex-a", po->sex_a, "Geschlecht des ersten Horoskops: w oder m (Vorgabe m)")
       ->type_name("w|m");
-  pa->add_option("--sex-b", po->sex_b, "Geschlecht des zweiten Horoskops: w oder m")
-      ->required()
+  pa->add_option("--sex-b", po->sex_b, "Geschlecht des zweiten Horoskops: w oder m (Vorgabe m)")
       ->type_name("w|m");
   pa->add_option("--composite-name", po->c_name, "Name des Composite");
   pa->add_option("--composite-ort", po->c_ort, "Ort des Composite (Vorgabe: Computer-Standort)");
