@@ -275,8 +275,8 @@ TEST(TextProgram, StartPassesTheNameUntouched) {
   const fs::path out = tmp.path / "args";
   const fs::path stub = tmp.path / "editor";
   write_file(stub,
-             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
-                 out.string() + ".tmp'\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n",
+             "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + out.string() +
+                 ".tmp'\nmv '" + out.string() + ".tmp' '" + out.string() + "'\n",
              true);
   const std::string doc = (tmp.path / "a $(touch pwned); b`id`.rtf").string();
   std::string fehler;
@@ -311,11 +311,11 @@ TEST(ProfileFile, ValuesReadAsTheSettingsStoreWritesThem) {
   for (const Case& c : cases) EXPECT_EQ(texts::ini_wert_lesen(c.stored), c.value) << c.stored;
   // What we write reads back the same.
   for (const char* v : {"/a b/c, d", "@x", "q\"\\",
-                              "a\x01"
-                              "b",
-                              "\x01"
-                              "f0",
-                              " x "}) {
+                        "a\x01"
+                        "b",
+                        "\x01"
+                        "f0",
+                        " x "}) {
     const auto s = texts::ini_wert_schreiben(v);
     ASSERT_TRUE(s);
     EXPECT_EQ(texts::ini_wert_lesen(*s), v) << *s;
