@@ -143,6 +143,10 @@ ChartWindow* Hauptfenster::deutung_fenster(Dokument* d, ChartWindow* von) {
   for (ChartWindow* k : kinder()) {
     if (k->kind() != ViewKind::Interpretation) continue;
     ChartView* v = k->view();
+    // The last window of another document stays with it: that document would be left open
+    // without a window.
+    if (v->document != d && v->document != nullptr && fenster_von(v->document).size() == 1)
+      continue;
     if (v->document != d) {
       v->document = d;
       v->first = von != nullptr ? von->view()->first : d->ws->first();

@@ -47,11 +47,13 @@ QList<shell::ChartWindow*> deutung_fenster(shell::Hauptfenster* f) {
   return l;
 }
 
-// A left click on the Sonne of the first wheel.
-void sonne_klicken(Programm& p) {
+// A left click on the Sonne of the wheel of document `d` (null: the first wheel).
+void sonne_klicken(Programm& p, const shell::Dokument* d = nullptr) {
   shell::ChartWindow* rad_fenster = nullptr;
   for (shell::ChartWindow* k : p.fenster()->kinder())
-    if (k->kind() == shell::ViewKind::Wheel) rad_fenster = k;
+    if (k->kind() == shell::ViewKind::Wheel && rad_fenster == nullptr &&
+        (d == nullptr || k->view()->document == d))
+      rad_fenster = k;
   QVERIFY(rad_fenster != nullptr);
   views::CTarvicView* rad = rad_fenster->view()->wheel();
   rad->grab();
@@ -210,6 +212,39 @@ class DeutungTest : public QObject {
     QStringList menus;
     for (QAction* m : p.fenster()->menuBar()->actions()) menus << m->text();
     QCOMPARE(menus, (QStringList{"&Datei", "&Ansicht", "&Fenster", "&?"}));
+  }
+
+  // One interpretation window for the main window: a click in another document takes it
+  // over, unless it is the last window of its own document.
+  void oneInterpretationWindowForTwoDocuments() {
+    Programm p;
+    testumgebung::deutung_texte_schreiben(fs::current_path());
+    shell::Dokument* anna = p.app->aktives_dokument();
+    sonne_klicken(p, anna);
+    testumgebung::person_eingeben(QStringLiteral("Bert Bauer"), QStringLiteral("1.7.1970"),
+                                  QStringLiteral("12:00"));
+    p.aktion(C::New)->trigger();
+    shell::Dokument* bert = p.app->aktives_dokument();
+    QVERIFY(bert != anna);
+    sonne_klicken(p, bert);
+    auto fenster = deutung_fenster(p.fenster());
+    QCOMPARE(fenster.size(), 1);
+    QCOMPARE(fenster[0]->view()->document, bert);
+    QVERIFY(
+        fenster[0]->view()->deutung()->lines().contains(QStringLiteral("Sonne im Zeichen Krebs")));
+    // Anna's wheel goes; her interpretation window is then her last window and stays hers.
+    sonne_klicken(p, anna);
+    fenster = deutung_fenster(p.fenster());
+    QCOMPARE(fenster.size(), 1);
+    QCOMPARE(fenster[0]->view()->document, anna);
+    for (shell::ChartWindow* k : p.fenster()->fenster_von(anna))
+      if (k->kind() == shell::ViewKind::Wheel) k->close();
+    QCOMPARE(p.fenster()->fenster_von(anna).size(), 1);
+    sonne_klicken(p, bert);
+    fenster = deutung_fenster(p.fenster());
+    QCOMPARE(fenster.size(), 2);
+    QCOMPARE(p.fenster()->fenster_von(anna).size(), 1);
+    QCOMPARE(p.fenster()->aktives_kind()->view()->document, bert);
   }
 
   void clickWithoutPlanetFileSaysSo() {
