@@ -271,11 +271,27 @@ class DeutungTest : public QObject {
     // Taken.
     p.a.antwort = [](const QString& t) { return t.endsWith(QStringLiteral("Übernehmen?")); };
     p.aktion(C::TextProgramSetup)->trigger();
-    qputenv("PATH", alt);
     QCOMPARE(profil().value(QStringLiteral("Settings/RtfEdit")).toString(),
              QString::fromStdString(editor.string()));
     QCOMPARE(profil().value(QStringLiteral("Settings/RtfEdit2")).toString(),
              QStringLiteral("abiword"));
+    // Nothing on PATH: the question, then the file chooser.
+    qputenv("PATH", "/nonexistent");
+    const fs::path eigenes = fs::current_path() / "bin" / "mein-editor";
+    fs::copy_file(editor, eigenes);
+    QString titel, start;
+    p.fenster()->programm_waehlen = [&](const QString& t, const QString& s) {
+      titel = t;
+      start = s;
+      return QString::fromStdString(eigenes.string());
+    };
+    p.a.antwort = [](const QString&) { return true; };
+    p.aktion(C::TextProgramSetup)->trigger();
+    qputenv("PATH", alt);
+    QCOMPARE(titel, QStringLiteral("Textverarbeitungsprogramm suchen"));
+    QCOMPARE(start, QStringLiteral("/usr/bin"));
+    QCOMPARE(profil().value(QStringLiteral("Settings/RtfEdit2")).toString(),
+             QStringLiteral("mein-editor"));
   }
 
  private:
