@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -28,7 +29,9 @@
 #include "texts/module_check.h"
 #include "texts/module_datei.h"
 #include "texts/partner_deutung.h"
+#include "texts/profil_ini.h"
 #include "texts/text_kontext.h"
+#include "texts/textprogramm.h"
 
 namespace cli {
 namespace {
@@ -445,6 +448,83 @@ int inventory(const CheckOptions& o) {
   return inv.ok() ? 0 : 1;
 }
 
+// The hand-off as the program does it, with the profile of the desktop program; questions
+// are answered "no" (nothing is asked on a command line) and reported on stderr.
+struct HandOff {
+  texts::ProfilDatei profil{texts::profil_datei()};
+  texts::TextprogrammUmfeld umfeld;
+  std::string command;
+  bool store_failed = false;
+  explicit HandOff(std::string cmd) : command(std::move(cmd)) {
+    umfeld.lesen = [this](std::string_view key) {
+      return profil.lesen(texts::kProfilSettings, key).value_or(std::string());
+    };
+    umfeld.schreiben = [this](std::string_view key, const std::string& value) {
+      if (profil.schreiben(texts::kProfilSettings, key, value)) return true;
+      std::fprintf(stderr, "%s: %s: %s\n", command.c_str(),
+                   valid_utf8(profil.pfad().string()).c_str(), valid_utf8(profil.fehler()).c_str());
+      store_failed = true;
+      return false;
+    };
+    umfeld.frage = [this](const std::string& text) {
+      std::fprintf(stderr, "%s: %s (nein)\n", command.c_str(), valid_utf8(text).c_str());
+      return false;
+    };
+    umfeld.meldung = [this](const std::string& text) {
+      std::fprintf(stderr, "%s: %s\n", command.c_str(), valid_utf8(text).c_str());
+    };
+    const char* path = std::getenv("PATH");
+    umfeld.path_value = path != nullptr ? path : "";
+    umfeld.program_ordner = settings_folder();
+  }
+};
+
+struct OpenOptions {
+  std::string file;
+};
+
+int open_document(const OpenOptions& o) {
+  HandOff h("text open");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(o.file, ec)) {
+    std::fprintf(stderr, "text open: %s: keine Datei\n", valid_utf8(o.file).c_str());
+    return 1;
+  }
+  switch (texts::rtf_oeffnen(h.umfeld, o.file)) {
+    case texts::Oeffnen::gestartet:
+      return 0;
+    case texts::Oeffnen::kein_programm:
+      std::fputs("text open: kein Textverarbeitungsprogramm eingerichtet\n", stderr);
+      return 1;
+    default:
+      return 1;
+  }
+}
+
+struct SetupOptions {
+  bool json = false;
+};
+
+// The automatic search; prints what it stored.
+int setup(const SetupOptions& o) {
+  HandOff h("text setup");
+  const bool stored = texts::textprogramm_suchen(h.umfeld, texts::Suche::automatisch);
+  const std::string path = stored ? h.umfeld.lesen(texts::kRtfEdit) : std::string();
+  const std::string name = stored ? h.umfeld.lesen(texts::kRtfEdit2) : std::string();
+  if (o.json) {
+    std::puts(json_text(Json{{"stored", stored},
+                             {"rtf_edit", json_string(path)},
+                             {"rtf_edit2", json_string(name)},
+                             {"profile", json_string(h.profil.pfad().string())}})
+                  .c_str());
+  } else if (stored) {
+    std::printf("RtfEdit=%s\nRtfEdit2=%s\n", valid_utf8(path).c_str(), valid_utf8(name).c_str());
+  } else if (!h.store_failed) {
+    std::fputs("text setup: kein Textverarbeitungsprogramm gefunden\n", stderr);
+  }
+  return stored ? 0 : 1;
+}
+
 }  // namespace
 
 void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
@@ -589,6 +669,26 @@ void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
   one->add_option("--texts", si->texts, "die Texte aus ORDNER statt aus der Installation")
       ->type_name("ORDNER");
   one->callback([one, si, &status] { status = single(*si, *one); });
+
+  auto oo = std::make_shared<OpenOptions>();
+  CLI::App* op = add_command(*text, "open",
+                             "ein Dokument mit dem eingerichteten Textverarbeitungsprogramm "
+                             "öffnen (ohne eines: erst die Suche)");
+  op->add_option("FILE", oo->file, "das Dokument")->required()->type_name("DATEI.rtf");
+  op->callback([op, oo, &status] {
+    if (!no_unknown_arguments(*op, "text open", status)) return;
+    status = open_document(*oo);
+  });
+
+  auto su = std::make_shared<SetupOptions>();
+  CLI::App* se = add_command(*text, "setup",
+                             "ein Textverarbeitungsprogramm suchen (LibreOffice Writer, AbiWord, "
+                             "xdg-open) und in den Einstellungen speichern");
+  se->add_flag("--json", su->json, "als JSON");
+  se->callback([se, su, &status] {
+    if (!no_unknown_arguments(*se, "text setup", status)) return;
+    status = setup(*su);
+  });
 }
 
 }  // namespace cli

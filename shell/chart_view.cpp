@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "base/stored_path.h"
 #include "chart/calc.h"
 #include "document/period_lists.h"
 #include "shell/anwendung.h"
@@ -44,8 +45,14 @@ ChartView::ChartView(Anwendung& app, ViewKind kind, QWidget* parent)
     liste_->widget()->installEventFilter(this);
     return;
   }
-  if (kind_ != ViewKind::Wheel) {
-    setAttribute(Qt::WA_OpaquePaintEvent);
+  if (kind_ == ViewKind::Interpretation) {
+    deutung_ = new views::DeutungsView(this);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(deutung_);
+    connect(deutung_, &views::DeutungsView::font_error, this,
+            [this](const QString& text) { app_.melden(text.toStdString()); });
+    deutung_->set_file(base::path_from_stored(std::string(kProgrammVerzeichnis) + "deut.rtf"));
     return;
   }
   wheel_ = new views::CTarvicView(this);
@@ -154,6 +161,7 @@ void ChartView::redraw() {
   if (wheel_ != nullptr) wheel_->update();
   if (daten_ != nullptr) daten_->widget()->update();
   if (liste_ != nullptr) liste_->widget()->update();
+  if (deutung_ != nullptr) deutung_->widget()->update();
 }
 
 void ChartView::prepare_print() {
@@ -181,16 +189,6 @@ const chart::horoskop* ChartView::a() const {
 
 const chart::horoskop* ChartView::b() const {
   return views::CTarvicView::drawn(mode, first, second).b;
-}
-
-void ChartView::paintEvent(QPaintEvent*) {
-  if (kind_ != ViewKind::Interpretation) return;
-  // The interpretation texts are not part of the program yet.
-  QPainter p(this);
-  p.fillRect(rect(), Qt::white);
-  p.setPen(Qt::gray);
-  p.drawText(rect(), Qt::AlignCenter,
-             QStringLiteral("Diese Ansicht ist in dieser Version noch nicht enthalten."));
 }
 
 }  // namespace shell

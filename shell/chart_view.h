@@ -1,5 +1,6 @@
 // A view of a document in a chart window: its own pair of current charts and chart mode. The
-// wheel view and the data view draw them; the lists and interpretation views are placeholders.
+// wheel view and the data view draw them, the lists view shows the document's list and the
+// interpretation view the single-topic text of the last click.
 #pragma once
 
 #include <QPoint>
@@ -13,6 +14,7 @@
 #include "shell/commands.h"
 #include "shell/verschieben.h"
 #include "views/daten_view.h"
+#include "views/deutungs_view.h"
 #include "views/list_view.h"
 #include "views/tarvic_view.h"
 
@@ -58,6 +60,7 @@ class ChartView : public QWidget {
   void set_table_mode(int table_mode);
   views::CDatenView* daten() const { return daten_; }
   views::CListDatView* liste() const { return liste_; }
+  views::DeutungsView* deutung() const { return deutung_; }
   // The lists view: the chart its list was computed for (null: none yet).
   chart::horoskop* list_chart = nullptr;
   // Shows the list computed for `radix`.
@@ -75,7 +78,6 @@ class ChartView : public QWidget {
   void popup_requested(shell::Popup menu, QPoint global);
 
  protected:
-  void paintEvent(QPaintEvent*) override;
   bool eventFilter(QObject* o, QEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
 
@@ -87,6 +89,7 @@ class ChartView : public QWidget {
   views::CTarvicView* wheel_ = nullptr;
   views::CDatenView* daten_ = nullptr;
   views::CListDatView* liste_ = nullptr;
+  views::DeutungsView* deutung_ = nullptr;
   // What identifies the list's chart beyond its address, which a later chart may reuse.
   std::string list_name_, list_date_;
   // The group members last read from the database, for the chart and ids they belong to.

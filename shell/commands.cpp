@@ -172,8 +172,7 @@ std::span<const CommandRow> command_table() {
     {C::AafImport, "AAF Import", [](H& w, C) { w.aaf_import(); }, document},
     {C::AafExport, "AAF E&xport", [](H& w, C) { w.aaf_export(); }, has_first},
     {C::AafListExport, "AAF Export", [](H& w, C) { w.listen_export(); }, transit_list_shown},
-    // Frame: views, texts, clock and bars. The lists and interpretation views are
-    // placeholders until their contents exist.
+    // Frame: views, texts, clock and bars.
     {C::Wheel, "Horoskop &Grafik", [](H& w, C) { w.grafik_oeffnen(); }, document},
     {C::ChartData, "Horoskop-Daten", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Data); }, document},
     {C::PlanetPositions, "&Planetenpositionen", [](H& w, C) { daten_modus(w, 1); }, document},
@@ -183,10 +182,10 @@ std::span<const CommandRow> command_table() {
     {C::HalfSumTree, "Halbsummen&baum", [](H& w, C) { daten_modus(w, 5); }, document},
     {C::ListOverview, "&Liste - Übersicht", [](H& w, C) { w.listen_uebersicht(); }, document},
     {C::Lists, "&Listen", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Lists); }, document},
-    {C::RadixInterpretation, "Radix Interpretation", nullptr},
+    {C::RadixInterpretation, "Radix Interpretation", [](H& w, C) { w.radix_deutung(); }, has_first},
     {C::YearPreview, "Jahresvorschau", nullptr},
     {C::PartnerInterpretation, "Partner Deutung", nullptr},
-    {C::TextProgramSetup, "Textprogramm einrichten", nullptr},
+    {C::TextProgramSetup, "Textprogramm einrichten", [](H& w, C) { w.textprogramm_einrichten(); }},
     {C::Clock5, "alle 5 Sekunden", [](H& w, C) { w.uhr_starten(5); }, document, Check::Program},
     {C::Clock15, "alle 15 Sekunden", [](H& w, C) { w.uhr_starten(15); }, document, Check::Program},
     {C::Clock60, "jede Minute", [](H& w, C) { w.uhr_starten(60); }, document, Check::Program},

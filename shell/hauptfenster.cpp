@@ -449,6 +449,8 @@ ChartView* Hauptfenster::ansicht_neu(ViewKind art) {
   });
   connect(v, &ChartView::hover_changed, this,
           [this](const views::HoverInfo& info) { symbolzeile_->show_hover(info); });
+  connect(v, &ChartView::interpretation_requested, this,
+          [this, v](const views::SymbolTopic& t) { einzel_deutung(v, t); });
   // The panel choice goes back to the document (also when one chart turned 5..7 into 1..3).
   connect(v, &ChartView::panel_changed, this, [this, v](int c) {
     if (ChartWindow* k = aktives_kind(); k == nullptr || k->view() != v) return;

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -25,8 +26,10 @@ class QToolBar;
 
 #include "shell/dialoge/aaf_dialoge.h"
 #include "shell/dialoge/daten_druck.h"
+#include "shell/dialoge/eing_geburtsdeutung.h"
 #include "shell/dialoge/grafik_druck.h"
 #include "shell/dialoge/zusatz_listen.h"
+#include "texts/textprogramm.h"
 #include "views/hover_field.h"
 
 namespace shell {
@@ -76,6 +79,22 @@ class Hauptfenster : public QMainWindow {
   // The dialog run; tests answer it.
   std::function<int(dialoge::zusatz_listen&)> listen_dialog_ausfuehren =
       [](dialoge::zusatz_listen& d) { return d.exec(); };
+  // "Radix Interpretation": the birth interpretation of the active window's first chart as a
+  // document, handed to the word processor.
+  void radix_deutung();
+  // "Textprogramm einrichten": the interactive search for a word processor.
+  void textprogramm_einrichten();
+  // A click on a symbol of a birth chart: its single-topic text in the interpretation view
+  // (one window, re-used).
+  void einzel_deutung(ChartView* von, const views::SymbolTopic& topic);
+  // The dialog run, the file chooser of the search and the start of the word processor; tests
+  // answer and record them.
+  std::function<int(dialoge::eing_geburtsdeutung&)> deutung_dialog_ausfuehren =
+      [](dialoge::eing_geburtsdeutung& d) { return d.exec(); };
+  std::function<QString(const QString& titel, const QString& start)> programm_waehlen;
+  std::function<bool(const std::filesystem::path& program, const std::string& argv0,
+                     const std::vector<std::string>& args, std::string& fehler)>
+      programm_starten = texts::programm_starten;
   // The active chart window's popup menu, as it would open.
   QMenu* kontextmenu_bauen(Popup menu);
 
@@ -129,6 +148,8 @@ class Hauptfenster : public QMainWindow {
   ChartWindow* fenster_erzeugen(Dokument* d, ViewKind art, ChartWindow* vorlage);
   SteuerRueckrufe steuer_rueckrufe(Dokument* d);
   std::function<void(const std::string&)> meldung();
+  texts::TextprogrammUmfeld textprogramm_umfeld();
+  ChartWindow* deutung_fenster(Dokument* d, ChartWindow* von);
   void einstellungen();
   void orben();
   void darstellung();

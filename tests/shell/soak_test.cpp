@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <random>
@@ -297,6 +298,13 @@ class SoakTest : public QObject {
     QVERIFY(app.starten({}));
     lauf.antworten_aus();
     shell::Hauptfenster* f = app.hauptfenster();
+    // An interpretation handed to a word processor starts nothing outside the test.
+    int gestartet = 0;
+    f->programm_starten = [&gestartet](const std::filesystem::path&, const std::string&,
+                                       const std::vector<std::string>&, std::string&) {
+      ++gestartet;
+      return true;
+    };
     QVERIFY(f != nullptr);
     auto* mdi = f->findChild<QMdiArea*>();
     auto* uhr = f->findChild<QTimer*>(QStringLiteral("uhr397"));

@@ -93,15 +93,16 @@ struct Aufzeichnung {
   document::NewDocumentChoice neu = document::NewDocumentChoice::Cancel;
   QStringList speichern_fragen;
   shell::Speichern speichern_antwort = shell::Speichern::Nein;
-  QString speichern_unter;  // the file name chosen; empty cancels
-  QString vorschlag;        // the file name the save dialog proposed
+  QString speichern_unter;                      // the file name chosen; empty cancels
+  QString vorschlag;                            // the file name the save dialog proposed
+  std::function<bool(const QString&)> antwort;  // the answer to a question; "no" without
   shell::Meldungen umfeld() {
     shell::Meldungen m;
     m.meldung = [this](const QString& t) { meldungen << t; };
     // The ephemeris files are absent in the test: go on without the bodies they carry.
     m.frage = [this](const QString& t) {
       fragen << t;
-      return false;
+      return antwort ? antwort(t) : false;
     };
     m.neues_dokument = [this] { return neu; };
     m.speichern_frage = [this](const QString& titel) {

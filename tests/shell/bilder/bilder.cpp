@@ -1,5 +1,7 @@
 // Pictures of the program for the documentation: the main window with two charts and the
-// input sheet, taken from the real windows (run under a display, e.g. xvfb-run -a).
+// input sheet, taken from the real windows (run under a display, e.g. xvfb-run -a), and the
+// interpretation view after a click on the Sonne when the installation holds the texts
+// ("deutung/"); that picture goes to "pictures/" of the output folder (docs/pictures).
 // Aufruf: tarvic-bilder INSTALLATIONSVERZEICHNIS AUSGABEVERZEICHNIS
 #include <QApplication>
 #include <QComboBox>
@@ -12,10 +14,12 @@
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
+#include <filesystem>
 
 #include "shell/anwendung.h"
 #include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
+#include "texts/module_datei.h"
 #include "views/tarvic_view.h"
 
 using C = shell::Command;
@@ -77,6 +81,37 @@ void seite_zeigen(const QString& bild) {
   });
 }
 
+// The interpretation view beside the wheel after a click on the first wheel's Sonne; only with
+// the interpretation texts installed (a picture of missing texts shows nothing).
+void deutung_zeigen(shell::Hauptfenster* f, const QString& aus) {
+  const std::filesystem::path deutung = std::filesystem::current_path() / "deutung";
+  std::error_code ec;
+  for (const char* name : {"ddallgem.txt", "ddprimar.txt", "ddsonn.txt"}) {
+    if (!std::filesystem::is_regular_file(texts::find_file_nocase(deutung, name), ec)) {
+      std::fprintf(stderr, "Keine Deutungstexte (%s fehlt): deutung-ansicht.png nicht erstellt\n",
+                   name);
+      return;
+    }
+  }
+  views::CTarvicView* rad = f->kinder().front()->view()->wheel();
+  if (rad == nullptr) return;
+  rad->grab();
+  const QPointF sonne = rad->last_paint().places_a[0];
+  QMouseEvent klick(QEvent::MouseButtonPress, sonne, rad->mapToGlobal(sonne), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(rad, &klick);
+  shell::ChartWindow* k = f->aktives_kind();
+  if (k == nullptr || k->kind() != shell::ViewKind::Interpretation) return;
+  k->showNormal();
+  k->setGeometry(QRect(600, 0, 560, 700));
+  QTest::qWait(300);
+  const QString ordner =
+      QDir(aus).dirName() == QStringLiteral("pictures") ? aus : aus + QStringLiteral("/pictures");
+  QDir().mkpath(ordner);
+  f->grab().save(ordner + QStringLiteral("/deutung-ansicht.png"));
+  k->close();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +167,7 @@ int main(int argc, char** argv) {
     f->aktion(C::ClockOff)->trigger();
     f->kinder().front()->showNormal();
     f->resize(1280, 860);
+    deutung_zeigen(f, aus);
     // The page of a Solar series for the first chart, and the page of a group composite.
     seite_zeigen(aus + QStringLiteral("/eingabe-solar-lunar.png"));
     f->aktion(C::Derived11Solar)->trigger();
