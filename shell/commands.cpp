@@ -46,6 +46,9 @@ bool has_second(const S& s) {
 bool has_pair(const S& s) {
   return s.document && s.has_first && s.has_second;
 }
+bool distinct_pair(const S& s) {
+  return s.document && s.distinct_pair;
+}
 bool derive_from_first(const S& s) {
   return s.document && s.derive_from_first;
 }
@@ -183,8 +186,9 @@ std::span<const CommandRow> command_table() {
     {C::ListOverview, "&Liste - Übersicht", [](H& w, C) { w.listen_uebersicht(); }, document},
     {C::Lists, "&Listen", [](H& w, C) { w.ansicht_oeffnen(ViewKind::Lists); }, document},
     {C::RadixInterpretation, "Radix Interpretation", [](H& w, C) { w.radix_deutung(); }, has_first},
-    {C::YearPreview, "Jahresvorschau", nullptr},
-    {C::PartnerInterpretation, "Partner Deutung", nullptr},
+    {C::YearPreview, "Jahresvorschau", [](H& w, C) { w.jahresvorschau(); }, has_first},
+    {C::PartnerInterpretation, "Partner Deutung", [](H& w, C) { w.partner_deutung(); },
+     distinct_pair},
     {C::TextProgramSetup, "Textprogramm einrichten", [](H& w, C) { w.textprogramm_einrichten(); }},
     {C::Clock5, "alle 5 Sekunden", [](H& w, C) { w.uhr_starten(5); }, document, Check::Program},
     {C::Clock15, "alle 15 Sekunden", [](H& w, C) { w.uhr_starten(15); }, document, Check::Program},

@@ -145,6 +145,7 @@ struct CommandState {
   bool second_editable = false;
   bool has_first = false;
   bool has_second = false;
+  bool distinct_pair = false;       // a first and a second chart that are not the same
   bool derive_from_first = false;   // derived charts of the first chart allowed
   bool derive_from_second = false;  // and of the second
   bool event_control = false;       // the document's event control is on screen

@@ -2,6 +2,7 @@
 // the hand-off to the word processor, "Textprogramm einrichten", and the single-topic text of
 // a click on the wheel in the interpretation view.
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileDialog>
 #include <QMdiArea>
@@ -12,10 +13,15 @@
 
 #include "base/stored_path.h"
 #include "chart/calc.h"
+#include "places/terrava.h"
 #include "shell/anwendung.h"
+#include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
+#include "shell/listen.h"
 #include "texts/geburts_deutung.h"
+#include "texts/jahresvorschau.h"
 #include "texts/module_datei.h"
+#include "texts/partner_deutung.h"
 #include "texts/rahmen.h"
 #include "texts/text_kontext.h"
 #include "views/deutungs_view.h"
@@ -184,6 +190,151 @@ void Hauptfenster::einzel_deutung(ChartView* von, const views::SymbolTopic& topi
   Dokument* dok = von->document;
   ChartWindow* k = deutung_fenster(dok, von_fenster);
   if (k != nullptr && k->view()->deutung() != nullptr) k->view()->deutung()->reload();
+}
+
+// ----- yearly preview and partner interpretation
+
+void Hauptfenster::jahresvorschau() {
+  const std::filesystem::path ordner = deutung_ordner();
+  if (!vorhanden(ordner, "ttallgem.txt") || !vorhanden(ordner, "ttprimar.txt")) {
+    app_.melden("Die Texte der Jahresvorschau sind auf diesem Computer nicht installiert.");
+    return;
+  }
+  ChartWindow* k = aktives_kind();
+  Dokument* dok = k != nullptr ? k->view()->document : nullptr;
+  if (dok == nullptr || k->view()->first == nullptr || k->view()->first->calc_typ < 0) {
+    app_.melden("Transit Deutung: Kein gültiges Horoskop");
+    return;
+  }
+  chart::horoskop& h = *k->view()->first;
+  if (h.calc_typ != chart::typ::Radix &&
+      !app_.fragen("Die Texte der Jahresvorschau sind für ein Geburtshoroskop geschrieben. \n"
+                   "Das von Ihnen gewählte Horoskop ist kein Geburtshoroskop!\n\nSie können "
+                   "für andere Horoskoptypen eine Jahresvorschau erstellen.\n\nWollen Sie "
+                   "fortfahren?"))
+    return;
+  // Start month and year: today; span and aspects: the document's and the profile's.
+  const QDate heute = QDate::currentDate();
+  analysis::ListSettings s = dok->ws->list_settings.value_or(analysis::ListSettings{});
+  const QString schluessel = QStringLiteral("Generell/Trandeut-Aspekte");
+  const int maske = std::clamp(app_.profil().value(schluessel, 31).toInt(), 0, 31);
+  std::string fuer = ohne_rand(h.Bezeichnung);
+  if (!fuer.empty()) fuer += ' ';
+  fuer += ohne_rand(h.daten.Name);
+  const int jahr0 = std::clamp(
+      h.daten.Datum.size() >= 10 ? std::atoi(h.daten.Datum.substr(6, 4).c_str()) : heute.year(),
+      -5000, 3000);
+  dialoge::trandeut dlg(this, to_qstring(fuer), std::min(jahr0, heute.year()),
+                        {heute.month(), heute.year(), s.months},
+                        static_cast<std::uint16_t>(maske == 0 ? 31 : maske), meldung());
+  if (vorschau_dialog_ausfuehren(dlg) != QDialog::Accepted) return;
+  const texts::VorschauZeitraum z = dlg.zeitraum();
+  s.kind = analysis::list_kind::Transit;
+  s.start_month = z.start_month;
+  s.start_year = z.start_year;
+  s.months = z.months;
+  s.transit_display = analysis::by_date;
+  dok->ws->list_settings = s;
+  if (dlg.aspekte() != 0) {
+    app_.profil().setValue(schluessel, static_cast<int>(dlg.aspekte()));
+    app_.profil().sync();
+  }
+  h.list_monat = static_cast<std::int16_t>(z.start_month);
+  h.list_jahr = static_cast<std::int16_t>(z.start_year);
+  analysis::ListSettings suche = s;
+  suche.aspect_mask = dlg.aspekte();
+  std::string pfad;
+  {
+    WarteZeiger warten;
+    std::string fehler;
+    const std::optional<views::ListContent> c = liste_berechnen(app_, h, suche, fehler, true);
+    if (!c) {
+      app_.melden(fehler);
+      return;
+    }
+    if (c->transits.empty()) {
+      app_.melden("Keine Transite gefunden!");
+      return;
+    }
+    const std::vector<int> selected = chart::selected_bodies(app_.programm.body_switches());
+    const texts::RahmenDaten d = texts::rahmen_daten(app_.programm, app_.orben, selected);
+    texts::text_kontext kontext(std::filesystem::current_path(),
+                                [this](const std::string& m) { app_.melden(m); });
+    pfad = texts::jahresvorschau(kontext, h, d, c->transits, z, texts::dokumente_ordner());
+  }
+  if (pfad.empty()) return;
+  texts::TextprogrammUmfeld u = textprogramm_umfeld();
+  texts::rtf_oeffnen(u, pfad);
+}
+
+void Hauptfenster::partner_deutung() {
+  const std::filesystem::path ordner = deutung_ordner();
+  if (!vorhanden(ordner, "ccallgem.txt") || !vorhanden(ordner, "ccprimar.txt")) {
+    app_.melden("Die Texte der Partnerdeutung sind auf diesem Computer nicht installiert.");
+    return;
+  }
+  ChartWindow* k = aktives_kind();
+  if (k == nullptr || k->view()->document == nullptr || k->view()->first == nullptr ||
+      k->view()->second == nullptr || k->view()->first == k->view()->second)
+    return;
+  chart::horoskop& a = *k->view()->first;
+  chart::horoskop& b = *k->view()->second;
+  if ((a.calc_typ != chart::typ::Radix || b.calc_typ != chart::typ::Radix) &&
+      !app_.fragen("Die Texte der Partnerdeutung sind für zwei Geburtshoroskop geschrieben. \n"
+                   "Bei den von Ihnen gewählten Horoskopen ist eins oder beide kein "
+                   "Geburtshoroskop!\n\nSie können für andere Horoskoptypen eine "
+                   "Partnerdeutung erstellen.\n\nWollen Sie fortfahren?"))
+    return;
+  PartnerDialogUmfeld u;
+  u.meldung = [this](const std::string& m) { app_.melden(m); };
+  u.standort = app_.programm.standort;
+  u.orte = &app_.orte;
+  u.orts_suche = [this](chart::geo_daten& g) {
+    places::atlas_einstellungen atlas;
+    atlas.wurzel = app_.programm.atlas_pfad;
+    AtlasDialoge ui(this, meldung());
+    std::string ort = g.Ort, land = g.Land;
+    double laenge = g.Laenge, breite = g.Breite;
+    if (!places::ort_suchen(atlas, ui, ort, land, laenge, breite, std::string(), 0.0, nullptr))
+      return false;
+    g.Ort = ort;
+    g.Land = land;
+    g.Laenge = laenge;
+    g.Breite = breite;
+    return true;
+  };
+  u.land_liste = [this] {
+    return land_waehlen(QApplication::activeModalWidget(), "LandList98.txt",
+                        app_.programm.atlas_pfad, meldung());
+  };
+  u.composite_rechnen = [this, &a, &b](chart::horoskop& c) {
+    if (!app_.ephemeris) return false;
+    chart::CalcContext ctx(*app_.ephemeris, app_.programm.body_switches());
+    ctx.ask = [](int, const std::string&) { return false; };
+    ctx.message = [this](const std::string& m) { app_.melden(m); };
+    chart::GivenCharts quelle(a, &b);
+    ctx.source = &quelle;
+    return chart::composite_chart(c, chart::typ::Composite, ctx) == 1;
+  };
+  const std::int16_t vorher_a = a.daten.Geschlecht, vorher_b = b.daten.Geschlecht;
+  partner_deutung_dlg dlg(a, b, std::move(u), this);
+  if (partner_dialog_ausfuehren(dlg) != QDialog::Accepted) return;
+  // The sexes chosen belong to the charts: the document has changed.
+  if (a.daten.Geschlecht != vorher_a || b.daten.Geschlecht != vorher_b)
+    k->view()->document->ws->set_modified(true);
+  std::string pfad;
+  {
+    WarteZeiger warten;
+    const std::vector<int> selected = chart::selected_bodies(app_.programm.body_switches());
+    const texts::RahmenDaten d = texts::rahmen_daten(app_.programm, app_.orben, selected);
+    texts::text_kontext kontext(std::filesystem::current_path(),
+                                [this](const std::string& m) { app_.melden(m); });
+    pfad = texts::partner_deutung(kontext, a, b, dlg.composite(), d, deutung_params(app_.programm),
+                                  texts::dokumente_ordner());
+  }
+  if (pfad.empty()) return;
+  texts::TextprogrammUmfeld tu = textprogramm_umfeld();
+  texts::rtf_oeffnen(tu, pfad);
 }
 
 }  // namespace shell

@@ -634,6 +634,7 @@ CommandState Hauptfenster::befehl_zustand() const {
   s.second_editable = ws->second_edit() != nullptr && ws->second_edit()->calc_typ >= 0;
   s.has_first = ws->first() != nullptr;
   s.has_second = ws->second() != nullptr;
+  s.distinct_pair = s.has_first && s.has_second && ws->first() != ws->second();
   s.derive_from_first = ws->derived_allowed(0);
   s.derive_from_second = ws->derived_allowed(1);
   // The control is gone once closed, even before its object is.

@@ -28,7 +28,9 @@ class QToolBar;
 #include "shell/dialoge/daten_druck.h"
 #include "shell/dialoge/eing_geburtsdeutung.h"
 #include "shell/dialoge/grafik_druck.h"
+#include "shell/dialoge/trandeut.h"
 #include "shell/dialoge/zusatz_listen.h"
+#include "shell/partner_dialog.h"
 #include "texts/textprogramm.h"
 #include "views/hover_field.h"
 
@@ -84,6 +86,18 @@ class Hauptfenster : public QMainWindow {
   void radix_deutung();
   // "Textprogramm einrichten": the interactive search for a word processor.
   void textprogramm_einrichten();
+  // "Jahresvorschau": the dialog "Transit Deutung", the transit search in its preview form
+  // and the document, handed to the word processor.
+  void jahresvorschau();
+  // "Partner Deutung": the partner interpretation of the active window's two charts with the
+  // composite of the dialog, handed to the word processor.
+  void partner_deutung();
+  std::function<int(dialoge::trandeut&)> vorschau_dialog_ausfuehren = [](dialoge::trandeut& d) {
+    return d.exec();
+  };
+  std::function<int(partner_deutung_dlg&)> partner_dialog_ausfuehren = [](partner_deutung_dlg& d) {
+    return d.exec();
+  };
   // A click on a symbol of a birth chart: its single-topic text in the interpretation view
   // (one window, re-used).
   void einzel_deutung(ChartView* von, const views::SymbolTopic& topic);

@@ -36,7 +36,7 @@ void listen_profil_schreiben(QSettings& profil, const analysis::ListSettings& s)
 
 std::optional<views::ListContent> liste_berechnen(Anwendung& app, const chart::horoskop& radix,
                                                   const analysis::ListSettings& s,
-                                                  std::string& fehler) {
+                                                  std::string& fehler, bool vorschau) {
   using namespace analysis;
   if (!app.ephemeris) {
     fehler = "Die Ephemeriden sind nicht geladen.";
@@ -63,6 +63,7 @@ std::optional<views::ListContent> liste_berechnen(Anwendung& app, const chart::h
     setup.switches = ctx.switches;
     setup.aspect_mask = s.aspect_mask;
     setup.display = c.display;
+    setup.preview = vorschau;
     if (!transit_list(cache, radix, s, setup, true, c.transits, fehler)) return std::nullopt;
     return c;
   }

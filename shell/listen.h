@@ -16,10 +16,11 @@ namespace shell {
 class Anwendung;
 
 // The list of `s` for `radix`: the transit search over the daily position cache in `cache`,
-// or a progression list. Nothing, with the message in `fehler`, when it fails.
+// or a progression list. Nothing, with the message in `fehler`, when it fails. `vorschau`:
+// the transit search in the form of the yearly preview (the two house entries first).
 std::optional<views::ListContent> liste_berechnen(Anwendung& app, const chart::horoskop& radix,
                                                   const analysis::ListSettings& s,
-                                                  std::string& fehler);
+                                                  std::string& fehler, bool vorschau = false);
 
 // "List-Aspekte", "Transit-Darstellung", "Progressions-Darstellung" of section "Generell".
 document::ListProfile listen_profil(QSettings& profil);
