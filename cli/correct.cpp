@@ -2,6 +2,7 @@
 // life, with the orbs and switches of "korr_par.ini": per event and method the aspects and
 // the birth time each would need, the means, and the corrected chart.
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -20,6 +21,7 @@
 #include "cli/commands.h"
 #include "cli/installation.h"
 #include "cli/json.h"
+#include "cli/parse.h"
 #include "cli/text.h"
 #include "document/period_lists.h"
 #include "tools/korrektur.h"
@@ -31,6 +33,7 @@ struct CorrectOptions {
   ChartOptions chart;
   std::vector<std::vector<std::string>> events;
   std::vector<std::string> methods;
+  std::string orb_text, max_text;
 };
 
 // Command-line names of the methods, by method index.
@@ -110,6 +113,23 @@ int correct(CorrectOptions& o, const CLI::App& sub, const SecondChartArgs& secon
                     "': sonnenbogen, sekundaer, pa-direkt, pa-konvers, transit, "
                     "transit-langsam, alterspunkt, siebenjahr oder multiple");
     }
+  }
+
+  if (sub.count("--orb")) {
+    // Up to 10°14', the largest deviation the packed aspect code holds.
+    const auto orb = parse_number(o.orb_text, 0.0, 10.14);
+    if (!orb || *orb - std::floor(*orb) >= 0.595)
+      return fail("--orb '" + o.orb_text + "': Grad.Minuten von 0.00 bis 10.14");
+    for (auto& table : para.orben)
+      for (auto& row : table.orb)
+        for (double& cell : row)
+          if (cell != 0.0) cell = *orb;
+  }
+  if (sub.count("--max-change")) {
+    const auto hours = parse_number(o.max_text, 0.0, 24.0);
+    if (!hours)
+      return fail("--max-change '" + o.max_text + "': Stunden von 0 bis 24 (0 = ohne Grenze)");
+    para.max_aenderung = *hours;
   }
 
   BuiltCharts charts;
@@ -243,6 +263,12 @@ void add_correct(CLI::App& app, int& status, const SecondChartArgs& second_args)
       ->expected(1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
       ->allow_extra_args(false);
+  sub->add_option("--orb", o->orb_text,
+                  "jeder Orbis (außer 0) aller Methoden auf diesen Wert, Grad.Minuten")
+      ->type_name("D.MM");
+  sub->add_option("--max-change", o->max_text,
+                  "Max. Änderung der Geburtszeit für einen Aspekt in Stunden (0 = ohne Grenze)")
+      ->type_name("STUNDEN");
   sub->callback([sub, o, &status, &second_args] { status = correct(*o, *sub, second_args); });
 }
 
