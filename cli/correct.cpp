@@ -61,8 +61,9 @@ Json entry_json(const tools::Eintrag& e) {
       {"aspect", e.aspect},
       {"aspect_name", json_string(analysis::aspects[static_cast<std::size_t>(e.aspect)].name)},
       {"deviation", json_number(e.deviation, 3)},
-      {"correction_hours", e.solved ? json_number(e.correction, 6) : Json(nullptr)},
+      {"correction_hours", json_number(e.correction, 6)},
       {"on", e.on},
+      {"solved", e.solved},
       {"text", json_string(e.text)}};
   if (!e.solved) j["reason"] = json_string(e.reason);
   return j;
