@@ -79,6 +79,7 @@ void build_command_line(CLI::App& app, int& status, std::string& settings,
   add_tables(app, status, second);
   add_lists(app, status, second);
   add_text(app, status, second);
+  add_correct(app, status, second);
 #ifdef TARVIC_HAVE_VIEWS
   add_render(app, status, second);
 #endif

@@ -38,5 +38,7 @@ void add_tables(CLI::App& app, int& status, const SecondChartArgs& second);
 void add_lists(CLI::App& app, int& status, const SecondChartArgs& second);
 // The interpretation texts: module checks.
 void add_text(CLI::App& app, int& status, const SecondChartArgs& second);
+// The birth-time correction from events.
+void add_correct(CLI::App& app, int& status, const SecondChartArgs& second);
 
 }  // namespace cli

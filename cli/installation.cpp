@@ -129,6 +129,15 @@ const storage::programm_para& program_settings() {
   return para;
 }
 
+const storage::korrektur_para& correction_settings() {
+  static const storage::korrektur_para para =
+      installed_or_shipped(storage::kKorrParDatei, storage::shipped_correction(),
+                           [](const std::filesystem::path& p, storage::korrektur_para& v) {
+                             return storage::einstellungen_laden(p, v);
+                           });
+  return para;
+}
+
 std::filesystem::path default_database_path() {
   return base::shipped_data_folders(working_folder()).database;
 }

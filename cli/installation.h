@@ -6,6 +6,7 @@
 #include "analysis/orbs.h"
 #include "base/installation.h"
 #include "settings/bildschirm_para.h"
+#include "settings/korrektur_para.h"
 #include "settings/programm_para.h"
 
 namespace cli {
@@ -28,6 +29,10 @@ const analysis::orb_tables_t& orb_tables();
 // The program parameters of "pparam.ini" (body switches, solar-arc key, list switches), the
 // shipped ones where the file is missing or damaged.
 const storage::programm_para& program_settings();
+
+// The parameters of the birth-time correction ("korr_par.ini"), the shipped ones where the file
+// is missing or damaged.
+const storage::korrektur_para& correction_settings();
 
 // Default of --db: "program/Tvc_data.mdb" of the installation.
 std::filesystem::path default_database_path();
