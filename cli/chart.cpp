@@ -401,13 +401,13 @@ void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback, const s
 
 // The radix of o and, for a derived kind, the chart made from it. 0, or the exit code.
 int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::string& message,
-                horoskop& radix, horoskop& derived_chart) {
+                horoskop& radix, horoskop& derived_chart, const char* command = "chart") {
   if (const auto err = input_data(o, radix)) {
-    std::fprintf(stderr, "chart: %s\n", valid_utf8(*err).c_str());
+    std::fprintf(stderr, "%s: %s\n", command, valid_utf8(*err).c_str());
     return 2;
   }
   if (!chart::calculate(radix, chart::kFromInput, chart::typ::Radix, ctx)) {
-    std::fputs("chart: das Radix ließ sich nicht berechnen\n", stderr);
+    std::fprintf(stderr, "%s: das Radix ließ sich nicht berechnen\n", command);
     return 1;
   }
   chart::GivenCharts source(radix);
@@ -417,10 +417,10 @@ int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::strin
   ctx.source = nullptr;
   if (!made) {
     if (!error.empty()) {
-      std::fprintf(stderr, "chart: %s\n", valid_utf8(error).c_str());
+      std::fprintf(stderr, "%s: %s\n", command, valid_utf8(error).c_str());
       return 2;
     }
-    std::fprintf(stderr, "chart: %s ließ sich nicht berechnen%s%s\n",
+    std::fprintf(stderr, "%s: %s ließ sich nicht berechnen%s%s\n", command,
                  std::string(o.kind->name).c_str(), message.empty() ? "" : ": ", message.c_str());
     return 1;
   }
@@ -435,6 +435,11 @@ namespace {
 bool second_chart_options(const SecondChartArgs& args, ChartOptions& second, const char* command,
                           int& status, bool usage) {
   if (!args.given) return true;
+  if (args.marker != "--with") {
+    std::fprintf(stderr, "%s: %s gibt es nur für search\n", command, args.marker.c_str());
+    status = 2;
+    return false;
+  }
   if (const auto err = read_second_chart(args.args, second)) {
     std::fprintf(stderr, "%s --with: %s\n", command, valid_utf8(*err).c_str());
     if (usage) chart_usage();
@@ -516,6 +521,25 @@ void add_chart(CLI::App& app, int& status, const SecondChartArgs& second_args) {
     o->show.merge(second.show);
     status = chart_command(*o, second, second_args.given);
   });
+}
+
+bool makes_derived_chart(const ChartOptions& o) {
+  return o.kind != nullptr && o.kind->make != nullptr;
+}
+
+std::string chart_ephemeris_folder(const ChartOptions& o) {
+  return ephemeris_folder(o);
+}
+
+int build_chart_and_kind(const ChartOptions& o, chart::CalcContext& ctx, horoskop& radix,
+                         horoskop& made, const char* command) {
+  std::string message;
+  auto outer = ctx.message;
+  ctx.message = [&](const std::string& m) { message = m; };
+  use_atlas_zones(o, ctx);
+  const int rc = build_chart(o, ctx, message, radix, made, command);
+  ctx.message = outer;
+  return rc;
 }
 
 int build_charts(const ChartOptions& o, const SecondChartArgs& second_args, BuiltCharts& out,

@@ -16,6 +16,7 @@ namespace cli {
 struct SecondChartArgs {
   bool given = false;
   std::vector<std::string> args;
+  std::string marker = "--with";  // or "--target-chart", the target chart of search
 };
 
 void add_positions(CLI::App& app, int& status);
@@ -38,5 +39,7 @@ void add_tables(CLI::App& app, int& status, const SecondChartArgs& second);
 void add_lists(CLI::App& app, int& status, const SecondChartArgs& second);
 // The interpretation texts: module checks.
 void add_text(CLI::App& app, int& status, const SecondChartArgs& second);
+// The constellation search; its target chart follows "--target-chart".
+void add_search(CLI::App& app, int& status, const SecondChartArgs& second);
 
 }  // namespace cli

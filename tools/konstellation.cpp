@@ -85,6 +85,7 @@ constexpr double kMaxCentury = 11.0;      // AD 3000
 constexpr double kStationChange = 1e-10;  // centuries
 constexpr int kStationCount = 30;
 constexpr double kMinWeight = 0.00001;
+constexpr double kStalledWeight = 0.0001;
 
 const char* const kNotPossible = "Die Suche ist mit diesen Angaben nicht möglich.";
 
@@ -342,15 +343,19 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
   double x = target_point(target, g);
   const double t0 = mo.uses_prog ? moving.prog_t : moving.t_1900;
   double t = t0, t_min = t0, t_max = t0;
-  double e = dir == 2 ? 0.5 : -0.5;
+  // The search starts from the deviation at the start, so that a crossing soon after it is
+  // seen, rather than from a fixed half degree that a slow body may step past.
+  const Deviation start =
+      deviation_of(x, moving.lon[static_cast<std::size_t>(body)], mask, backward_node);
+  double e = start.value;
   double w = 1.0;
   bool approach = true, crossing = false;
   int better = 0, worse = 0, station = 0, escapes = 0, restarts = 0, lock = 0;
-  int aspect = -1;
+  int aspect = start.aspect;
   double prev_t = t, prev_dev = 0.0;  // the trial before, for the final refinement
   bool have_prev = false;
   bool jumped = false;
-  bool e_fresh = false;  // e was measured at the time the step starts from
+  bool e_fresh = true;  // e was measured at the time the step starts from
 
   auto finish_failed_move = [&](Moved m) {
     if (m == Moved::OutOfRange)
@@ -385,7 +390,10 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
     t_min = std::min(t_min, t);
     t_max = std::max(t_max, t);
     if (station_check) {
-      if (std::fabs(t - t_before) < kStationChange) {
+      // A weight worn down to nothing also means the body stands still short of the point:
+      // the time change alone only falls below its limit for deviations of hundredths of a
+      // degree.
+      if (std::fabs(t - t_before) < kStationChange || std::fabs(w) < kStalledWeight) {
         if (++station > kStationCount) {
           if (std::fabs(e) < 1.0) {
             const Moved m = chart_at(moving, t, mo, ctx);
