@@ -342,6 +342,9 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
 
   double x = target_point(target, g);
   const double t0 = mo.uses_prog ? moving.prog_t : moving.t_1900;
+  // Each calculation writes the title anew; the chart keeps its own (with the search mark).
+  const std::string title = moving.Bezeichnung;
+  const std::string title_suffix = moving.title_suffix;
   double t = t0, t_min = t0, t_max = t0;
   // The search starts from the deviation at the start, so that a crossing soon after it is
   // seen, rather than from a fixed half degree that a slow body may step past.
@@ -516,6 +519,8 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
   if (m != Moved::Ok) return finish_failed_move(m);
   if (is_transit_like(mo.type) && chart::adopt_zone_in_force(moving, ctx))
     chart_at(moving, t, mo, ctx);
+  moving.Bezeichnung = title;
+  moving.title_suffix = title_suffix;
   out.aspect = aspect;
   out.deviation = e;
   out.time = t;
@@ -542,6 +547,10 @@ std::string two_digit_time(double hours, bool seconds) {
 }
 
 }  // namespace
+
+void mark_search_copy(horoskop& moving) {
+  moving.add_title_suffix("Suchen");
+}
 
 SearchResultText search_result_text(int result, const horoskop& moving) {
   SearchResultText r;

@@ -94,6 +94,9 @@ int konstellation_suchen(const chart::horoskop& target, chart::horoskop& moving,
                          const SearchParameters& p, chart::CalcContext& ctx,
                          const SearchOptions& options = {}, SearchOutcome* outcome = nullptr);
 
+// The working copy of the moving chart carries "Suchen" in its title while the search runs.
+void mark_search_copy(chart::horoskop& moving);
+
 // The lines of the result dialog "Suchen Ergebnis".
 struct SearchResultText {
   std::string heading = "Die gesuchte Auslösung";

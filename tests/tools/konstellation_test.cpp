@@ -125,6 +125,8 @@ TEST(SearchParametersTest, StoredOrderAndDialogRules) {
 
 TEST_F(Search, SunIntoAriesUsesTheConjunctionOnly) {
   horoskop t = transit("01.01.2024 ", 12.0);
+  mark_search_copy(t);
+  EXPECT_EQ(t.Bezeichnung, "Transit Suchen ");
   SearchParameters p;
   p.moving_body = static_cast<std::uint16_t>(pos(body::Sonne));
   p.aspect_sets = {0x3FFF, 0x3FFF, 0x3FFF};  // stored sets do not matter for a sign
@@ -136,6 +138,7 @@ TEST_F(Search, SunIntoAriesUsesTheConjunctionOnly) {
   EXPECT_LT(std::fabs(astro::diff_180(t.lon[body::Sonne], 0.0)), 1e-5);
   EXPECT_EQ(t.daten.Datum, "20.03.2024 ");  // 4:06 local time
   EXPECT_EQ(t.calc_typ, chart::typ::Transit);
+  EXPECT_EQ(t.Bezeichnung, "Transit Suchen ");
   const SearchResultText r = search_result_text(out.result, t);
   EXPECT_EQ(r.state, "ist gefunden und geschieht");
   EXPECT_EQ(r.date, "20.03.2024");
