@@ -421,7 +421,9 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
     const double d = dv.value;
     jumped = false;
     if (dv.aspect == aspect) {
-      if (std::fabs(d) < 30.0 && std::fabs(e) < 30.0 && (d < 0.0) != (e < 0.0)) crossing = true;
+      // A step that starts far from the point may carry a fast body past it: the crossing
+      // counts when it lands near the point, wherever it started (short of the wrap at 180).
+      if (std::fabs(d) < 30.0 && std::fabs(e) < 150.0 && (d < 0.0) != (e < 0.0)) crossing = true;
       const bool was_better = better > 0, was_worse = worse > 0;
       bool control = false, ended = false;
       const bool is_better = std::fabs(d) <= std::fabs(e);

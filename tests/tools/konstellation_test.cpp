@@ -198,6 +198,31 @@ TEST_F(Search, ForwardSearchNeverReturnsBeforeItsStart) {
   }
 }
 
+TEST_F(Search, ForwardSearchFindsTheNextCrossing) {
+  // The first step of a fast body can carry it past a point far ahead (the Sun in January, the
+  // Moon near perigee): the crossing is still the one found, not the one a cycle later.
+  for (const int b : {body::Sonne, body::Mond}) {
+    for (int day = 1; day <= 28; day += 3) {
+      char datum[16];
+      std::snprintf(datum, sizeof datum, "%02d.01.2024 ", day);
+      horoskop t = transit(datum, 0.0);
+      const double start = t.julian_day;
+      for (const double ahead : {35.0, 50.0, 100.0}) {
+        horoskop target = birth;
+        target.lon[body::Sonne] = astro::norm360(t.lon[static_cast<std::size_t>(b)] + ahead);
+        horoskop m = t;
+        SearchOutcome out;
+        ASSERT_EQ(konstellation_suchen(target, m, to_body(b, body::Sonne, 0x01, 1), ctx, {}, &out),
+                  code::Gefunden)
+            << datum << out.message;
+        const double speed = b == body::Sonne ? 0.95 : 11.5;  // slowest daily motion in January
+        EXPECT_LT(m.julian_day - start, ahead / speed) << datum << " " << ahead;
+        EXPECT_GT(m.julian_day - start, 0.0);
+      }
+    }
+  }
+}
+
 TEST_F(Search, SameChart) {
   horoskop r = radix("01.01.2024 ", 12.0, -1.0);
   // A body with itself: impossible at once.

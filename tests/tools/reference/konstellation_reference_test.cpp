@@ -96,6 +96,7 @@ TEST_F(Fixture, TransitMomentsAgainstTheReference) {
       // An ingress (sign target) and an aspect set to a birth body, forward and backward.
       for (int variant = 0; variant < 3; ++variant) {
         horoskop t = chart_of(start, 12.0, chart::typ::Transit);
+        const double t0_jd = t.julian_day;
         SearchParameters p;
         p.moving_body = static_cast<std::uint16_t>(b);
         p.direction = static_cast<std::uint16_t>(variant == 2 ? 2 : 1);
@@ -130,6 +131,16 @@ TEST_F(Fixture, TransitMomentsAgainstTheReference) {
         if (std::fabs(reference(b, out.jd_ut).speed) < 0.1 * usual) {
           ++stations;
           continue;
+        }
+        // A forward ingress is the first one after the start.
+        if (variant == 0) {
+          const double step = b == body::Mond ? 0.25 : 1.0;
+          double prev = astro::diff_180(reference(b, t0_jd).lon, point);
+          for (double jd = t0_jd + step; jd < out.jd_ut - step; jd += step) {
+            const double g = astro::diff_180(reference(b, jd).lon, point);
+            EXPECT_FALSE(std::fabs(g) < 30 && (g < 0) != (prev < 0)) << "earlier ingress " << jd;
+            prev = g;
+          }
         }
         const double crossing = reference_crossing(b, point, out.jd_ut);
         ASSERT_TRUE(std::isfinite(crossing)) << "no reference crossing near " << out.jd_ut;
