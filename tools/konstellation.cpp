@@ -100,7 +100,10 @@ bool is_fast_point(int body) {
 }
 
 // How the moving chart is moved: its type, its source for the directed types, and which time
-// variable is stepped (prog_t for progressions and directions, otherwise t_1900).
+// variable is stepped: prog_t for the progressions and directions that move one day per year
+// of life, otherwise t_1900 (the date of interest). The tertiary chart steps its date of
+// interest: its fixed scale fits the tertiary Moon and Sun there, while in its progressed
+// time every step would overshoot many times over.
 struct Motion {
   int type = -1;
   bool uses_prog = false;
@@ -119,8 +122,6 @@ std::optional<double> interest_jd(double t, const Motion& mo) {
   if (!mo.source) return jd;
   const horoskop& s = *mo.source;
   switch (mo.type) {
-    case chart::typ::Tertiaer:
-      return s.julian_day + 27.0 * (jd - s.julian_day);
     case chart::typ::Sonnenbogen:
     case chart::typ::Sekundaer:
     case chart::typ::PADirekt:
@@ -283,7 +284,7 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
 
   Motion mo;
   mo.type = moving.calc_typ;
-  mo.uses_prog = chart::is_direction_progression_type(mo.type);
+  mo.uses_prog = chart::is_direction_progression_type(mo.type) && mo.type != chart::typ::Tertiaer;
   if (!is_transit_like(mo.type)) {
     if (!chart::is_directed_type(mo.type)) return fail(out, code::NichtGefunden, kNotPossible);
     mo.source = chart::find_source(moving, ctx);
