@@ -179,6 +179,7 @@ int search(SearchCliOptions& o, const CLI::App& sub, const SecondChartArgs& seco
       j["aspect"] = out.aspect;
       j["aspect_name"] = json_string(analysis::aspects[static_cast<std::size_t>(out.aspect)].name);
       j["lon"] = json_number(moving.lon[static_cast<std::size_t>(*moving_body)]);
+      j["target_lon"] = json_number(out.target_lon);
       j["deviation"] = json_number(out.deviation, 9);
       j["calc_typ"] = static_cast<int>(moving.calc_typ);
       j["datum"] = json_string(moving.daten.Datum);

@@ -526,6 +526,7 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
   moving.title_suffix = title_suffix;
   out.aspect = aspect;
   out.deviation = e;
+  out.target_lon = same ? target_point(moving, g) : x;
   out.time = t;
   out.jd_ut = moving.julian_day;
   if (!is_transit_like(mo.type)) {

@@ -79,10 +79,11 @@ struct SearchOptions {
 struct SearchOutcome {
   int result = such_ergebnis_code::NichtGefunden;
   int iterations = 0;
-  int aspect = -1;         // index of the aspect reached
-  double deviation = 0.0;  // last deviation, degrees
-  double time = 0.0;       // the time variable at the end (t_1900 or prog_t)
-  double jd_ut = 0.0;      // the found moment of the moving chart (its own date of interest)
+  int aspect = -1;          // index of the aspect reached
+  double deviation = 0.0;   // last deviation, degrees
+  double target_lon = 0.0;  // the target point at the end (sign, cusp, body or half-sum)
+  double time = 0.0;        // the time variable at the end (t_1900 or prog_t)
+  double jd_ut = 0.0;       // the found moment of the moving chart (its own date of interest)
   bool cancelled = false;
   std::string message;  // why nothing was found, German; empty otherwise
 };

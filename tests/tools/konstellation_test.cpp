@@ -136,6 +136,7 @@ TEST_F(Search, SunIntoAriesUsesTheConjunctionOnly) {
   ASSERT_EQ(konstellation_suchen(birth, t, p, ctx, {}, &out), code::Gefunden) << out.message;
   EXPECT_EQ(out.aspect, 0);
   EXPECT_LT(std::fabs(astro::diff_180(t.lon[body::Sonne], 0.0)), 1e-5);
+  EXPECT_EQ(out.target_lon, 0.0);
   EXPECT_EQ(t.daten.Datum, "20.03.2024 ");  // 4:06 local time
   EXPECT_EQ(t.calc_typ, chart::typ::Transit);
   EXPECT_EQ(t.Bezeichnung, "Transit Suchen ");
