@@ -343,6 +343,8 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
 
   double x = target_point(target, g);
   const double t0 = mo.uses_prog ? moving.prog_t : moving.t_1900;
+  // The direction lock's slack is a day of real time; in progressed time a day is a year.
+  const double slack = mo.uses_prog ? kLockSlack / 365.25 : kLockSlack;
   // Each calculation writes the title anew; the chart keeps its own (with the search mark).
   const std::string title = moving.Bezeichnung;
   const std::string title_suffix = moving.title_suffix;
@@ -467,7 +469,7 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
     }
     // Direction lock, whichever aspect is nearest: a one-way search never falls behind its
     // start by more than the slack.
-    if ((dir == 1 && t < t0 - kLockSlack) || (dir == 2 && t > t0 + kLockSlack)) {
+    if ((dir == 1 && t < t0 - slack) || (dir == 2 && t > t0 + slack)) {
       t = dir == 1 ? t_max : t_min;
       w = ++restarts;
       approach = true;
@@ -501,7 +503,7 @@ int konstellation_suchen(const horoskop& target, horoskop& moving, const SearchP
     for (int k = 0; k < 4 && std::fabs(db) > 1e-9; ++k) {
       const double tc = tb - db * (tb - ta) / (db - da);
       if (!std::isfinite(tc) || std::fabs(tc - tb) > 4.0 * std::fabs(tb - ta) + 1e-12) break;
-      if ((dir == 1 && tc < t0 - kLockSlack) || (dir == 2 && tc > t0 + kLockSlack)) break;
+      if ((dir == 1 && tc < t0 - slack) || (dir == 2 && tc > t0 + slack)) break;
       if (chart_at(moving, tc, mo, ctx) != Moved::Ok) break;
       const double xc = same ? target_point(moving, g) : x;
       const Deviation dc =

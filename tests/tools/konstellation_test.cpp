@@ -385,6 +385,14 @@ TEST_F(Search, DirectedChartsAgreeWithTheirCalculation) {
                             birth.lon[static_cast<std::size_t>(c.target)], out.aspect),
               0.001);
     EXPECT_NEAR(fresh.julian_day, out.jd_ut, 1e-6);
+
+    // Forward only: never more than about a day of real time before the start.
+    horoskop f = directed(c.type, "01.01.2000 ");
+    const double start = f.julian_day;
+    ASSERT_EQ(konstellation_suchen(birth, f, to_body(c.moving, c.target, c.mask, 1), ctx, {}, &out),
+              code::Gefunden)
+        << out.message;
+    EXPECT_GT(out.jd_ut, start - 1.2);
   }
 }
 
