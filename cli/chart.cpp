@@ -145,9 +145,21 @@ int make_at_date(const horoskop& radix, horoskop& out, const std::vector<std::st
     error = "ungültiges Datum '" + targets[0] + "'";
     return 0;
   }
+  // An optional clock time of the date of interest (in the radix's zone), as a search finds
+  // it; without it the radix's clock time.
+  std::optional<astro::PackedField> time;
+  if (targets.size() > 1) {
+    time = is_time_field(targets[1]) ? astro::read_time_field(targets[1], astro::kClockTimeLimit)
+                                     : std::nullopt;
+    if (!time) {
+      error = "ungültige Zeit '" + targets[1] + "'";
+      return 0;
+    }
+  }
   out = derived(radix, Type);
   out.daten.Datum = date->text;
   out.daten.Gregorianisch = date->gregorian ? 1 : 0;
+  if (time) out.daten.Zeit = time->value;
   return chart::create_chart(out, Type, ctx, nullptr);
 }
 
@@ -158,11 +170,13 @@ struct ChartKind {
   int targets;             // arguments after the name
   std::string_view usage;  // their names in the usage line
   Maker make;
+  int optional = 0;  // further arguments that may follow
 };
 
 namespace {
 
-// One row per chart kind; a directed kind is {"name", 1, "DATUM", make_at_date<typ::...>}.
+// One row per chart kind; a directed kind is {"name", 1, "DATUM [ZEIT]", make_at_date<typ::...>,
+// 1}.
 // The radix itself has no maker.
 constexpr ChartKind kKinds[] = {
     {"radix", 0, "", nullptr},
@@ -170,14 +184,14 @@ constexpr ChartKind kKinds[] = {
     {"lunar", 1, "DATUM", make_lunar},
     {"personar", 1, "KÖRPER", make_personar},
     {"transit", 2, "DATUM ZEIT", make_transit},
-    {"sonnenbogen", 1, "DATUM", make_at_date<chart::typ::Sonnenbogen>},
-    {"sekundaer", 1, "DATUM", make_at_date<chart::typ::Sekundaer>},
-    {"tertiaer", 1, "DATUM", make_at_date<chart::typ::Tertiaer>},
-    {"pa-direkt", 1, "DATUM", make_at_date<chart::typ::PADirekt>},
-    {"pa-konvers", 1, "DATUM", make_at_date<chart::typ::PAKonvers>},
-    {"multiple", 1, "DATUM", make_at_date<chart::typ::MultipleI>},
-    {"alterspunkt", 1, "DATUM", make_at_date<chart::typ::Alterspunkt1>},
-    {"rhythmus", 1, "DATUM", make_at_date<chart::typ::Rhythmus>},
+    {"sonnenbogen", 1, "DATUM [ZEIT]", make_at_date<chart::typ::Sonnenbogen>, 1},
+    {"sekundaer", 1, "DATUM [ZEIT]", make_at_date<chart::typ::Sekundaer>, 1},
+    {"tertiaer", 1, "DATUM [ZEIT]", make_at_date<chart::typ::Tertiaer>, 1},
+    {"pa-direkt", 1, "DATUM [ZEIT]", make_at_date<chart::typ::PADirekt>, 1},
+    {"pa-konvers", 1, "DATUM [ZEIT]", make_at_date<chart::typ::PAKonvers>, 1},
+    {"multiple", 1, "DATUM [ZEIT]", make_at_date<chart::typ::MultipleI>, 1},
+    {"alterspunkt", 1, "DATUM [ZEIT]", make_at_date<chart::typ::Alterspunkt1>, 1},
+    {"rhythmus", 1, "DATUM [ZEIT]", make_at_date<chart::typ::Rhythmus>, 1},
 };
 
 const ChartKind* find_kind(std::string_view name) {
@@ -254,8 +268,9 @@ std::optional<std::string> check_chart_options(const std::vector<std::string>& u
     const auto wanted = static_cast<std::size_t>(o.kind->targets);
     if (o.targets.size() < wanted)
       return "zu --type " + o.type[0] + " fehlt " + std::string(o.kind->usage);
-    if (o.targets.size() > wanted)
-      return "unbekanntes Argument '" + valid_utf8(o.targets[wanted]) + "'";
+    const auto most = wanted + static_cast<std::size_t>(o.kind->optional);
+    if (o.targets.size() > most)
+      return "unbekanntes Argument '" + valid_utf8(o.targets[most]) + "'";
   }
   if (!unknown.empty()) return "unbekanntes Argument '" + valid_utf8(unknown.front()) + "'";
   if (o.date.empty() || o.lon.empty() || o.lat.empty()) return "--date, --lon und --lat fehlen";
@@ -401,13 +416,13 @@ void print_json(const horoskop& h, astro::Ephemeris& eph, bool fallback, const s
 
 // The radix of o and, for a derived kind, the chart made from it. 0, or the exit code.
 int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::string& message,
-                horoskop& radix, horoskop& derived_chart) {
+                horoskop& radix, horoskop& derived_chart, const char* command = "chart") {
   if (const auto err = input_data(o, radix)) {
-    std::fprintf(stderr, "chart: %s\n", valid_utf8(*err).c_str());
+    std::fprintf(stderr, "%s: %s\n", command, valid_utf8(*err).c_str());
     return 2;
   }
   if (!chart::calculate(radix, chart::kFromInput, chart::typ::Radix, ctx)) {
-    std::fputs("chart: das Radix ließ sich nicht berechnen\n", stderr);
+    std::fprintf(stderr, "%s: das Radix ließ sich nicht berechnen\n", command);
     return 1;
   }
   chart::GivenCharts source(radix);
@@ -417,10 +432,10 @@ int build_chart(const ChartOptions& o, chart::CalcContext& ctx, const std::strin
   ctx.source = nullptr;
   if (!made) {
     if (!error.empty()) {
-      std::fprintf(stderr, "chart: %s\n", valid_utf8(error).c_str());
+      std::fprintf(stderr, "%s: %s\n", command, valid_utf8(error).c_str());
       return 2;
     }
-    std::fprintf(stderr, "chart: %s ließ sich nicht berechnen%s%s\n",
+    std::fprintf(stderr, "%s: %s ließ sich nicht berechnen%s%s\n", command,
                  std::string(o.kind->name).c_str(), message.empty() ? "" : ": ", message.c_str());
     return 1;
   }
@@ -435,6 +450,11 @@ namespace {
 bool second_chart_options(const SecondChartArgs& args, ChartOptions& second, const char* command,
                           int& status, bool usage) {
   if (!args.given) return true;
+  if (args.marker != "--with") {
+    std::fprintf(stderr, "%s: %s gibt es nur für search\n", command, args.marker.c_str());
+    status = 2;
+    return false;
+  }
   if (const auto err = read_second_chart(args.args, second)) {
     std::fprintf(stderr, "%s --with: %s\n", command, valid_utf8(*err).c_str());
     if (usage) chart_usage();
@@ -516,6 +536,25 @@ void add_chart(CLI::App& app, int& status, const SecondChartArgs& second_args) {
     o->show.merge(second.show);
     status = chart_command(*o, second, second_args.given);
   });
+}
+
+bool makes_derived_chart(const ChartOptions& o) {
+  return o.kind != nullptr && o.kind->make != nullptr;
+}
+
+std::string chart_ephemeris_folder(const ChartOptions& o) {
+  return ephemeris_folder(o);
+}
+
+int build_chart_and_kind(const ChartOptions& o, chart::CalcContext& ctx, horoskop& radix,
+                         horoskop& made, const char* command) {
+  std::string message;
+  auto outer = ctx.message;
+  ctx.message = [&](const std::string& m) { message = m; };
+  use_atlas_zones(o, ctx);
+  const int rc = build_chart(o, ctx, message, radix, made, command);
+  ctx.message = outer;
+  return rc;
 }
 
 int build_charts(const ChartOptions& o, const SecondChartArgs& second_args, BuiltCharts& out,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "astro/houses.h"
+#include "chart/calc.h"
 #include "chart/horoskop.h"
 #include "cli/analysis.h"
 #include "cli/commands.h"
@@ -54,5 +55,17 @@ struct BuiltCharts {
 // message on stderr.
 int build_charts(const ChartOptions& o, const SecondChartArgs& second, BuiltCharts& out,
                  const char* command);
+
+// Whether the options' --type makes a chart from the radix (every kind but the radix).
+bool makes_derived_chart(const ChartOptions& o);
+
+// The ephemeris folder of the options: --ephem, else the installation's.
+std::string chart_ephemeris_folder(const ChartOptions& o);
+
+// The radix of `o` and, for a derived kind, the chart made from it, calculated in `ctx` (which
+// also takes the atlas zones of --ort and --land). 0, or the exit code after the message on
+// stderr prefixed with `command`.
+int build_chart_and_kind(const ChartOptions& o, chart::CalcContext& ctx, chart::horoskop& radix,
+                         chart::horoskop& made, const char* command);
 
 }  // namespace cli

@@ -80,6 +80,7 @@ void build_command_line(CLI::App& app, int& status, std::string& settings,
   add_lists(app, status, second);
   add_text(app, status, second);
   add_correct(app, status, second);
+  add_search(app, status, second);
 #ifdef TARVIC_HAVE_VIEWS
   add_render(app, status, second);
 #endif
@@ -87,9 +88,12 @@ void build_command_line(CLI::App& app, int& status, std::string& settings,
 
 SecondChartArgs split_second_chart(std::vector<std::string>& args) {
   SecondChartArgs second;
-  const auto with = std::find(args.begin(), args.end(), "--with");
+  const auto with = std::find_if(args.begin(), args.end(), [](const std::string& a) {
+    return a == "--with" || a == "--target-chart";
+  });
   if (with == args.end()) return second;
   second.given = true;
+  second.marker = *with;
   second.args.assign(with + 1, args.end());
   args.erase(with, args.end());
   return second;

@@ -35,7 +35,8 @@ inline bool no_unknown_arguments(const CLI::App& sub, const char* name, int& sta
 void build_command_line(CLI::App& app, int& status, std::string& settings,
                         const SecondChartArgs& second);
 
-// Splits the arguments at the first "--with": what follows is the second chart's.
+// Splits the arguments at the first "--with" (or "--target-chart"): what follows is the second
+// chart's.
 SecondChartArgs split_second_chart(std::vector<std::string>& args);
 
 // The exit code and German message for a command line that CLI11 refused; help and version

@@ -16,6 +16,7 @@ namespace cli {
 struct SecondChartArgs {
   bool given = false;
   std::vector<std::string> args;
+  std::string marker = "--with";  // or "--target-chart", the target chart of search
 };
 
 void add_positions(CLI::App& app, int& status);
@@ -40,5 +41,7 @@ void add_lists(CLI::App& app, int& status, const SecondChartArgs& second);
 void add_text(CLI::App& app, int& status, const SecondChartArgs& second);
 // The birth-time correction from events.
 void add_correct(CLI::App& app, int& status, const SecondChartArgs& second);
+// The constellation search; its target chart follows "--target-chart".
+void add_search(CLI::App& app, int& status, const SecondChartArgs& second);
 
 }  // namespace cli
