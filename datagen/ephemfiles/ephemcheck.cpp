@@ -117,8 +117,10 @@ void compare(const char* dir, double y0, double y1, int moments, bool bars, int&
           swe_calc(jde, kTargets[k].ref, SEFLG_SWIEPH | SEFLG_NOGDEFL, plain, err) < 0) {
         continue;
       }
-      const astro::BodyPosition a = astro::geocentric_apparent(ours, earth, el.dpsi);
-      const astro::BodyPosition b = astro::geocentric_apparent(ours, ref_earth, nut[2]);
+      const astro::BodyPosition a =
+          astro::geocentric_apparent(ours, earth, el.dpsi, astro::kPrecessionPerDay);
+      const astro::BodyPosition b =
+          astro::geocentric_apparent(ours, ref_earth, nut[2], astro::kPrecessionPerDay);
       geo_ours[k].add(astro::diff_180(a.lon, app[0]) * 3600.0);
       geo_ref_earth[k].add(astro::diff_180(b.lon, app[0]) * 3600.0);
       geo_no_defl[k].add(astro::diff_180(a.lon, plain[0]) * 3600.0);
