@@ -137,6 +137,7 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   const refeph::Session session;
   astro::EphemerisFiles files(argv[1]);
+  files.set_smooth_sun(true);
   int random = 0;
   double y0 = 1900, y1 = 2100;
   std::vector<std::pair<int, double>> cases;
