@@ -1,10 +1,11 @@
 // Splits the deviation of an outer body's apparent longitude from the reference into its
-// causes, at given moments (universal time): the stored precision of the files (rounded
-// against unrounded records, both interpolated), the interpolation (unrounded records against
-// the reference's place), our Earth, our nutation, the rest of the reduction (light time,
-// aberration, deflection, all with the reference's places) and Delta T (seconds). With the
-// body's motion it gives the shift of a crossing in minutes: near a station an error of
-// 0.05" moves a Jupiter transit by minutes.
+// causes, at given moments (universal time): the reader's place against the plain Everett
+// interpolation of unrounded records ("storage": the rounding, and the gain of taking the
+// Sun's pull off before interpolating), that plain interpolation against the reference's
+// place ("interp"; the two together are the reader's whole error), our Earth, our nutation, the
+// rest of the reduction (light time, aberration, deflection, all with the reference's places) and
+// Delta T (seconds). With the body's motion it gives the shift of a crossing in minutes: near a
+// station an error of 0.05" moves a Jupiter transit by minutes.
 //
 //   tarvic-stationcheck EPHEMDIR [--random N --from YEAR --to YEAR] [BODY JD_UT]...
 //
