@@ -8,16 +8,14 @@
 
 namespace astro {
 namespace {
-
-struct Geocentric {
-  double lon;   // degrees [0, 360)
-  double dist;  // AU
-};
-
 // Cosine and sine of a longitude.
 struct Direction {
   double c, s;
 };
+
+double sq(double x) {
+  return x * x;
+}
 
 Direction direction(double lon_deg) {
   const double x = lon_deg * kDegToRad;
@@ -45,12 +43,6 @@ GeoVector geo_vector(const Direction& lon, double r, double z, const Direction& 
   const double dist = std::sqrt(x * x + y * y + z * z);
   if (x == 0.0) x = std::signbit(x) ? -1e-16 : 1e-16;
   return {x, y, dist};
-}
-
-Geocentric to_geocentric(const Direction& lon, double r, double z, const Direction& lon_e,
-                         double r_e) {
-  const GeoVector v = geo_vector(lon, r, z, lon_e, r_e);
-  return {norm360(std::atan2(v.y, v.x) * kRadToDeg), v.dist};
 }
 
 // The Sun bends the light of a body seen close to it (2 mu / c^2 in AU over the Earth's
@@ -121,11 +113,13 @@ EarthView earth_view(const HelioPlace& earth) {
   return v;
 }
 
-BodyPosition geocentric_apparent(const HelioPlace& body, const HelioPlace& earth, double dpsi_deg) {
-  return geocentric_apparent(body, earth_view(earth), dpsi_deg);
+BodyPosition geocentric_apparent(const HelioPlace& body, const HelioPlace& earth, double dpsi_deg,
+                                 double frame_rate) {
+  return geocentric_apparent(body, earth_view(earth), dpsi_deg, frame_rate);
 }
 
-BodyPosition geocentric_apparent(const HelioPlace& body, const EarthView& view, double dpsi_deg) {
+BodyPosition geocentric_apparent(const HelioPlace& body, const EarthView& view, double dpsi_deg,
+                                 double frame_rate) {
   const HelioPlace& earth = view.place;
   const Direction body_dir = direction(body.lon);
   const Direction earth_dir{view.cos_now, view.sin_now};
@@ -141,15 +135,25 @@ BodyPosition geocentric_apparent(const HelioPlace& body, const EarthView& view, 
   if (p.speed >= 180.0) p.speed -= 360.0;
   p.dist = now.dist;
   p.lat = now.dist > 0.0 ? std::asin(std::clamp(body.z / now.dist, -1.0, 1.0)) * kRadToDeg : 0.0;
-  // Light time and annual aberration together: the body as seen from the Earth when the
-  // light left it, both moved back along their orbits. The geocentric motion times the
-  // light time (the first-order form) misses by up to 1.9" for Mercury, whose geocentric
-  // motion changes fast near inferior conjunction.
+  // Light time and annual aberration together: the body where it stood when the light left
+  // it, seen from the Earth moved back along its velocity (a straight line: the aberration
+  // depends on the velocity now; going back along the curved orbit would add the Earth's
+  // acceleration over the light time, 0.05" for Pluto). The body's own motion changes its
+  // direction within the light time; the first-order form misses by up to 1.9" for Mercury.
   const double tau = now.dist * kLightTimePerAu;
-  const Geocentric seen = to_geocentric(
-      turned_back(body_dir, tau * body.dlon), body.r - tau * body.dr, body.z - tau * body.dz,
-      turned_back(earth_dir, tau * earth.dlon), earth.r - tau * earth.dr);
-  p.lon = seen.lon + dpsi_deg + light_deflection_deg(body_dir, body.r, body.z, earth_dir, earth.r);
+  const Direction from = turned_back(body_dir, tau * (body.dlon - frame_rate));
+  const double rho =
+      std::sqrt(std::max(0.0, sq(body.r - tau * body.dr) - sq(body.z - tau * body.dz)));
+  const double w = earth.dlon * kDegToRad;
+  const double ex =
+      earth.r * earth_dir.c - tau * (earth.dr * earth_dir.c - earth.r * w * earth_dir.s);
+  const double ey =
+      earth.r * earth_dir.s - tau * (earth.dr * earth_dir.s + earth.r * w * earth_dir.c);
+  double x = rho * from.c - ex;
+  const double y = rho * from.s - ey;
+  if (x == 0.0) x = std::signbit(x) ? -1e-16 : 1e-16;
+  p.lon = std::atan2(y, x) * kRadToDeg + dpsi_deg +
+          light_deflection_deg(body_dir, body.r, body.z, earth_dir, earth.r);
   p.lon = norm360(p.lon);
   return p;
 }

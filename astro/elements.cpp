@@ -7,6 +7,8 @@
 namespace astro {
 namespace {
 
+#include "astro/nutation_terms.inc"
+
 struct BlockTable {
   double L0, n, L2, L3;   // degrees, degrees/day, arcsec T^2, arcsec T^3
   double w0, w1, w2, w3;  // degrees, arcsec T, T^2, T^3
@@ -137,20 +139,11 @@ ElementSet evaluate_elements(double t) {
   const double T = s.body[kEarth].T;
   s.eps0 = 23.452294 + (-46.845 * T - 0.0059 * T * T + 0.00181 * T * T * T) * kArcsecToDeg;
 
-  const MeanElements& moon = s.body[kMoon];
-  const MeanElements& earth = s.body[kEarth];
-  const double Lm = moon.L, Mm = moon.M, Om = moon.node;
-  const double L = earth.L, M = earth.M;
-  const double deps = 9.21 * cosd(Om) - 0.0904 * cosd(2 * Om) + 0.0183 * cosd(2 * Lm - Om) +
-                      0.0884 * cosd(2 * Lm) + 0.0113 * cosd(Mm + 2 * Lm) + 0.5522 * cosd(2 * L) +
-                      0.0216 * cosd(M + 2 * L);
-  s.eps = s.eps0 + deps * kArcsecToDeg;
-  const double dpsi =
-      0.2088 * sind(2 * Om) - (17.2327 + 0.01737 * T) * sind(Om) + 0.0675 * sind(Mm) -
-      0.0149 * sind(Mm - 2 * Lm + 2 * L) - 0.0342 * sind(2 * Lm - Om) + 0.0114 * sind(2 * Lm - Mm) -
-      0.2037 * sind(2 * Lm) - 0.0261 * sind(Mm + 2 * Lm) + 0.0124 * sind(2 * L - Om) +
-      0.0214 * sind(2 * L - M) - 1.2729 * sind(2 * L) - 0.0497 * sind(M + 2 * L) + 0.1261 * sind(M);
-  s.dpsi = dpsi * kArcsecToDeg;
+  // The lunisolar series instead of the short formula of the mean elements, which is off by
+  // up to 0.15" in longitude: near a station that alone moves a transit by minutes.
+  const Nutation nut = nutation((t + kJdDayCountOrigin - 2451545.0) / 36525.0);
+  s.eps = s.eps0 + nut.deps * kArcsecToDeg;
+  s.dpsi = nut.dpsi * kArcsecToDeg;
 
   const double Y = (t + 36524.0) / 365.25;
   for (std::size_t k = 0; k < 20; ++k) {
@@ -159,6 +152,61 @@ ElementSet evaluate_elements(double t) {
     s.arg_sin[k] = sind(s.arg[k]);
   }
   return s;
+}
+
+std::array<double, 5> nutation_arguments(double T) {
+  static constexpr double kPoly[5][5] = {
+      {485868.249036, 1717915923.2178, 31.8792, 0.051635, -0.00024470},
+      {1287104.79305, 129596581.0481, -0.5532, 0.000136, -0.00001149},
+      {335779.526232, 1739527262.8478, -12.7512, -0.001037, 0.00000417},
+      {1072260.70369, 1602961601.2090, -6.3706, 0.006593, -0.00003169},
+      {450160.398036, -6962890.5431, 7.4722, 0.007702, -0.00005939},
+  };
+  std::array<double, 5> a{};
+  for (std::size_t k = 0; k < 5; ++k) {
+    const double* c = kPoly[k];
+    const double v = c[0] + T * (c[1] + T * (c[2] + T * (c[3] + T * c[4])));
+    a[k] = std::fmod(v, 1296000.0) * kArcsecToDeg * kDegToRad;
+  }
+  return a;
+}
+
+Nutation nutation(double T) {
+  // cos and sin of the multiples -4..4 of each argument: a handful of products per row
+  // instead of a trigonometric call.
+  constexpr int kMax = 4;
+  const std::array<double, 5> a = nutation_arguments(T);
+  std::array<std::array<double, 2 * kMax + 1>, 5> cm{}, sm{};
+  for (std::size_t k = 0; k < 5; ++k) {
+    const double c1 = std::cos(a[k]), s1 = std::sin(a[k]);
+    cm[k][kMax] = 1.0;
+    sm[k][kMax] = 0.0;
+    for (int j = 1; j <= kMax; ++j) {
+      const auto up = static_cast<std::size_t>(kMax + j),
+                 prev = static_cast<std::size_t>(kMax + j - 1);
+      cm[k][up] = cm[k][prev] * c1 - sm[k][prev] * s1;
+      sm[k][up] = sm[k][prev] * c1 + cm[k][prev] * s1;
+      const auto down = static_cast<std::size_t>(kMax - j);
+      cm[k][down] = cm[k][up];
+      sm[k][down] = -sm[k][up];
+    }
+  }
+  Nutation n;
+  for (const NutationTerm& r : kNutationTerms) {
+    double c = 1.0, s = 0.0;
+    for (std::size_t k = 0; k < 5; ++k) {
+      if (r.m[k] == 0) continue;
+      const auto i = static_cast<std::size_t>(kMax + r.m[k]);
+      const double nc = c * cm[k][i] - s * sm[k][i];
+      s = s * cm[k][i] + c * sm[k][i];
+      c = nc;
+    }
+    n.dpsi += (r.s + r.st * T) * s + (r.c + r.ct * T) * c;
+    n.deps += (r.ec + r.ect * T) * c + (r.es + r.est * T) * s;
+  }
+  n.dpsi += kNutationPsiOffset[0] + kNutationPsiOffset[1] * T;
+  n.deps += kNutationEpsOffset[0] + kNutationEpsOffset[1] * T;
+  return n;
 }
 
 ElementSet evaluate_lunar_elements(double t) {

@@ -35,6 +35,26 @@ struct ElementSet {
 // Evaluates all elements, obliquity, nutation and perturbation arguments for t.
 ElementSet evaluate_elements(double t);
 
+// The lunisolar nutation as a series in the five fundamental arguments (mean anomalies of
+// the Moon and the Sun, the Moon's argument of latitude, its elongation and its node), T in
+// Julian centuries from J2000.0 (ephemeris time).
+inline constexpr std::array<double, 5> kNutationRates{1717915923.2178, 129596581.0481,
+                                                      1739527262.8478, 1602961601.2090,
+                                                      -6962890.5431};  // arcseconds a century
+std::array<double, 5> nutation_arguments(double T);                    // radians
+
+struct NutationTerm {
+  std::array<int, 5> m;  // multipliers of the fundamental arguments
+  // Arcseconds: longitude (s + st T) sin + (c + ct T) cos; obliquity (ec + ect T) cos +
+  // (es + est T) sin of the argument.
+  double s, st, c, ct, ec, ect, es, est;
+};
+
+struct Nutation {
+  double dpsi = 0, deps = 0;  // arcseconds
+};
+Nutation nutation(double T);
+
 // Only the Earth's and the Moon's elements (all the lunar theory needs); the rest of the
 // set stays zero.
 ElementSet evaluate_lunar_elements(double t);

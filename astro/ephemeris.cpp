@@ -87,7 +87,7 @@ int Ephemeris::position(int code, double t, BodyPosition& out) {
       HelioPlace body;
       if (!files_.helio(code, t, body)) return -1;
       earth(t);
-      out = geocentric_apparent(body, earth_view_, el.dpsi);
+      out = geocentric_apparent(body, earth_view_, el.dpsi, kPrecessionPerDay);
       return 0;
     }
   }

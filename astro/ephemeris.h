@@ -16,7 +16,9 @@ namespace astro {
 
 class Ephemeris {
  public:
-  explicit Ephemeris(std::string directory = "..\\ephem") : files_(std::move(directory)) {}
+  explicit Ephemeris(std::string directory = "..\\ephem") : files_(std::move(directory)) {
+    files_.set_smooth_sun(true);
+  }
 
   // The ephemeris directory; later file opens use a new one.
   void set_directory(std::string directory) { files_.set_directory(std::move(directory)); }

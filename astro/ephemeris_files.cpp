@@ -81,6 +81,32 @@ double e4(double x) {
   return (x + 2.0) * e2(x) * (x - 2.0) / 20.0;
 }
 
+// The Sun's displacement from the barycentre of the Sun and the inner planets, ecliptic of
+// date, from circular orbits (mean longitudes of date, degrees and degrees per century from
+// J2000.0; a / (solar mass / planet mass)).
+struct SunPull {
+  double x, y, dx, dy;  // AU and AU per day
+};
+
+SunPull sun_pull(double jde) {
+  static constexpr double kInner[4][3] = {
+      {252.250906, 149474.0722491, 0.387098 / 6023600.0},  // Mercury
+      {181.979801, 58519.2130302, 0.723330 / 408523.71},   // Venus
+      {100.466457, 36000.7698278, 1.000001 / 328900.56},   // Earth and Moon
+      {355.433000, 19141.6964471, 1.523679 / 3098708.0},   // Mars
+  };
+  const double T = (jde - 2451545.0) / 36525.0;
+  SunPull s{0, 0, 0, 0};
+  for (const auto& p : kInner) {
+    const double L = (p[0] + p[1] * T) * kDegToRad, n = p[1] / 36525.0 * kDegToRad;
+    s.x -= p[2] * std::cos(L);
+    s.y -= p[2] * std::sin(L);
+    s.dx += p[2] * n * std::sin(L);
+    s.dy -= p[2] * n * std::cos(L);
+  }
+  return s;
+}
+
 double reduce_180(double d) {
   if (d > 180.0) return d - 360.0;
   if (d <= -180.0) return d + 360.0;
@@ -196,6 +222,10 @@ bool EphemerisFiles::load_window(int family, std::int64_t start) {
     }
     st.body_ok[b] = ok;
   }
+  for (int k = 0; k < kWindow; ++k) {
+    const SunPull sp = sun_pull(static_cast<double>((start - 2 + k) * fam.step) + 0.5);
+    st.sun[static_cast<std::size_t>(k)] = {sp.x, sp.y};
+  }
   st.window_start = start;
   st.window_valid = true;
   return true;
@@ -254,6 +284,22 @@ bool EphemerisFiles::helio(int code, double t, HelioPlace& out) {
     // f[0..5] = f-2 .. f3; longitudes are unwrapped around f0 so that no difference jumps.
     double f[kWindow];
     for (int k = 0; k < kWindow; ++k) f[k] = st.values[k][col];
+    if (smooth_sun_ && field < 2) {
+      // To first order in the pull (3e-6 AU against 2 AU and more): its effect on the
+      // longitude (radians times rho) and on the distance.
+      for (int k = 0; k < kWindow; ++k) {
+        const double lon = st.values[k][slot.body * 3] * kDegToRad,
+                     r = st.values[k][slot.body * 3 + 1];
+        const double z = st.values[k][slot.body * 3 + 2];
+        const double rho = std::sqrt(std::max(1e-12, r * r - z * z));
+        const auto& sp = st.sun[static_cast<std::size_t>(k)];
+        if (field == 0) {
+          f[k] += (-sp[0] * std::sin(lon) + sp[1] * std::cos(lon)) / rho * kRadToDeg;
+        } else {
+          f[k] += (sp[0] * std::cos(lon) + sp[1] * std::sin(lon)) * rho / r;
+        }
+      }
+    }
     if (field == 0) {
       for (int k = 3; k < kWindow; ++k) f[k] = f[k - 1] + reduce_180(f[k] - f[k - 1]);
       for (int k = 1; k >= 0; --k) f[k] = f[k + 1] - reduce_180(f[k + 1] - f[k]);
@@ -272,6 +318,16 @@ bool EphemerisFiles::helio(int code, double t, HelioPlace& out) {
     }
     value[field] = v;
     rate[field] = d / step;
+  }
+  if (smooth_sun_) {
+    const SunPull sp = sun_pull(x + 0.5);
+    const double lon = value[0] * kDegToRad, r = value[1], z = value[2];
+    const double rho = std::sqrt(std::max(1e-12, r * r - z * z));
+    const double cl = std::cos(lon), sl = std::sin(lon);
+    value[0] -= (-sp.x * sl + sp.y * cl) / rho * kRadToDeg;
+    value[1] -= (sp.x * cl + sp.y * sl) * rho / r;
+    rate[0] -= (-sp.dx * sl + sp.dy * cl) / rho * kRadToDeg;
+    rate[1] -= (sp.dx * cl + sp.dy * sl) * rho / r;
   }
   out.lon = norm360(value[0]);
   out.r = value[1];

@@ -65,6 +65,13 @@ class EphemerisFiles {
 
   static bool serves(int code) { return ephemeris_slot(code).family >= 0; }
 
+  // The heliocentric places carry the Sun's pull by Mercury, Venus, the Earth and Mars (up to
+  // 3e-6 AU, periods of months), which records 80 days apart cannot follow: 0.02" of
+  // interpolation error for Jupiter. With this on, that pull is added to each record before
+  // the interpolation and taken off the result, from circular orbits of the four; the
+  // tabulated values come back on a tabulation day (to 1e-7").
+  void set_smooth_sun(bool on) { smooth_sun_ = on; }
+
   // True when `dir` holds "lrz5_24" and "chi_24", names compared without regard to case.
   static bool is_ephemeris_directory(const std::string& dir);
 
@@ -95,6 +102,7 @@ class EphemerisFiles {
     std::int64_t window_start = 0;                                 // grid index of the record at J0
     std::array<std::array<double, kMaxFields>, kWindow> values{};  // degrees and AU
     std::array<bool, 5> body_ok{};
+    std::array<std::array<double, 2>, kWindow> sun{};  // the Sun's pull at the records, AU
     Coefficients coef;
   };
 
@@ -103,6 +111,7 @@ class EphemerisFiles {
   static const Coefficients& coefficients(FamilyState& st, double p);
 
   std::string dir_;
+  bool smooth_sun_ = false;
   std::array<FamilyState, 3> state_;
   std::uint64_t window_loads_ = 0;
 };

@@ -43,9 +43,11 @@ struct Target {
 constexpr Target kTargets[] = {
     // Fourth differences keep even Pallas near perihelion (20 degrees in one 20-day step)
     // within a few tenths of an arc second heliocentric.
-    {5, SE_JUPITER, "Jupiter", 1, 0.05}, {6, SE_SATURN, "Saturn", 1, 0.05},
-    {7, SE_URANUS, "Uranus", 1, 0.05},   {8, SE_NEPTUNE, "Neptun", 1, 0.05},
-    {9, SE_PLUTO, "Pluto", 1, 0.05},     {12, SE_CHIRON, "Chiron", 1, 0.05},
+    // With the Sun's pull by the inner planets taken out before the interpolation the outer
+    // bodies stay within a few thousandths (0.02" without).
+    {5, SE_JUPITER, "Jupiter", 1, 0.01}, {6, SE_SATURN, "Saturn", 1, 0.01},
+    {7, SE_URANUS, "Uranus", 1, 0.01},   {8, SE_NEPTUNE, "Neptun", 1, 0.01},
+    {9, SE_PLUTO, "Pluto", 1, 0.01},     {12, SE_CHIRON, "Chiron", 1, 0.02},
     {14, SE_CERES, "Ceres", 1, 0.05},    {15, SE_PALLAS, "Pallas", 1.5, 0.3},
     {16, SE_JUNO, "Juno", 1, 0.1},       {17, SE_VESTA, "Vesta", 1, 0.05},
 };
@@ -76,6 +78,7 @@ double year_to_jd(double year) {
 
 void compare(const char* dir, double y0, double y1, int moments, bool bars, int& exit_code) {
   astro::EphemerisFiles files(dir);
+  files.set_smooth_sun(true);
   const double j0 = year_to_jd(y0), j1 = year_to_jd(y1);
   constexpr std::size_t kN = std::size(kTargets);
   Stat helio_lon[kN], helio_r[kN], helio_dlon[kN], geo_ours[kN], geo_ref_earth[kN], geo_no_defl[kN];
@@ -117,8 +120,10 @@ void compare(const char* dir, double y0, double y1, int moments, bool bars, int&
           swe_calc(jde, kTargets[k].ref, SEFLG_SWIEPH | SEFLG_NOGDEFL, plain, err) < 0) {
         continue;
       }
-      const astro::BodyPosition a = astro::geocentric_apparent(ours, earth, el.dpsi);
-      const astro::BodyPosition b = astro::geocentric_apparent(ours, ref_earth, nut[2]);
+      const astro::BodyPosition a =
+          astro::geocentric_apparent(ours, earth, el.dpsi, astro::kPrecessionPerDay);
+      const astro::BodyPosition b =
+          astro::geocentric_apparent(ours, ref_earth, nut[2], astro::kPrecessionPerDay);
       geo_ours[k].add(astro::diff_180(a.lon, app[0]) * 3600.0);
       geo_ref_earth[k].add(astro::diff_180(b.lon, app[0]) * 3600.0);
       geo_no_defl[k].add(astro::diff_180(a.lon, plain[0]) * 3600.0);

@@ -59,5 +59,19 @@ TEST(Elements, NutationAndObliquityAreModernAtJ2000) {
   EXPECT_LT(std::fabs(s.dpsi) * 3600.0, 20.0);
 }
 
+TEST(Nutation, PublishedValues) {
+  // 1987 April 10, 0h TT: -3.781" and +9.445" by the modern series (the 1980 series of the
+  // textbook example gives -3.788" and +9.443").
+  const Nutation n = nutation((2446895.5 - 2451545.0) / 36525.0);
+  EXPECT_NEAR(n.dpsi, -3.781, 0.01);
+  EXPECT_NEAR(n.deps, 9.445, 0.01);
+  // The set carries them in degrees, the obliquity as the mean one plus the nutation.
+  const ElementSet s = evaluate_elements(2446895.5 - kJdDayCountOrigin);
+  EXPECT_NEAR(s.dpsi * 3600.0, n.dpsi, 1e-12);
+  EXPECT_NEAR((s.eps - s.eps0) * 3600.0, n.deps, 1e-9);
+  // The node's argument at J2000.0: 125.0445550 degrees.
+  EXPECT_NEAR(nutation_arguments(0.0)[4] * 180.0 / kPi, 125.0445550, 1e-7);
+}
+
 }  // namespace
 }  // namespace astro

@@ -153,6 +153,33 @@ TEST_F(EphemerisFilesTest, TabulationDayGivesTheTabulatedValueExactly) {
   }
 }
 
+TEST_F(EphemerisFilesTest, SmoothedSunKeepsTabulationDaysAndMovesLittleBetween) {
+  // The Sun's pull by the inner planets comes off again on the tabulation days (to its
+  // second order, 1e-7"); between
+  // them it changes the place by the part of the pull the records cannot follow (below
+  // 0.05" for the outer bodies, never nothing).
+  write(0, 24, orbit_model(0));
+  EphemerisFiles plain(dir_.string()), smooth(dir_.string());
+  smooth.set_smooth_sun(true);
+  for (int code = 5; code <= 9; ++code) {
+    for (std::int64_t m : {std::int64_t{2400000 / 80 + 7}, std::int64_t{2451520 / 80}}) {
+      HelioPlace a, b;
+      const double jde = static_cast<double>(m * 80) + 0.5;
+      ASSERT_TRUE(plain.helio(code, t_of(jde), a));
+      ASSERT_TRUE(smooth.helio(code, t_of(jde), b));
+      EXPECT_NEAR(b.lon, a.lon, 1e-9) << code;
+      EXPECT_NEAR(b.r, a.r, 1e-10) << code;
+      ASSERT_TRUE(plain.helio(code, t_of(jde + 37.0), a));
+      ASSERT_TRUE(smooth.helio(code, t_of(jde + 37.0), b));
+      const double moved = std::fabs(diff_180(b.lon, a.lon)) * 3600.0;
+      EXPECT_GT(moved, 1e-5) << code;
+      EXPECT_LT(moved, 0.05) << code;
+      EXPECT_LT(std::fabs(b.r - a.r), 2e-6) << code;
+      EXPECT_EQ(b.z, a.z) << code;
+    }
+  }
+}
+
 // Everett with second differences is exact for cubics, with fourth differences for quintics;
 // integer polynomials keep the tabulated values free of rounding. A quintic read with
 // second differences misses by far more than the bounds below.

@@ -171,11 +171,13 @@ TEST(GeocentricApparent, RetrogradeAtOppositionWithLightTime) {
   const double motion = norm360(std::atan2(y, x) * kRadToDeg) - 100.0;
   EXPECT_LT(motion, 0.0);
   EXPECT_NEAR(p.speed, motion, 1e-12);
-  // Seen where both stood when the light left the body (0.5 AU away): the body moved back
-  // by 0.5 tau degrees, the Earth by tau degrees.
+  // The body where it stood when the light left it (0.5 AU away): 0.5 tau degrees back
+  // along its orbit; the Earth moved back along its velocity now (a straight line, tau
+  // degrees' worth of arc along the tangent).
   const double tau = 0.5 * kLightTimePerAu;
-  const double xs = 1.5 * cosd(100.0 - 0.5 * tau) - cosd(100.0 - tau);
-  const double ys = 1.5 * sind(100.0 - 0.5 * tau) - sind(100.0 - tau);
+  const double w = tau * kDegToRad;
+  const double xs = 1.5 * cosd(100.0 - 0.5 * tau) - (cosd(100.0) + w * sind(100.0));
+  const double ys = 1.5 * sind(100.0 - 0.5 * tau) - (sind(100.0) - w * cosd(100.0));
   EXPECT_NEAR(p.lon, norm360(std::atan2(ys, xs) * kRadToDeg) + 0.001, 1e-12);
   // To first order that is the light time times the geocentric motion.
   EXPECT_NEAR(p.lon, 100.0 - tau * motion + 0.001, 1e-6);

@@ -1,6 +1,7 @@
 // The transit lists of the slow bodies against the reference ephemeris: every listed transit
 // of Jupiter to Pluto has its crossing within a day of the listed day and within two minutes
-// of the listed moment, and every crossing whose pass lies inside the span is listed.
+// of the listed moment (near stations too), and every crossing whose pass lies inside the
+// span is listed.
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
@@ -144,14 +145,14 @@ TEST(PeriodListsReference, SlowTransitsAgainstTheReference) {
         if (std::fabs(t - h.exact_jd) < std::fabs(nearest - h.exact_jd)) nearest = t;
       EXPECT_LE(std::fabs(nearest - h.exact_day_jd), 1.0)
           << h.moving << "->" << h.target << " aspect " << h.aspect;
-      // Two minutes, unless the body is so near its station that the ephemeris files' own
-      // deviation from the reference (well below 0.2") alone moves the crossing further.
+      // Two minutes near stations too, where the body moves less than 1" an hour: there the
+      // positions must agree with the reference to a few hundredths of an arc second.
       const double speed = std::fabs(astro::diff_180(reference_lon(h.moving, nearest + 0.5),
                                                      reference_lon(h.moving, nearest - 0.5)));
-      const double minutes = std::max(2.0, 0.2 / 3600.0 / speed * 1440.0);
-      (minutes > 2.0 ? near_station : strict)++;
-      EXPECT_LE(std::fabs(nearest - h.exact_jd) * 1440.0, minutes)
-          << h.moving << "->" << h.target << " aspect " << h.aspect << " speed " << speed;
+      (0.2 / 3600.0 / speed * 1440.0 > 2.0 ? near_station : strict)++;
+      EXPECT_LE(std::fabs(nearest - h.exact_jd) * 1440.0, 2.0)
+          << h.moving << "->" << h.target << " aspect " << h.aspect << " speed " << speed
+          << " reference " << std::fixed << nearest << " listed " << h.exact_jd;
     }
 
     // Every crossing of the reference whose orb pass lies inside the span is listed.
@@ -195,8 +196,8 @@ TEST(PeriodListsReference, SlowTransitsAgainstTheReference) {
   EXPECT_GT(checked_crossings, 50);
   RecordProperty("listed", listed);
   RecordProperty("crossings", checked_crossings);
-  std::printf("listed %d, crossings %d, moments within 2 min %d, near a station %d\n", listed,
-              checked_crossings, strict, near_station);
+  std::printf("listed %d, crossings %d, moments compared %d (%d of them near a station)\n", listed,
+              checked_crossings, strict + near_station, near_station);
 }
 
 }  // namespace
