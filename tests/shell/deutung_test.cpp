@@ -1,17 +1,22 @@
 // The interpretation in the program: "Radix Interpretation" with its checks, its dialog and the
 // hand-off to the word processor; "Textprogramm einrichten"; a click on a symbol of a birth
 // chart bringing up the interpretation view with its text.
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QtTest>
 #include <filesystem>
 #include <fstream>
 
 #include "deutung_texte.h"
 #include "shell/dialoge/eing_geburtsdeutung.h"
+#include "shell/dialoge/trandeut.h"
+#include "shell/partner_dialog.h"
 #include "umgebung.h"
 #include "views/deutungs_view.h"
 #include "views/tarvic_view.h"
@@ -71,6 +76,18 @@ fs::path stub_programm() {
   std::ofstream(p) << "#!/bin/sh\nexit 0\n";
   fs::permissions(p, fs::perms::owner_all);
   return p;
+}
+
+// The shipped text sets and phrases, copied into the test installation.
+void shipped_texts() {
+  const fs::path quelle = fs::path(TARVIC_SHELL_TEST_DATA) / "../../../deutung";
+  fs::create_directories("deutung");
+  for (const auto& e : fs::directory_iterator(quelle))
+    if (e.path().extension() == ".txt")
+      fs::copy_file(e.path(), fs::path("deutung") / e.path().filename(),
+                    fs::copy_options::overwrite_existing);
+  fs::copy_file(quelle / "tvcdeut.dat", "program/tvcdeut.dat",
+                fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
@@ -292,6 +309,102 @@ class DeutungTest : public QObject {
     QCOMPARE(start, QStringLiteral("/usr/bin"));
     QCOMPARE(profil().value(QStringLiteral("Settings/RtfEdit2")).toString(),
              QStringLiteral("mein-editor"));
+  }
+
+  void yearPreviewAsksForItsSpan() {
+    Programm p;
+    p.a.fragen.clear();
+    QVERIFY(p.aktion(C::YearPreview)->isEnabled());
+    int dialoge = 0, monat = 0, jahr = 0;
+    bool konjunktion = false, opposition = true;
+    p.fenster()->vorschau_dialog_ausfuehren = [&](dialoge::trandeut& d) -> int {
+      ++dialoge;
+      monat = d.findChild<QSpinBox*>(QStringLiteral("monat"))->value();
+      jahr = d.findChild<QSpinBox*>(QStringLiteral("jahr"))->value();
+      konjunktion = d.findChild<QCheckBox*>(QStringLiteral("aspekt_0"))->isChecked();
+      opposition = d.findChild<QCheckBox*>(QStringLiteral("aspekt_1"))->isChecked();
+      d.findChild<QCheckBox*>(QStringLiteral("aspekt_3"))->setChecked(true);
+      d.accept();
+      return QDialog::Accepted;
+    };
+    p.aktion(C::YearPreview)->trigger();
+    QCOMPARE(
+        p.a.meldungen,
+        QStringList{"Die Texte der Jahresvorschau sind auf diesem Computer nicht installiert."});
+    QCOMPARE(dialoge, 0);
+    shipped_texts();
+    p.a.meldungen.clear();
+    profil().setValue(QStringLiteral("Generell/Trandeut-Aspekte"), 1);
+    p.aktion(C::YearPreview)->trigger();
+    QCOMPARE(dialoge, 1);
+    QCOMPARE(monat, QDate::currentDate().month());
+    QCOMPARE(jahr, QDate::currentDate().year());
+    QVERIFY(konjunktion);
+    QVERIFY(!opposition);
+    // The span and the aspects are kept; without ephemeris files there is no transit list.
+    QCOMPARE(profil().value(QStringLiteral("Generell/Trandeut-Aspekte")).toInt(), 9);
+    QVERIFY(p.ws()->list_settings.has_value());
+    QCOMPARE(p.ws()->list_settings->start_month, QDate::currentDate().month());
+    QCOMPARE(p.ws()->first()->list_monat, QDate::currentDate().month());
+    QCOMPARE(p.a.meldungen.size(), 1);
+    QVERIFY(p.a.meldungen.front().contains(QStringLiteral("Ephemeriden")));
+    QVERIFY(QDir(dokumente_.path()).isEmpty());
+  }
+
+  // With the ephemeris files of the reference tests (TARVIC_LISTS_EPHEM): the document.
+  void yearPreviewWritesTheDocument() {
+    if (qEnvironmentVariableIsEmpty("TARVIC_LISTS_EPHEM"))
+      QSKIP("TARVIC_LISTS_EPHEM: the ephemeris files of the transit search");
+    Programm p;
+    p.a.fragen.clear();
+    shipped_texts();
+    Starts starts;
+    starts.attach(p.fenster());
+    p.fenster()->vorschau_dialog_ausfuehren = [](dialoge::trandeut& d) -> int {
+      d.findChild<QSpinBox*>(QStringLiteral("monat"))->setValue(1);
+      d.findChild<QSpinBox*>(QStringLiteral("jahr"))->setValue(2025);
+      d.accept();
+      return QDialog::Accepted;
+    };
+    p.aktion(C::YearPreview)->trigger();
+    QVERIFY2(p.a.meldungen.isEmpty(), qPrintable(p.a.meldungen.join(u'|')));
+    const fs::path doc = fs::path(dokumente_.path().toStdString()) / "Jahresvorschau Anna Alt.rtf";
+    QVERIFY(fs::exists(doc));
+    std::ifstream in(doc);
+    const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    QVERIFY(rtf.find("Januar 2025 bis M\\'e4rz 2025") != std::string::npos);
+  }
+
+  void partnerInterpretationOfTwoCharts() {
+    Programm p;
+    p.a.fragen.clear();
+    QVERIFY(!p.aktion(C::PartnerInterpretation)->isEnabled());  // one chart only
+    testumgebung::person_eingeben(QStringLiteral("Bert Bauer"), QStringLiteral("1.7.1970"),
+                                  QStringLiteral("12:00"));
+    p.aktion(C::NewSecondRadix)->trigger();
+    QVERIFY(p.aktion(C::PartnerInterpretation)->isEnabled());
+    shipped_texts();
+    Starts starts;
+    starts.attach(p.fenster());
+    int dialoge = 0;
+    p.fenster()->partner_dialog_ausfuehren = [&](shell::partner_deutung_dlg& d) {
+      ++dialoge;
+      d.findChild<QRadioButton*>(QStringLiteral("partner1_weiblich"))->setChecked(true);
+      d.findChild<QRadioButton*>(QStringLiteral("partner2_maennlich"))->setChecked(true);
+      d.accept();
+      return d.result();
+    };
+    p.ws()->set_modified(false);
+    p.aktion(C::PartnerInterpretation)->trigger();
+    QCOMPARE(dialoge, 1);
+    QVERIFY2(p.a.meldungen.isEmpty(), qPrintable(p.a.meldungen.join(u'|')));
+    const fs::path doc =
+        fs::path(dokumente_.path().toStdString()) / "PartnerDeutung Anna Alt&Bert Bauer.rtf";
+    QVERIFY(fs::exists(doc));
+    QCOMPARE(starts.list.size(), std::size_t{1});
+    QCOMPARE(p.ws()->first()->daten.Geschlecht, 0);
+    QCOMPARE(p.ws()->second()->daten.Geschlecht, 1);
+    QVERIFY(p.ws()->modified());
   }
 
  private:
