@@ -36,6 +36,21 @@
 namespace cli {
 namespace {
 
+// The installation whose texts are read: the one given with --texts, else this program's.
+std::filesystem::path texts_root(const std::string& texts) {
+  return texts.empty() ? installed_folders().installation : std::filesystem::path(texts);
+}
+
+// --out, --texts and --plain of the commands that write a whole document.
+void add_document_options(CLI::App& sub, std::string& out, std::string& texts, bool& plain) {
+  sub.add_option("--out", out, "das Dokument unter diesem Namen")->type_name("DATEI.rtf");
+  sub.add_option("--texts", texts,
+                 "die Texte aus ORDNER/program/tvcdeut.dat und ORDNER/deutung/ statt aus der "
+                 "Installation")
+      ->type_name("ORDNER");
+  sub.add_flag("--plain", plain, "als Klartext ohne RTF (ohne --out auf die Standardausgabe)");
+}
+
 struct ModuleCheckOptions {
   std::string file;
   bool json = false;
@@ -165,8 +180,7 @@ int birth(BirthOptions& o, CLI::App& sub) {
   const auto& para = program_settings();
   texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
   std::vector<std::string> messages;
-  const std::filesystem::path root =
-      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const std::filesystem::path root = texts_root(o.texts);
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
   k.immer_klartext(o.plain);
   return write_document("text birth", o.plain, o.out, o.chart.json, messages, Json::object(),
@@ -198,8 +212,7 @@ int single(SingleOptions& o, CLI::App& sub) {
   const auto& para = program_settings();
   const texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
   std::vector<std::string> messages;
-  const std::filesystem::path root =
-      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const std::filesystem::path root = texts_root(o.texts);
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
   const std::filesystem::path target =
       o.out.empty() ? settings_folder() / "deut.rtf" : std::filesystem::path(o.out);
@@ -271,8 +284,7 @@ int year(YearOptions& o, CLI::App& sub) {
   }
   texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
   std::vector<std::string> messages;
-  const std::filesystem::path root =
-      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const std::filesystem::path root = texts_root(o.texts);
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
   k.immer_klartext(o.plain);
   const texts::VorschauZeitraum z{o.month, o.year, o.months};
@@ -344,8 +356,7 @@ int partner(PartnerOptions& o, CLI::App& sub, const SecondChartArgs& second_args
 
   texts::RahmenDaten d = texts::rahmen_daten(para, orb_tables(), charts.selected);
   std::vector<std::string> messages;
-  const std::filesystem::path root =
-      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const std::filesystem::path root = texts_root(o.texts);
   texts::text_kontext k(root, [&](const std::string& m) { messages.push_back(m); });
   k.immer_klartext(o.plain);
   return write_document("text partner", o.plain, o.out, o.chart.json, messages, Json::object(),
@@ -364,8 +375,7 @@ struct CheckOptions {
 // The sections a set's interpretation can ask for, one line each for the authors: key, heading
 // level, least and most words, file.
 int keys(const CheckOptions& o) {
-  const std::filesystem::path root =
-      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const std::filesystem::path root = texts_root(o.texts);
   const auto phrasen = texts::find_file_nocase(root / "program", "tvcdeut.dat");
   const std::vector<texts::SchluesselAnfrage> list = o.set == "DD" ? texts::geburt_anfragen(phrasen)
                                                      : o.set == "TT" ? texts::vorschau_anfragen()
@@ -388,8 +398,7 @@ Json befunde_json(const std::vector<texts::InventarBefund>& list) {
 // The inventory of the installed (or given) text sets: exit 1 when a key is missing or hidden,
 // a sentence repeats or a phrase is missing.
 int inventory(const CheckOptions& o) {
-  const std::filesystem::path root =
-      o.texts.empty() ? installed_folders().installation : std::filesystem::path(o.texts);
+  const std::filesystem::path root = texts_root(o.texts);
   const auto phrasen = texts::find_file_nocase(root / "program", "tvcdeut.dat");
   // The sets whose general file is installed, or the one asked for.
   std::vector<texts::SchluesselAnfrage> anfragen;
@@ -567,12 +576,7 @@ void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
   add_chart_options(*b, bo->chart);
   for (const char* flag : {"--aspects", "--halfsums", "--trees", "--elements"})
     b->remove_option(b->get_option(flag));
-  b->add_option("--out", bo->out, "das Dokument unter diesem Namen")->type_name("DATEI.rtf");
-  b->add_option("--texts", bo->texts,
-                "die Texte aus ORDNER/program/tvcdeut.dat und ORDNER/deutung/ statt aus der "
-                "Installation")
-      ->type_name("ORDNER");
-  b->add_flag("--plain", bo->plain, "als Klartext ohne RTF (ohne --out auf die Standardausgabe)");
+  add_document_options(*b, bo->out, bo->texts, bo->plain);
   b->callback([b, bo, &status] { status = birth(*bo, *b); });
 
   auto yo = std::make_shared<YearOptions>();
@@ -590,12 +594,9 @@ void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
                 "(Vorgabe 31)")
       ->check(CLI::Range(1, 31))
       ->type_name("MASKE");
-  y->add_option("--out", yo->out, "das Dokument unter diesem Namen")->type_name("DATEI.rtf");
-  y->add_option("--texts", yo->texts, "die Texte aus ORDNER statt aus der Installation")
-      ->type_name("ORDNER");
+  add_document_options(*y, yo->out, yo->texts, yo->plain);
   y->add_option("--cache", yo->cache, "die Tagespositionen (trdat) in diesem Ordner")
       ->type_name("ORDNER");
-  y->add_flag("--plain", yo->plain, "als Klartext ohne RTF");
   y->callback([y, yo, &status] { status = year(*yo, *y); });
 
   auto po = std::make_shared<PartnerOptions>();
@@ -616,10 +617,7 @@ void add_text(CLI::App& app, int& status, const SecondChartArgs& second) {
       ->type_name("LÄNGE");
   pa->add_option("--composite-lat", po->c_lat, "Breite des Composite, z. B. 53n33")
       ->type_name("BREITE");
-  pa->add_option("--out", po->out, "das Dokument unter diesem Namen")->type_name("DATEI.rtf");
-  pa->add_option("--texts", po->texts, "die Texte aus ORDNER statt aus der Installation")
-      ->type_name("ORDNER");
-  pa->add_flag("--plain", po->plain, "als Klartext ohne RTF");
+  add_document_options(*pa, po->out, po->texts, po->plain);
   pa->footer("--with CHART-OPTIONEN (am Ende): das zweite Horoskop");
   pa->callback([pa, po, &status, &second] { status = partner(*po, *pa, second); });
 
