@@ -13,9 +13,11 @@
 #include <string>
 
 #include "document/workspace.h"
+#include "shell/hauptfenster.h"
 #include "shell/konstellation_suche.h"
 #include "tests/fixtures/document_doubles.h"
 #include "tools/konstellation.h"
+#include "umgebung.h"
 
 using chart::horoskop;
 
@@ -98,6 +100,25 @@ class SucheTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { testumgebung::use_test_profile(profil_); }
+
+  // The command of the main window on the active window's pair (here one chart twice): the
+  // new chart becomes first and second chart of the window.
+  void command_takes_the_windows_pair() {
+    testumgebung::Programm p;
+    QVERIFY(p.aktion(shell::Command::SearchConstellation)->isEnabled());
+    Ablauf a;
+    a.wahlen = {shell::such_ergebnis::NeuesHoroskop};
+    p.fenster()->konstellation.dialog_ausfuehren = a.suche.dialog_ausfuehren;
+    p.fenster()->konstellation.ergebnis_ausfuehren = a.suche.ergebnis_ausfuehren;
+    p.aktion(shell::Command::SearchConstellation)->trigger();
+    QCOMPARE(a.zustand, QStringLiteral("ist gefunden und geschieht"));
+    QCOMPARE(p.ws()->first()->daten.Name, std::string("Anna Alt S01"));
+    QCOMPARE(p.ws()->second(), p.ws()->first());
+    QCOMPARE(p.ws()->first()->daten.Datum.substr(0, 10), std::string("20.03.1960"));
+    QVERIFY(p.ws()->modified());
+  }
+
   void dialog_rules_and_stored_parameters() {
     horoskop a, b;
     a.Bezeichnung = "Radix ";
@@ -265,6 +286,9 @@ class SucheTest : public QObject {
     QVERIFY(!s.ausfuehren(*w.ws, nullptr));
     QCOMPARE(w.ws->search_parameters, vorher);
   }
+
+ private:
+  QTemporaryDir profil_;
 };
 
 QTEST_MAIN(SucheTest)
