@@ -231,7 +231,9 @@ tools::SearchParameters Suchen1Dlg::parameters() {
 
 SuchFortschritt::SuchFortschritt(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Konstellation suchen"));
-  setModal(false);
+  // Shown without a local loop, but blocking the other windows: the events pumped during the
+  // search must not close the document or delete the charts being searched.
+  setModal(true);
   zaehler_ = new QLabel(QStringLiteral("0"));
   zaehler_->setObjectName(QStringLiteral("zaehler"));
   zaehler_->setAlignment(Qt::AlignCenter);

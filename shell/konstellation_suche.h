@@ -57,8 +57,8 @@ class Suchen1Dlg : public QDialog {
   bool loading_ = false;
 };
 
-// The modeless window "Konstellation suchen": shows the iteration counter; closing it (or its
-// button) cancels the running search.
+// The window "Konstellation suchen": shows the iteration counter; closing it (or its button)
+// cancels the running search.
 class SuchFortschritt : public QDialog {
   Q_OBJECT
  public:

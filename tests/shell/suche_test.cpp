@@ -1,6 +1,7 @@
 // "Konstellation suchen" through its widgets: the dialog's choices and stored parameters, a
 // search of the Sun into Widder (no ephemeris files needed), cancelling through the progress
 // window, and each way on from the result dialog.
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -262,6 +263,8 @@ class SucheTest : public QObject {
     a.suche.fortschritt_offen = [](shell::SuchFortschritt& f) {
       QVERIFY(f.isVisible());
       QCOMPARE(f.windowTitle(), QStringLiteral("Konstellation suchen"));
+      // The rest of the program waits: the pumped events cannot take the charts away.
+      QCOMPARE(QApplication::activeModalWidget(), &f);
       f.close();
     };
     const std::size_t vorher = w.ws->chart_count();
