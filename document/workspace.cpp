@@ -86,6 +86,15 @@ std::optional<horoskop> Workspace::read_stored(int calc_typ, std::uint32_t id) {
   return store_->read_chart(calc_typ, id);
 }
 
+horoskop& Workspace::take_search_result(const horoskop& found, bool also_first) {
+  horoskop& h = add_copy(found);
+  make_current(&h, 1);
+  if (also_first) make_current(&h, 0);
+  s_.modified = true;
+  refresh();
+  return h;
+}
+
 void Workspace::add_to_document(const horoskop& h) {
   // Changing the list in the middle of a calculation could destroy the chart being
   // calculated; members read meanwhile join the list when it has ended.

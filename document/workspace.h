@@ -77,6 +77,9 @@ class Workspace : public chart::ChartSource {
   // A full list gives up its oldest chart.
   horoskop& add(std::unique_ptr<horoskop> h);
   horoskop& add_copy(const horoskop& h);
+  // A chart found by the constellation search: joins the list and becomes the current second
+  // chart, and the first too when `also_first`.
+  horoskop& take_search_result(const horoskop& found, bool also_first);
   // A chart of the list by type and database id.
   horoskop* find(int calc_typ, std::uint32_t id) { return s_.charts.find(calc_typ, id); }
 

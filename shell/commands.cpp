@@ -132,7 +132,7 @@ std::span<const CommandRow> command_table() {
     {C::ChangeFirst, "Ändern 1. Horoskop", [](H& w, C) { w.nach(w.ws()->edit(0)); }, first_editable},
     {C::ChangeSecond, "Ändern 2. Horoskop", [](H& w, C) { w.nach(w.ws()->edit(1)); }, second_editable},
     {C::CorrectChart, "Horoskop korrigieren", nullptr},
-    {C::SearchConstellation, "Konstellation suchen", nullptr},
+    {C::SearchConstellation, "Konstellation suchen", [](H& w, C) { w.konstellation_suchen(); }, has_pair},
     {C::NewEvent, "Neues Ereignis eingeben", [](H& w, C) { w.nach(w.ws()->new_event()); }, document},
     {C::EventFromDatabase, "Neues Ereignis aus Datenbank", [](H& w, C) { w.nach(w.ws()->event_from_database()); }, document},
     {C::DeleteCurrentEvent, "aktuelles Ereignis löschen", [](H& w, C) { w.ereignis_befehl(&ereignis_steuer::aktuelles_loeschen); }, event_control},

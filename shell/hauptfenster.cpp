@@ -944,6 +944,13 @@ void Hauptfenster::verschieben_auffrischen() {
     if (k->view()->shifter) k->view()->shifter->auffrischen();
 }
 
+void Hauptfenster::konstellation_suchen() {
+  document::Workspace* w = ws();
+  if (w == nullptr) return;
+  konstellation.auffrischen = [this] { auffrischen(); };
+  nach(konstellation.ausfuehren(*w, this));
+}
+
 void Hauptfenster::verschieben_oeffnen() {
   ChartWindow* k = aktives_kind();
   if (k == nullptr || k->view()->document == nullptr) return;

@@ -15,6 +15,7 @@
 #include "shell/chart_window.h"
 #include "shell/commands.h"
 #include "shell/ereignis_steuer.h"
+#include "shell/konstellation_suche.h"
 
 class QAction;
 class QComboBox;
@@ -109,6 +110,9 @@ class Hauptfenster : public QMainWindow {
   std::function<bool(const std::filesystem::path& program, const std::string& argv0,
                      const std::vector<std::string>& args, std::string& fehler)>
       programm_starten = texts::programm_starten;
+  // "Konstellation suchen" on the document's current pair; tests answer its dialogs.
+  void konstellation_suchen();
+  KonstellationsSuche konstellation;
   // The active chart window's popup menu, as it would open.
   QMenu* kontextmenu_bauen(Popup menu);
 

@@ -1,8 +1,8 @@
 // Pictures of the program for the documentation: the main window with two charts and the
 // input sheet, taken from the real windows (run under a display, e.g. xvfb-run -a), and the
 // interpretation view after a click on the Sonne when the installation holds the texts
-// ("deutung/"); that picture goes to "pictures/" of the output folder (docs/pictures).
-// Aufruf: tarvic-bilder INSTALLATIONSVERZEICHNIS AUSGABEVERZEICHNIS
+// ("deutung/"), and the dialogs of "Konstellation suchen"; those pictures go to "pictures/" of the
+// output folder (docs/pictures). Aufruf: tarvic-bilder INSTALLATIONSVERZEICHNIS AUSGABEVERZEICHNIS
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -112,6 +112,34 @@ void deutung_zeigen(shell::Hauptfenster* f, const QString& aus) {
   k->close();
 }
 
+// "Konstellation suchen" for the second chart's Sonne into Widder: the dialog and the result.
+void suche_zeigen(shell::Hauptfenster* f, const QString& aus) {
+  const QString ordner =
+      QDir(aus).dirName() == QStringLiteral("pictures") ? aus : aus + QStringLiteral("/pictures");
+  QDir().mkpath(ordner);
+  const auto bild = [](QWidget& w, const QString& datei) {
+    w.show();
+    w.adjustSize();
+    QTest::qWait(200);
+    w.grab().save(datei);
+  };
+  shell::KonstellationsSuche s = f->konstellation;
+  f->konstellation.dialog_ausfuehren = [&](shell::Suchen1Dlg& d) {
+    auto* zeichen = d.findChild<QComboBox*>(QStringLiteral("zeichen"));
+    zeichen->setCurrentIndex(0);
+    emit zeichen->activated(0);
+    d.findChild<QRadioButton*>(QStringLiteral("richtung_1"))->setChecked(true);
+    bild(d, ordner + QStringLiteral("/suchen-dialog.png"));
+    return static_cast<int>(QDialog::Accepted);
+  };
+  f->konstellation.ergebnis_ausfuehren = [&](shell::such_ergebnis& e) {
+    bild(e, ordner + QStringLiteral("/suchen-ergebnis.png"));
+    return static_cast<int>(shell::such_ergebnis::Verwerfen);
+  };
+  f->aktion(C::SearchConstellation)->trigger();
+  f->konstellation = s;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -167,6 +195,7 @@ int main(int argc, char** argv) {
     f->aktion(C::ClockOff)->trigger();
     f->kinder().front()->showNormal();
     f->resize(1280, 860);
+    suche_zeigen(f, aus);
     deutung_zeigen(f, aus);
     // The page of a Solar series for the first chart, and the page of a group composite.
     seite_zeigen(aus + QStringLiteral("/eingabe-solar-lunar.png"));
