@@ -77,7 +77,8 @@ class KorrekturTest : public QObject {
     p.a.meldungen.clear();
 
     QString mittel_an, mittel_aus;
-    p.fenster()->korrektur_dialog_ausfuehren = [&](shell::korrektur_dlg& d) {
+    // QVERIFY leaves only this function; the outcome is checked after the dialog.
+    const auto bedienen = [&](shell::korrektur_dlg& d) {
       QVERIFY(!d.ok()->isEnabled());
       QCOMPARE(d.liste()->count(), 1);
       QVERIFY(d.aus_liste());
@@ -110,6 +111,9 @@ class KorrekturTest : public QObject {
       d.knopf(QStringLiteral("alles"))->click();
       QCOMPARE(d.abweichung()->text(), mittel_an);
       d.ok()->click();
+    };
+    p.fenster()->korrektur_dialog_ausfuehren = [&](shell::korrektur_dlg& d) {
+      bedienen(d);
       return d.result();
     };
     p.aktion(C::CorrectChart)->trigger();
