@@ -1,4 +1,5 @@
 // The command "Horoskop korrigieren" of the main window.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,32 @@
 #include "shell/korrektur_dlg.h"
 
 namespace shell {
+namespace {
+
+// The solver recomputes the charts hundreds of times; a body whose ephemeris data are missing
+// is asked about once per correction, and that answer holds for the rest of it.
+class EinmalFragen {
+ public:
+  explicit EinmalFragen(chart::CalcContext& ctx) : ctx_(ctx), alt_(ctx.ask) {
+    ctx_.ask = [this](int body, const std::string& text) {
+      const auto it = antworten_.find(body);
+      if (it != antworten_.end()) return it->second;
+      const bool stop = alt_ ? alt_(body, text) : false;
+      antworten_[body] = stop;
+      return stop;
+    };
+  }
+  ~EinmalFragen() { ctx_.ask = alt_; }
+  EinmalFragen(const EinmalFragen&) = delete;
+  EinmalFragen& operator=(const EinmalFragen&) = delete;
+
+ private:
+  chart::CalcContext& ctx_;
+  astro::MissingDataQuestion alt_;
+  std::map<int, bool> antworten_;
+};
+
+}  // namespace
 
 void Hauptfenster::korrigieren() {
   document::Workspace* w = ws();
@@ -64,6 +91,7 @@ void Hauptfenster::korrigieren() {
   }
   if (geaendert && geladen == std::nullopt) w->set_modified(true);
 
+  const EinmalFragen fragen(w->calc_context());
   tools::Korrektur korr(*radix, para, w->calc_context());
   for (const chart::ereignis& e : fruehere) korr.add_event(e);
   KorrekturUmfeld u;

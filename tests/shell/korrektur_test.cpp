@@ -116,7 +116,15 @@ class KorrekturTest : public QObject {
       bedienen(d);
       return d.result();
     };
+    p.a.fragen.clear();
     p.aktion(C::CorrectChart)->trigger();
+    // The solver's hundreds of trials ask about a body without ephemeris data only once.
+    QStringList gefragt;
+    for (const QString& f : p.a.fragen) {
+      const QString koerper = f.section(QStringLiteral("für "), 1).section(QLatin1Char(' '), 0, 0);
+      QVERIFY2(!gefragt.contains(koerper), qPrintable(f));
+      gefragt << koerper;
+    }
     QCOMPARE(p.a.meldungen.size(), 1);
     QVERIFY(p.a.meldungen[0].startsWith(QStringLiteral("Wichtige Dateien (")));
     QVERIFY(p.a.meldungen[0].contains(QStringLiteral("korr_par.ini")));
