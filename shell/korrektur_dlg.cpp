@@ -336,8 +336,10 @@ void korrektur_dlg::alles_rechnen() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   QProgressDialog fortschritt(QStringLiteral("Die Korrektur wird gerechnet ..."),
                               QStringLiteral("Abbrechen"), 0, 0, this);
+  // Shown at once: while it is up it keeps the clicks from the tree the computation walks.
   fortschritt.setWindowModality(Qt::WindowModal);
-  fortschritt.setMinimumDuration(500);
+  fortschritt.setMinimumDuration(0);
+  fortschritt.show();
   // The computation runs on this thread; the progress window gets its events between entries.
   const tools::Ablauf a = korr_.alles_rechnen([&fortschritt] {
     QCoreApplication::processEvents();
