@@ -131,7 +131,7 @@ std::span<const CommandRow> command_table() {
     {C::DisplayAndColours, "Darstellung und Farben", [](H& w, C) { w.darstellung(); }, document},
     {C::ChangeFirst, "Ändern 1. Horoskop", [](H& w, C) { w.nach(w.ws()->edit(0)); }, first_editable},
     {C::ChangeSecond, "Ändern 2. Horoskop", [](H& w, C) { w.nach(w.ws()->edit(1)); }, second_editable},
-    {C::CorrectChart, "Horoskop korrigieren", nullptr},
+    {C::CorrectChart, "Horoskop korrigieren", [](H& w, C) { w.korrigieren(); }, document},
     {C::SearchConstellation, "Konstellation suchen", [](H& w, C) { w.konstellation_suchen(); }, has_pair},
     {C::NewEvent, "Neues Ereignis eingeben", [](H& w, C) { w.nach(w.ws()->new_event()); }, document},
     {C::EventFromDatabase, "Neues Ereignis aus Datenbank", [](H& w, C) { w.nach(w.ws()->event_from_database()); }, document},

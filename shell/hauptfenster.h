@@ -31,6 +31,7 @@ class QToolBar;
 #include "shell/dialoge/grafik_druck.h"
 #include "shell/dialoge/trandeut.h"
 #include "shell/dialoge/zusatz_listen.h"
+#include "shell/korrektur_dlg.h"
 #include "shell/partner_dialog.h"
 #include "texts/textprogramm.h"
 #include "views/hover_field.h"
@@ -97,6 +98,12 @@ class Hauptfenster : public QMainWindow {
     return d.exec();
   };
   std::function<int(partner_deutung_dlg&)> partner_dialog_ausfuehren = [](partner_deutung_dlg& d) {
+    return d.exec();
+  };
+  // "Horoskop korrigieren": the correction dialog on the current birth chart (or the one the
+  // current chart was derived from); its result becomes the current chart and is stored.
+  void korrigieren();
+  std::function<int(korrektur_dlg&)> korrektur_dialog_ausfuehren = [](korrektur_dlg& d) {
     return d.exec();
   };
   // A click on a symbol of a birth chart: its single-topic text in the interpretation view

@@ -142,6 +142,9 @@ class Korrektur {
 
   const chart::horoskop& radix() const { return radix_; }
   const storage::korrektur_para& para() const { return para_; }
+  // New parameters from the parameter dialog: they hold for the events added and the
+  // computations made after it.
+  void set_para(const storage::korrektur_para& p) { para_ = p; }
   const std::vector<korr_data>& events() const { return events_; }
 
   // Adds an event with its method nodes (switches from the parameters); false when an equal

@@ -1,8 +1,9 @@
 // Pictures of the program for the documentation: the main window with two charts and the
 // input sheet, taken from the real windows (run under a display, e.g. xvfb-run -a), and the
 // interpretation view after a click on the Sonne when the installation holds the texts
-// ("deutung/"), and the dialogs of "Konstellation suchen"; those pictures go to "pictures/" of the
-// output folder (docs/pictures). Aufruf: tarvic-bilder INSTALLATIONSVERZEICHNIS AUSGABEVERZEICHNIS
+// ("deutung/"), the dialogs of "Konstellation suchen" and the birth-time correction with its
+// parameter dialogs; those pictures go to "pictures/" of the output folder (docs/pictures).
+// Aufruf: tarvic-bilder INSTALLATIONSVERZEICHNIS AUSGABEVERZEICHNIS
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "shell/anwendung.h"
 #include "shell/eingabe_daten.h"
 #include "shell/hauptfenster.h"
+#include "shell/korrektur_dlg.h"
 #include "texts/module_datei.h"
 #include "views/tarvic_view.h"
 
@@ -140,6 +143,55 @@ void suche_zeigen(shell::Hauptfenster* f, const QString& aus) {
   f->konstellation = s;
 }
 
+// "Horoskop korrigieren" with one event computed and its first method with entries open, and
+// the two parameter dialogs; into "pictures/" of the output folder.
+void korrektur_zeigen(shell::Anwendung& app, const QString& aus) {
+  shell::Hauptfenster* f = app.hauptfenster();
+  document::Workspace* ws = app.arbeitsbereich();
+  if (ws == nullptr) return;
+  chart::ereignis e;
+  e.daten = ws->first()->daten;
+  e.daten.Name = "Hochzeit";
+  e.daten.Datum = "12.06.1985 ";
+  e.daten.Zeit = 15.0;
+  ws->add_event(e, false);
+  const QString ordner =
+      QDir(aus).dirName() == QStringLiteral("pictures") ? aus : aus + QStringLiteral("/pictures");
+  QDir().mkpath(ordner);
+  f->korrektur_dialog_ausfuehren = [ordner](shell::korrektur_dlg& d) {
+    d.resize(1000, 560);
+    d.show();
+    d.aus_liste();
+    d.alles_rechnen();
+    QTreeWidget* baum = d.baum();
+    QTreeWidgetItem* ereignis = baum->topLevelItem(0);
+    for (int m = 0; ereignis != nullptr && m < ereignis->childCount(); ++m)
+      if (ereignis->child(m)->childCount() > 0) {
+        ereignis->child(m)->setExpanded(true);
+        baum->setCurrentItem(ereignis->child(m)->child(0));
+        break;
+      }
+    QTest::qWait(300);
+    d.grab().save(ordner + QStringLiteral("/korrektur-dialog.png"));
+    d.methoden_ausfuehren = [ordner](shell::korrektur_methoden& m) {
+      m.show();
+      QTest::qWait(300);
+      m.grab().save(ordner + QStringLiteral("/korrektur-methoden.png"));
+      m.orben_ausfuehren = [ordner](shell::korrektur_orben& o) {
+        o.show();
+        QTest::qWait(300);
+        o.grab().save(ordner + QStringLiteral("/korrektur-orben.png"));
+        return 0;
+      };
+      m.findChild<QPushButton*>(QStringLiteral("orben"))->click();
+      return 0;
+    };
+    d.parameter();
+    return 0;
+  };
+  f->aktion(C::CorrectChart)->trigger();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -197,6 +249,7 @@ int main(int argc, char** argv) {
     f->resize(1280, 860);
     suche_zeigen(f, aus);
     deutung_zeigen(f, aus);
+    korrektur_zeigen(app, aus);
     // The page of a Solar series for the first chart, and the page of a group composite.
     seite_zeigen(aus + QStringLiteral("/eingabe-solar-lunar.png"));
     f->aktion(C::Derived11Solar)->trigger();
