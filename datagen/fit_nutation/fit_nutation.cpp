@@ -29,7 +29,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kArcsecToRad = kPi / 180.0 / 3600.0;
 
 struct Sample {
   double T;                 // centuries from J2000 (TT)
