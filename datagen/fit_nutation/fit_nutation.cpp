@@ -28,8 +28,6 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
 struct Sample {
   double T;                 // centuries from J2000 (TT)
   std::array<double, 5> a;  // fundamental arguments, radians
