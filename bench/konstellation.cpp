@@ -69,12 +69,13 @@ struct Setup {
   }
 };
 
-void BM_SaturnThirtyYears(benchmark::State& state) {
+// Every hit of `body` with the aspects of `mask` to the birth chart over `years`.
+void BM_SearchSeries(benchmark::State& state, int body, std::uint16_t mask, double years) {
   Setup s;
   int hits = 0;
   long iterations = 0;
   for (auto _ : state) {
-    hits = s.series(astro::body::Saturn, 0x1F, "01.01.2000 ", 30.0, 2.0, iterations);
+    hits = s.series(body, mask, "01.01.2000 ", years, 2.0, iterations);
     benchmark::DoNotOptimize(hits);
   }
   state.counters["hits"] = hits;
@@ -82,21 +83,10 @@ void BM_SaturnThirtyYears(benchmark::State& state) {
       hits ? static_cast<double>(iterations) / static_cast<double>(state.iterations()) / hits : 0;
   state.SetLabel(s.missing ? "ohne Dateikörper (TARVIC_EPHEM)" : "alle Körper");
 }
-BENCHMARK(BM_SaturnThirtyYears)->Unit(benchmark::kMillisecond);
-
-void BM_MoonOneYear(benchmark::State& state) {
-  Setup s;
-  int hits = 0;
-  long iterations = 0;
-  for (auto _ : state) {
-    hits = s.series(astro::body::Mond, 0x01, "01.01.2000 ", 1.0, 2.0, iterations);
-    benchmark::DoNotOptimize(hits);
-  }
-  state.counters["hits"] = hits;
-  state.counters["charts_per_search"] =
-      hits ? static_cast<double>(iterations) / static_cast<double>(state.iterations()) / hits : 0;
-  state.SetLabel(s.missing ? "ohne Dateikörper (TARVIC_EPHEM)" : "alle Körper");
-}
-BENCHMARK(BM_MoonOneYear)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchSeries, SaturnThirtyYears, astro::body::Saturn, std::uint16_t{0x1F},
+                  30.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SearchSeries, MoonOneYear, astro::body::Mond, std::uint16_t{0x01}, 1.0)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

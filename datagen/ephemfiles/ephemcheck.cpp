@@ -26,9 +26,12 @@
 #include "astro/elements.h"
 #include "astro/ephemeris_files.h"
 #include "astro/planets.h"
+#include "datagen/ephemfiles/reference_helio.h"
 #include "datagen/reference/reference.h"
 
 namespace {
+
+using refeph::reference_helio;
 
 using Stat = refeph::ErrorStat;
 
@@ -51,21 +54,6 @@ constexpr Target kTargets[] = {
     {14, SE_CERES, "Ceres", 1, 0.05},    {15, SE_PALLAS, "Pallas", 1.5, 0.3},
     {16, SE_JUNO, "Juno", 1, 0.1},       {17, SE_VESTA, "Vesta", 1, 0.05},
 };
-
-bool reference_helio(int body, double jde, astro::HelioPlace& h) {
-  double x[6];
-  if (!refeph::calc_from_files(jde, body, refeph::kHeliocentricFlags | SEFLG_SPEED, x)) {
-    return false;
-  }
-  const double sb = astro::sind(x[1]), cb = astro::cosd(x[1]);
-  h.lon = x[0];
-  h.r = x[2];
-  h.z = x[2] * sb;
-  h.dlon = x[3];
-  h.dr = x[5];
-  h.dz = x[5] * sb + x[2] * cb * x[4] * astro::kDegToRad;
-  return true;
-}
 
 std::string lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -25,26 +25,14 @@
 #include "astro/elements.h"
 #include "astro/ephemeris_files.h"
 #include "astro/planets.h"
+#include "datagen/ephemfiles/reference_helio.h"
 #include "datagen/reference/reference.h"
 
 namespace {
 
-constexpr int kRef[] = {SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+using refeph::reference_helio;
 
-bool reference_helio(int body, double jde, astro::HelioPlace& h) {
-  double x[6];
-  if (!refeph::calc_from_files(jde, body, refeph::kHeliocentricFlags | SEFLG_SPEED, x)) {
-    return false;
-  }
-  const double sb = astro::sind(x[1]), cb = astro::cosd(x[1]);
-  h.lon = x[0];
-  h.r = x[2];
-  h.z = x[2] * sb;
-  h.dlon = x[3];
-  h.dr = x[5];
-  h.dz = x[5] * sb + x[2] * cb * x[4] * astro::kDegToRad;
-  return true;
-}
+constexpr int kRef[] = {SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
 
 // The body's heliocentric place interpolated like the reader, from unrounded reference
 // records.

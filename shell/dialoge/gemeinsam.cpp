@@ -11,6 +11,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
+#include <algorithm>
 
 namespace dialoge {
 
@@ -26,6 +28,15 @@ QPushButton* named_button(const char* text, const char* name) {
   auto* b = new QPushButton(QString::fromUtf8(text));
   b->setObjectName(QString::fromUtf8(name));
   return b;
+}
+
+QSpinBox* named_spin(const char* name, int lo, int hi, int value) {
+  auto* s = new QSpinBox;
+  s->setObjectName(QLatin1String(name));
+  s->setRange(lo, hi);
+  s->setValue(std::clamp(value, lo, hi));
+  s->setKeyboardTracking(false);
+  return s;
 }
 
 OkCancel ok_cancel_buttons(QDialog* dialog) {

@@ -13,6 +13,7 @@ class QDialog;
 class QGroupBox;
 class QPrinter;
 class QPushButton;
+class QSpinBox;
 class QWidget;
 
 namespace dialoge {
@@ -25,6 +26,9 @@ using views::to_std_string;
 
 // Shows the text through the callback, or in a message box of its own when there is none.
 void melden(const Meldung& meldung, QWidget* parent, const std::string& text);
+
+// A spin box with its object name, range and value (clamped); it reports only finished input.
+QSpinBox* named_spin(const char* name, int lo, int hi, int value);
 
 // A push button with its label and object name (the tests find it by the name).
 QPushButton* named_button(const char* text, const char* name);

@@ -14,18 +14,6 @@
 #include "analysis/orbs.h"
 
 namespace dialoge {
-namespace {
-
-QSpinBox* spin(const char* name, int lo, int hi, int value) {
-  auto* s = new QSpinBox;
-  s->setObjectName(QLatin1String(name));
-  s->setRange(lo, hi);
-  s->setValue(std::clamp(value, lo, hi));
-  s->setKeyboardTracking(false);
-  return s;
-}
-
-}  // namespace
 
 trandeut::trandeut(QWidget* parent, const QString& chart_name, int chart_year,
                    const texts::VorschauZeitraum& start, std::uint16_t aspect_mask, Meldung meldung)
@@ -35,9 +23,9 @@ trandeut::trandeut(QWidget* parent, const QString& chart_name, int chart_year,
   auto* name = new QLineEdit(chart_name);
   name->setObjectName(QStringLiteral("horoskop"));
   name->setReadOnly(true);
-  monat_ = spin("monat", 1, 12, start.start_month);
-  jahr_ = spin("jahr", chart_year, chart_year + 100, start.start_year);
-  monate_ = spin("monate", 1, 24, start.months);
+  monat_ = named_spin("monat", 1, 12, start.start_month);
+  jahr_ = named_spin("jahr", chart_year, chart_year + 100, start.start_year);
+  monate_ = named_spin("monate", 1, 24, start.months);
 
   auto* felder = new QGridLayout;
   felder->addWidget(new QLabel(QStringLiteral("Transit Deutung für:")), 0, 0);

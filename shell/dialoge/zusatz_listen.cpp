@@ -20,15 +20,6 @@
 namespace dialoge {
 namespace {
 
-QSpinBox* spin(const char* name, int lo, int hi, int value) {
-  auto* s = new QSpinBox;
-  s->setObjectName(QLatin1String(name));
-  s->setRange(lo, hi);
-  s->setValue(std::clamp(value, lo, hi));
-  s->setKeyboardTracking(false);
-  return s;
-}
-
 // The four orders of a group, checked by `display`.
 QGroupBox* orders(std::array<QRadioButton*, 4>& radios, const char* prefix,
                   const std::array<const char*, 4>& labels, int display) {
@@ -70,9 +61,9 @@ zusatz_listen::zusatz_listen(QWidget* parent, const QString& chart_name,
   name->setObjectName(QStringLiteral("horoskop"));
   name->setReadOnly(true);
 
-  monat_ = spin("monat", 1, 12, start.start_month);
-  jahr_ = spin("jahr", -5000, 3000, start.start_year);
-  monate_ = spin("monate", 1, 24, start.months);
+  monat_ = named_spin("monat", 1, 12, start.start_month);
+  jahr_ = named_spin("jahr", -5000, 3000, start.start_year);
+  monate_ = named_spin("monate", 1, 24, start.months);
   auto* transite = new QGroupBox(QStringLiteral("Transite"));
   auto* tl = new QGridLayout(transite);
   tl->addWidget(new QLabel(QStringLiteral("Start-Monat:")), 0, 0);
@@ -89,8 +80,8 @@ zusatz_listen::zusatz_listen(QWidget* parent, const QString& chart_name,
   auto* transit_liste = named_button("Transit-Liste", "transit_liste");
   tl->addWidget(transit_liste, 4, 0, 1, 2);
 
-  prog_jahr_ = spin("prog_jahr", -5000, 3000, start.progression_start_year);
-  jahre_ = spin("jahre", 1, 99, start.years);
+  prog_jahr_ = named_spin("prog_jahr", -5000, 3000, start.progression_start_year);
+  jahre_ = named_spin("jahre", 1, 99, start.years);
   auto* progr = new QGroupBox(QStringLiteral("Direktionen-Progressionen"));
   auto* pl = new QGridLayout(progr);
   pl->addWidget(new QLabel(QStringLiteral("Start-Jahr:")), 0, 0);
